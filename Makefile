@@ -1,0 +1,38 @@
+# The front door: `make demo` runs the simulated host on the sample, `make test` runs every test.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+CMAKE_FLAGS := -G Ninja -Wno-dev
+
+.PHONY: deps release asan demo test test-release test-asan bench clean
+
+deps:
+	@sh scripts/install-deps
+
+release: deps
+	@cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+asan: deps
+	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DPEXA_SANITIZE=ON -DPEXA_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+demo: release
+	@rm -rf out/demo
+	@$(RELEASE)/pexa-host --steps examples/steps.jsonl --out out/demo
+	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log)"
+
+test-release: release
+	@cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure
+
+test-asan: asan
+	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure
+
+test: test-release test-asan
+
+bench: release
+	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+
+clean:
+	@rm -rf build out

@@ -1,0 +1,25 @@
+// Process-wide state of the Windows stand-in (internal to win32sim).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace win32sim::detail {
+
+struct State {
+  std::string documentsRoot;
+  std::string tempRoot;
+  uint64_t tickMs = 0;
+  uint64_t systemFileTimeAtTickZero = 0;
+  TIME_ZONE_INFORMATION zone{};
+  DWORD processId = 0;
+  uint64_t processCreation = 0;
+  bool processTimesFail = false;
+};
+
+State& Get();
+void SetError(DWORD error);
+DWORD LastError();
+
+}  // namespace win32sim::detail

@@ -1,0 +1,104 @@
+// pexa-host [--doc FILE] --steps FILE --out DIR [--plugin PATH]
+// Runs a step list through the plug-in and writes what came of it into DIR.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "platform/win32sim/win32sim.h"
+#include "simhost/host.h"
+#include "simhost/steps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage(const std::string& why) {
+  std::cerr << "pexa-host: " << why << "\n"
+            << "usage: pexa-host [--doc FILE] --steps FILE --out DIR [--plugin PATH]\n";
+  return 2;
+}
+
+std::string DefaultPluginPath(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0);
+  return (self.parent_path() / "PexaRur.so").string();
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string docPath, stepsPath, outDir, pluginPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = arg == "--doc" ? value(docPath)
+              : arg == "--steps" ? value(stepsPath)
+              : arg == "--out" ? value(outDir)
+              : arg == "--plugin" ? value(pluginPath)
+              : false;
+    if (!ok) return Usage("bad argument: " + arg);
+  }
+  if (stepsPath.empty() || outDir.empty()) return Usage("--steps and --out are required");
+  if (pluginPath.empty()) pluginPath = DefaultPluginPath(argv[0]);
+
+  std::ifstream steps(stepsPath);
+  if (!steps) return Usage("cannot read the steps file " + stepsPath);
+  std::error_code ec;
+  fs::create_directories(fs::path(outDir) / "tmp", ec);
+  fs::create_directories(fs::path(outDir) / "Documents", ec);
+  if (ec) return Usage("cannot create " + outDir + ": " + ec.message());
+  fs::remove(fs::path(outDir) / "tmp" / "PexaRur.log", ec);
+  win32sim::SetTempRoot(fs::absolute(fs::path(outDir) / "tmp").string());
+  win32sim::SetDocumentsRoot(fs::absolute(fs::path(outDir) / "Documents").string());
+
+  simhost::Host host;
+  if (!docPath.empty()) {
+    std::cerr << "pexa-host: documents are not supported yet: " << docPath << "\n";
+    return 2;
+  }
+  std::string error;
+  if (!host.LoadLibrary(pluginPath, &error)) {
+    std::cerr << "pexa-host: cannot load the plug-in: " << error << "\n";
+    return 1;
+  }
+  ASErr startup = host.Startup();
+  std::cout << "startup: " << startup << "\n";
+
+  simhost::StepRunner runner(host);
+  std::string line;
+  int lineNumber = 0;
+  int status = 0;
+  try {
+    while (std::getline(steps, line)) {
+      ++lineNumber;
+      size_t before = runner.Replies().size();
+      runner.Run(line, lineNumber);
+      if (runner.Replies().size() > before) std::cout << runner.Replies().back() << "\n";
+    }
+  } catch (const simhost::StepError& e) {
+    std::cerr << "pexa-host: " << e.what() << "\n";
+    status = 1;
+  }
+  host.Shutdown();
+
+  std::string replies;
+  for (const auto& r : runner.Replies()) replies += r + "\n";
+  WriteFile(fs::path(outDir) / "replies.jsonl", replies);
+  WriteFile(fs::path(outDir) / "PexaRur.log", host.LogText());
+  return status;
+}

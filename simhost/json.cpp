@@ -1,0 +1,289 @@
+#include "simhost/json.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace simhost {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::string& t) : t_(t) {}
+  Json Document() {
+    Json v = Value(0);
+    Blank();
+    if (i_ != t_.size()) Fail("trailing content");
+    return v;
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(std::string("JSON ") + what + " at byte " + std::to_string(i_));
+  }
+  void Blank() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
+  }
+  bool Eat(char c) {
+    Blank();
+    if (i_ < t_.size() && t_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  void Expect(const char* word) {
+    size_t n = std::strlen(word);
+    if (t_.compare(i_, n, word) != 0) Fail("unexpected token");
+    i_ += n;
+  }
+  Json Value(int depth) {
+    if (depth > 512) Fail("nesting too deep");
+    Blank();
+    if (i_ >= t_.size()) Fail("unexpected end");
+    char c = t_[i_];
+    if (c == '{') {
+      ++i_;
+      Json o = Json::MakeObject();
+      if (Eat('}')) return o;
+      do {
+        Blank();
+        if (i_ >= t_.size() || t_[i_] != '"') Fail("expected key");
+        std::string key = String();
+        if (!Eat(':')) Fail("expected ':'");
+        o.Set(key, Value(depth + 1));
+      } while (Eat(','));
+      if (!Eat('}')) Fail("expected '}'");
+      return o;
+    }
+    if (c == '[') {
+      ++i_;
+      Json a = Json::MakeArray();
+      if (Eat(']')) return a;
+      do a.Push(Value(depth + 1));
+      while (Eat(','));
+      if (!Eat(']')) Fail("expected ']'");
+      return a;
+    }
+    if (c == '"') return Json(String());
+    if (c == 't') { Expect("true"); return Json(true); }
+    if (c == 'f') { Expect("false"); return Json(false); }
+    if (c == 'n') { Expect("null"); return Json(); }
+    return Number();
+  }
+  Json Number() {
+    size_t start = i_;
+    if (i_ < t_.size() && t_[i_] == '-') ++i_;
+    while (i_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[i_])) || t_[i_] == '.' || t_[i_] == 'e' ||
+                              t_[i_] == 'E' || t_[i_] == '+' || t_[i_] == '-'))
+      ++i_;
+    std::string s = t_.substr(start, i_ - start);
+    if (s.empty() || s == "-") Fail("bad number");
+    double d = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) Fail("bad number");
+    return Json(d);
+  }
+  unsigned Hex4() {
+    if (i_ + 4 > t_.size()) Fail("bad escape");
+    unsigned v = 0;
+    for (int k = 0; k < 4; ++k) {
+      char c = t_[i_++];
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= c - '0';
+      else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+      else Fail("bad escape");
+    }
+    return v;
+  }
+  static void Utf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) out.push_back(static_cast<char>(cp));
+    else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  std::string String() {
+    ++i_;  // opening quote
+    std::string out;
+    while (true) {
+      if (i_ >= t_.size()) Fail("unterminated string");
+      char c = t_[i_++];
+      if (c == '"') return out;
+      if (static_cast<unsigned char>(c) < 0x20) Fail("control character in string");
+      if (c != '\\') {
+        out.push_back(c);
+        continue;
+      }
+      if (i_ >= t_.size()) Fail("bad escape");
+      char e = t_[i_++];
+      switch (e) {
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case '/': out.push_back('/'); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'u': {
+          unsigned cp = Hex4();
+          if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < t_.size() && t_[i_] == '\\' && t_[i_ + 1] == 'u') {
+            i_ += 2;
+            unsigned lo = Hex4();
+            if (lo < 0xDC00 || lo > 0xDFFF) Fail("bad surrogate pair");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            Fail("lone surrogate");
+          }
+          Utf8(out, cp);
+          break;
+        }
+        default: Fail("bad escape");
+      }
+    }
+  }
+  const std::string& t_;
+  size_t i_ = 0;
+};
+
+void DumpNumber(std::string& out, double d) {
+  // Shortest text that reads back to the same double, independent of the C locale.
+  char buf[40];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, ec == std::errc() ? end : buf);
+}
+
+}  // namespace
+
+bool Json::AsBool() const {
+  if (kind_ != Kind::Bool) throw std::runtime_error("JSON value is not a boolean");
+  return bool_;
+}
+double Json::AsNumber() const {
+  if (kind_ != Kind::Number) throw std::runtime_error("JSON value is not a number");
+  return number_;
+}
+const std::string& Json::AsString() const {
+  if (kind_ != Kind::String) throw std::runtime_error("JSON value is not a string");
+  return string_;
+}
+const Json::Array& Json::AsArray() const {
+  if (kind_ != Kind::Array) throw std::runtime_error("JSON value is not an array");
+  return array_;
+}
+Json::Array& Json::AsArray() {
+  if (kind_ != Kind::Array) throw std::runtime_error("JSON value is not an array");
+  return array_;
+}
+const Json::Object& Json::AsObject() const {
+  if (kind_ != Kind::Object) throw std::runtime_error("JSON value is not an object");
+  return object_;
+}
+const Json* Json::Find(const std::string& key) const {
+  if (kind_ != Kind::Object) return nullptr;
+  for (const auto& [k, v] : object_)
+    if (k == key) return &v;
+  return nullptr;
+}
+Json& Json::Set(const std::string& key, Json value) {
+  if (kind_ != Kind::Object) throw std::runtime_error("JSON value is not an object");
+  for (auto& [k, v] : object_)
+    if (k == key) return v = std::move(value);
+  object_.emplace_back(key, std::move(value));
+  return object_.back().second;
+}
+Json& Json::Push(Json value) {
+  if (kind_ != Kind::Array) throw std::runtime_error("JSON value is not an array");
+  array_.push_back(std::move(value));
+  return array_.back();
+}
+
+Json Json::Parse(const std::string& text) { return Reader(text).Document(); }
+
+std::string QuoteJson(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  return out + "\"";
+}
+
+void Json::DumpTo(std::string& out, int indent, int depth) const {
+  auto newline = [&](int d) {
+    if (indent <= 0) return;
+    out.push_back('\n');
+    out.append(static_cast<size_t>(indent * d), ' ');
+  };
+  switch (kind_) {
+    case Kind::Null: out += "null"; break;
+    case Kind::Bool: out += bool_ ? "true" : "false"; break;
+    case Kind::Number: DumpNumber(out, number_); break;
+    case Kind::String: out += QuoteJson(string_); break;
+    case Kind::Array:
+      out.push_back('[');
+      for (size_t k = 0; k < array_.size(); ++k) {
+        if (k) out.push_back(',');
+        newline(depth + 1);
+        array_[k].DumpTo(out, indent, depth + 1);
+      }
+      if (!array_.empty()) newline(depth);
+      out.push_back(']');
+      break;
+    case Kind::Object:
+      out.push_back('{');
+      for (size_t k = 0; k < object_.size(); ++k) {
+        if (k) out.push_back(',');
+        newline(depth + 1);
+        out += QuoteJson(object_[k].first);
+        out += indent > 0 ? ": " : ":";
+        object_[k].second.DumpTo(out, indent, depth + 1);
+      }
+      if (!object_.empty()) newline(depth);
+      out.push_back('}');
+      break;
+  }
+}
+
+std::string Json::Dump() const {
+  std::string out;
+  DumpTo(out, 0, 0);
+  return out;
+}
+
+std::string Json::Pretty() const {
+  std::string out;
+  DumpTo(out, 2, 0);
+  return out + "\n";
+}
+
+}  // namespace simhost

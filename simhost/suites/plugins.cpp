@@ -1,0 +1,24 @@
+#include "simhost/suites/plugins.h"
+
+#include "sdk/suites/sp_plugins.h"
+#include "simhost/host.h"
+#include "simhost/suites/unimplemented.h"
+
+namespace simhost {
+namespace {
+ASErr SetPluginName(SPPluginRef plugin, const char* name) {
+  Host& host = Host::Current();
+  if (plugin != host.PluginRef() || name == nullptr) return kBadParameterCode;
+  host.Service<PluginRecord>().name = name;
+  ++host.Service<PluginRecord>().nameSetCount;
+  return kNoErr;
+}
+}  // namespace
+
+void InstallPluginsSuite(Host& host) {
+  std::vector<SPSuiteFn> table(kSPPluginsSuiteCount, Unimplemented());
+  table[kSPPluginsSetNamePosition] = reinterpret_cast<SPSuiteFn>(SetPluginName);
+  host.suites().Offer(kSPPluginsSuite, kSPPluginsSuiteVersion, std::move(table));
+}
+
+}  // namespace simhost

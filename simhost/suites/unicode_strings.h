@@ -1,0 +1,31 @@
+// Host Unicode strings: UTF-16 text behind opaque handles, with a count of live strings.
+#pragma once
+#include <set>
+#include <string>
+
+#include "sdk/suites/ai_unicode_string.h"
+
+struct AIUnicodeStringOpaque {
+  std::u16string units;
+};
+
+namespace simhost {
+
+std::u16string Utf8ToUtf16(const char* text, size_t bytes);
+std::string Utf16ToUtf8(const std::u16string& units);
+
+class UnicodeStrings {
+ public:
+  ~UnicodeStrings();
+  AIUnicodeStringHandle Make(const std::string& utf8);
+  AIUnicodeStringHandle MakeUtf16(std::u16string units);
+  bool Valid(AIUnicodeStringHandle h) const { return h != nullptr && live_.count(h) != 0; }
+  std::string Text(AIUnicodeStringHandle h) const;  // "" for an invalid handle
+  bool Dispose(AIUnicodeStringHandle h);
+  size_t Live() const { return live_.size(); }
+
+ private:
+  std::set<AIUnicodeStringHandle> live_;
+};
+
+}  // namespace simhost

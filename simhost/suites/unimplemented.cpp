@@ -1,0 +1,7 @@
+#include "simhost/suites/unimplemented.h"
+
+namespace simhost {
+
+ASErr UnimplementedFunction() { return kUnimplementedCode; }
+
+}  // namespace simhost

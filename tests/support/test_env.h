@@ -1,0 +1,44 @@
+// Test support: a fresh folder per test for the log, Documents and temp, and a host that
+// runs the plug-in linked into the test program.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "simhost/host.h"
+
+extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
+
+namespace pexa_test {
+
+// A folder of its own for this test, with "Documents" and "tmp" set as the stand-in's roots.
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  const std::filesystem::path& path() const { return root_; }
+  std::filesystem::path documents() const { return root_ / "Documents"; }
+  std::filesystem::path temp() const { return root_ / "tmp"; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Reads a whole file ("" when it does not exist).
+std::string ReadText(const std::filesystem::path& path);
+
+// The fixture most tests use: fresh folders and a simulated host with the linked plug-in.
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest();
+  ~HostTest() override;
+  simhost::Host& host() { return *host_; }
+  std::string Log() const { return host_->LogText(); }
+
+  TestFolder folder_;
+  std::unique_ptr<simhost::Host> host_;
+};
+
+}  // namespace pexa_test
