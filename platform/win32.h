@@ -139,6 +139,7 @@ PEXA_WIN32_API void WINAPI SetLastError(DWORD error);
 // Folders.
 PEXA_WIN32_API HRESULT WINAPI SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
 PEXA_WIN32_API DWORD WINAPI GetTempPathW(DWORD bufferLength, LPWSTR buffer);
+PEXA_WIN32_API DWORD WINAPI GetTempPathA(DWORD bufferLength, char* buffer);
 PEXA_WIN32_API BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 PEXA_WIN32_API DWORD WINAPI GetFileAttributesW(LPCWSTR path);
 

@@ -84,6 +84,18 @@ DWORD WINAPI GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
   return CopyOut(text, bufferLength, buffer);
 }
 
+// The 8-bit form hands out the UTF-8 bytes of the path.
+DWORD WINAPI GetTempPathA(DWORD bufferLength, char* buffer) {
+  std::wstring wide(static_cast<size_t>(GetTempPathW(0, nullptr)), L'\0');
+  if (wide.empty()) return 0;
+  GetTempPathW(static_cast<DWORD>(wide.size()), wide.data());
+  wide.pop_back();
+  std::string text = win32sim::NarrowToUtf8(wide);
+  if (buffer == nullptr || bufferLength <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<DWORD>(text.size());
+}
+
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   std::string p = win32sim::ToPosixPath(path);

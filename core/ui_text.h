@@ -1,0 +1,22 @@
+// The process-wide UI language flag and the choice between a text's Chinese and English forms.
+#pragma once
+
+namespace pexa {
+
+// English when true; Chinese (the default) when false. Written by the locale loader.
+void SetUiEnglish(bool english);
+bool UiIsEnglish();
+
+// Note the order: the Chinese text comes first.
+template <class Text>
+const Text& PickUiText(const Text& chinese, const Text& english) {
+  return UiIsEnglish() ? english : chinese;
+}
+inline const char* PickUiText(const char* chinese, const char* english) {
+  return UiIsEnglish() ? english : chinese;
+}
+inline const wchar_t* PickUiText(const wchar_t* chinese, const wchar_t* english) {
+  return UiIsEnglish() ? english : chinese;
+}
+
+}  // namespace pexa
