@@ -25,7 +25,7 @@ bool IsIdentifierByte(unsigned char c) {
 }  // namespace
 
 void RequireOnlyKeys(const JsonValue& v, std::string_view allowed) {
-  RequireOrThrow(v.kind == JsonKind::kObject, "Expected object");
+  if (v.kind != JsonKind::kObject) RequireOrThrow(false, "Expected object");
   for (const auto& member : v.members) {
     if (!IsAllowedName(allowed, member.first)) RequireOrThrow(false, "Unknown field: " + member.first);
   }
@@ -33,15 +33,17 @@ void RequireOnlyKeys(const JsonValue& v, std::string_view allowed) {
 
 std::string RequireIdentifier(const JsonValue& v) {
   std::string text = AsJsonString(v);
-  RequireOrThrow(!text.empty() && text.size() <= 64, "Invalid identifier");
+  if (text.empty() || text.size() > 64) RequireOrThrow(false, "Invalid identifier");
   for (char c : text) {
-    RequireOrThrow(IsIdentifierByte(static_cast<unsigned char>(c)), "Identifier must use letters, digits, . _ -");
+    if (!IsIdentifierByte(static_cast<unsigned char>(c))) {
+      RequireOrThrow(false, "Identifier must use letters, digits, . _ -");
+    }
   }
   return text;
 }
 
 int ToIntegerInRange(double x, int lo, int hi) {
-  RequireOrThrow(x == std::floor(x) && x >= lo && x <= hi, "Integer out of range");
+  if (!(x == std::floor(x) && x >= lo && x <= hi)) RequireOrThrow(false, "Integer out of range");
   return static_cast<int>(x);
 }
 

@@ -7,8 +7,8 @@
 namespace pexa {
 
 double CheckNumericRange(double x) {
-  // Written so that NaN fails too.
-  RequireOrThrow(std::fabs(x) <= kMaxJsonNumberMagnitude, "Numeric result out of range");
+  // Written so that NaN fails too; the message is built only on failure, as everywhere here.
+  if (!(std::fabs(x) <= kMaxJsonNumberMagnitude)) RequireOrThrow(false, "Numeric result out of range");
   return x;
 }
 
@@ -56,17 +56,17 @@ JsonValue MakeJsonPoint(double x, double y) {
 }
 
 std::string AsJsonString(const JsonValue& v) {
-  RequireOrThrow(v.kind == JsonKind::kString, "Expected string");
+  if (v.kind != JsonKind::kString) RequireOrThrow(false, "Expected string");
   return v.text;
 }
 
 double AsJsonNumber(const JsonValue& v) {
-  RequireOrThrow(v.kind == JsonKind::kNumber, "Expected number");
+  if (v.kind != JsonKind::kNumber) RequireOrThrow(false, "Expected number");
   return v.number;
 }
 
 bool AsJsonBool(const JsonValue& v) {
-  RequireOrThrow(v.kind == JsonKind::kBool, "Expected boolean");
+  if (v.kind != JsonKind::kBool) RequireOrThrow(false, "Expected boolean");
   return v.boolean;
 }
 
@@ -97,7 +97,7 @@ bool OptionalBool(const JsonValue& v, std::string_view key, bool fallback) {
 }
 
 const JsonItems& AsArrayAtMost(const JsonValue& v, std::size_t n) {
-  RequireOrThrow(v.kind == JsonKind::kArray && v.items.size() <= n, "Array limit exceeded");
+  if (v.kind != JsonKind::kArray || v.items.size() > n) RequireOrThrow(false, "Array limit exceeded");
   return v.items;
 }
 
