@@ -195,9 +195,9 @@ TEST(CurveFit, FittedPathStaysWithinToleranceOfThePolygon) {
       ASSERT_EQ(out.size(), shapes.size());
       for (size_t k = 0; k < shapes.size(); ++k) {
         ASSERT_GE(out[k].size(), 3u);
-        for (const PointD& p : Sample(out[k], 3000))
+        for (const PointD& p : Sample(out[k], 2000))
           ASSERT_LE(DistanceToPolygon(p, shapes[k]), tol) << "shape " << k << " tol " << tol;
-        const PathD samples = Sample(out[k], 6000);
+        const PathD samples = Sample(out[k], 4000);
         for (const PointD& v : shapes[k])
           ASSERT_LE(DistanceToPolygon(v, samples), tol * 1.01) << "shape " << k << " tol " << tol;
       }

@@ -66,7 +66,8 @@ TEST(FlattenCubic, PiecesFollowTheCurveWithinTheTolerance) {
 }
 
 TEST(FlattenCubic, RunawayOutputThrowsAndKeepsWhatWasAppended) {
-  PathD out{{0, 0}};
+  // A zero tolerance never settles on a curve; start near the limit to get there quickly.
+  PathD out(kMaxFlattenPoints - 5000);
   try {
     FlattenCubic({0, 0}, {0, 100}, {100, 100}, {100, 0}, 0, out);
     FAIL() << "no exception";
