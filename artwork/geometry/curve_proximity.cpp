@@ -1,5 +1,6 @@
 #include "artwork/geometry/curve_proximity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
