@@ -49,7 +49,9 @@ const Slot kLinesIterator{kATETextLinesIteratorSuite, kATETextLinesIteratorSuite
 ASErr AcquireSlot(const SPBasicSuite* basic, const Slot& slot) {
   return AcquireSuite(basic, slot.name, slot.version, slot.pointer);
 }
-void ReleaseSlot(const SPBasicSuite* basic, const Slot& slot) { ReleaseSuite(basic, slot.name, slot.version, slot.pointer); }
+void ReleaseSlot(const SPBasicSuite* basic, const Slot& slot) {
+  ReleaseSuite(basic, slot.name, slot.version, slot.pointer);
+}
 
 }  // namespace
 

@@ -119,11 +119,12 @@ TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThe
     pexa::PreferenceSuiteHandle preference(basic());
     EXPECT_EQ(preference.Version(), 7);
   }
-  EXPECT_EQ(host().suites().RequestLog(),
-            (std::vector<std::string>{"acquire AI Tool Suite v19 -> 1394689636", "acquire AI Tool Suite v18 -> 1394689636",
-                                      "acquire AI Tool Suite v17 -> 0", "acquire AI Isolation Mode v6 -> 0",
-                                      "acquire AI Preference Suite v7 -> 0", "release AI Preference Suite v7",
-                                      "release AI Isolation Mode v6", "release AI Tool Suite v17"}));
+  EXPECT_EQ(
+      host().suites().RequestLog(),
+      (std::vector<std::string>{"acquire AI Tool Suite v19 -> 1394689636", "acquire AI Tool Suite v18 -> 1394689636",
+                                "acquire AI Tool Suite v17 -> 0", "acquire AI Isolation Mode v6 -> 0",
+                                "acquire AI Preference Suite v7 -> 0", "release AI Preference Suite v7",
+                                "release AI Isolation Mode v6", "release AI Tool Suite v17"}));
 
   struct Case {
     const char* what;
@@ -136,7 +137,8 @@ TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThe
        [](SPBasicSuite* b) { pexa::ToolSuiteHandle h(b); },
        "AI Tool Suite unavailable: v19=1394689636(null) v18=1394689636(null) v17=1394689636(null) "
        "v16=1394689636(null)"},
-      {"a null tool table stops the walk with code 0", [](simhost::SuiteRegistry& r) { r.SetNullTable(kAIToolSuite, 19); },
+      {"a null tool table stops the walk with code 0",
+       [](simhost::SuiteRegistry& r) { r.SetNullTable(kAIToolSuite, 19); },
        [](SPBasicSuite* b) { pexa::ToolSuiteHandle h(b); }, "AI Tool Suite unavailable: v19=0(null)"},
       {"isolation mode failing",
        [](simhost::SuiteRegistry& r) {
