@@ -129,7 +129,8 @@ class RoutingTest : public pexa_test::HostTest {
     fake.calls.clear();
     if (caller == kCallerAITool) return simhost::SendToolMessage(host(), selector, {}, basic);
     if (caller == kCallerAITimer) return simhost::SendTimerMessage(host(), nullptr, basic);
-    if (caller == kCallerAINotifier) return simhost::SendNotifierMessage(host(), nullptr, "AI Notifier", nullptr, basic);
+    if (caller == kCallerAINotifier)
+      return simhost::SendNotifierMessage(host(), nullptr, "AI Notifier", nullptr, basic);
     if (caller == kCallerAIMenu) return simhost::SendMenuMessage(host(), selector, nullptr, basic);
     if (caller == kCallerAIPluginGroup) return simhost::SendPluginGroupMessage(host(), selector, {}, basic);
     if (caller == kCallerAIAnnotation) {
