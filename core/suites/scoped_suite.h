@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/errors.h"
 #include "core/suites/suite_holder.h"
 #include "sdk/sp_basic.h"
 
@@ -42,14 +43,11 @@ using ScopedPathStyleSuite = ScopedSuiteOf<PathStyleSuiteHolder>;
 using ScopedPathSuite = ScopedSuiteOf<PathSuiteHolder>;
 using ScopedUndoSuite = ScopedSuiteOf<UndoSuiteHolder>;
 
-// Throws "<stage> (SDK <code>)"; kept out of line so the template stays small.
-[[noreturn]] void ThrowScopedSuiteError(ASErr code, const char* name);
-
 template <class Holder>
 ScopedSuiteOf<Holder>::ScopedSuiteOf(const SPBasicSuite* basic, const char* name, int32_t version)
     : basic_(basic), name_(name), version_(version) {
   ASErr code = AcquireHeldSuite(basic, name, version, &holder_);
-  if (code != kNoErr) ThrowScopedSuiteError(code, name);
+  ThrowIfSdkError(code, name ? name : "");
   table_ = holder_.Get();
 }
 

@@ -1,4 +1,4 @@
-// Suites that the plug-in walks by version or holds for the text engine, whose functions come
+// Suites that the plug-in walks by version or holds for text, whose functions come
 // with later work: offered at the versions the plug-in asks for, every position answering '!IMP'.
 // Each moves to a file of its own when its functions are implemented.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "sdk/suites/ai_document_list.h"
 #include "sdk/suites/ai_isolation_mode.h"
 #include "sdk/suites/ai_preference.h"
+#include "sdk/suites/ai_text_frame.h"
 #include "sdk/suites/ai_tool.h"
 #include "sdk/suites/ate_application_paint.h"
 #include "sdk/suites/ate_char_features.h"
@@ -38,6 +39,7 @@ void InstallPendingSuites(Host& host) {
   OfferPending(host, kAIToolSuite, {16, 17, 18, 19});
   OfferPending(host, kAIIsolationModeSuite, {5, 6});
   OfferPending(host, kAIPreferenceSuite, {6, 7});
+  OfferPending(host, kAITextFrameSuite, {kAITextFrameSuiteVersion});
   OfferPending(host, kATEStorySuite, {kATEStorySuiteVersion});
   OfferPending(host, kATETextRangeSuite, {kATETextRangeSuiteVersion});
   OfferPending(host, kATETextRangesSuite, {kATETextRangesSuiteVersion});

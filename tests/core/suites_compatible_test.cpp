@@ -87,10 +87,13 @@ const std::vector<size_t> kArtPositions = [] {
 }();
 const std::vector<std::pair<size_t, size_t>> kDocumentMoved = {{4, 5},   {12, 13}, {13, 14}, {18, 19}, {19, 20},
                                                                {36, 37}, {48, 50}, {49, 51}, {50, 52}, {51, 53}};
-const std::vector<size_t> kDocumentSame = {4, 12, 13, 18, 19, 36, 48, 49, 50, 51};
 
 const std::vector<MappingCase> kMappingCases = {
-    {&pexa::kArtStyleParserCompatible, "", 9, {{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 21, 30, 72, 74}, {}}, {9}},
+    {&pexa::kArtStyleParserCompatible,
+     "",
+     9,
+     {{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 21, 30, 72, 74}, {}},
+     {9}},
     {&pexa::kArtCompatible, "", 21, {kArtPositions, {}}, {21}},
     {&pexa::kArtCompatible, "", 20, {kArtPositions, {}}, {21, 20}},
     {&pexa::kArtboardCompatible, "", 9, {Range(0, 24), {}}, {9}},
@@ -99,8 +102,11 @@ const std::vector<MappingCase> kMappingCases = {
     {&pexa::kDictionaryCompatible, "", 9, {{2, 4, 7, 9, 10, 33, 34}, {}}, {10, 9}},
     {&pexa::kDocumentCompatible, "general", 21, {{}, kDocumentMoved}, {21}},
     {&pexa::kDocumentCompatible, "general", 19, {{}, kDocumentMoved}, {21, 20, 19}},
-    {&pexa::kCraftDocumentCompatible, "craft", 20,
-     {{0}, [] {
+    {&pexa::kCraftDocumentCompatible,
+     "craft",
+     20,
+     {{0},
+      [] {
         auto m = kDocumentMoved;
         m.push_back({29, 30});
         return m;
@@ -144,10 +150,10 @@ TEST_F(CompatibleSuitesTest, AdapterTakesEachListedPositionFromItsSourceAndLeave
     }
 
     std::string requested = std::string(kind.name) + " v" + std::to_string(kind.requested);
-    EXPECT_EQ(Lines(Log()), (std::vector<std::string>{"acquire suite: " + requested + " error=1394689636",
-                                                      "compatible suite: " + std::string(kind.name) + " v" +
-                                                          std::to_string(kind.requested) + " -> v" +
-                                                          std::to_string(c.found)}));
+    EXPECT_EQ(Lines(Log()),
+              (std::vector<std::string>{"acquire suite: " + requested + " error=1394689636",
+                                        "compatible suite: " + std::string(kind.name) + " v" +
+                                            std::to_string(kind.requested) + " -> v" + std::to_string(c.found)}));
     std::vector<std::string> expectedRequests = {"acquire " + requested + " -> 1394689636"};
     for (int32_t v : c.walked)
       expectedRequests.push_back("acquire " + std::string(kind.name) + " v" + std::to_string(v) + " -> " +
@@ -165,9 +171,9 @@ TEST_F(CompatibleSuitesTest, TheRequestedVersionIsHandedOutUnadapted) {
   std::vector<SPSuiteFn> adapter(pexa::kUndoCompatible.positions, kDistinct[5]);
   const void* table = nullptr;
   int32_t obtained = 0;
-  ASSERT_EQ(pexa::AcquireCompatibleSuite(basic(), kAIUndoSuite, 8, pexa::kUndoCompatible, &table, &obtained,
-                                         adapter.data()),
-            kNoErr);
+  ASSERT_EQ(
+      pexa::AcquireCompatibleSuite(basic(), kAIUndoSuite, 8, pexa::kUndoCompatible, &table, &obtained, adapter.data()),
+      kNoErr);
   EXPECT_NE(table, adapter.data());
   EXPECT_EQ(obtained, 8);
   EXPECT_EQ(adapter, std::vector<SPSuiteFn>(adapter.size(), kDistinct[5]));
@@ -241,15 +247,14 @@ TEST_F(CompatibleSuitesTest, AnEntryRefusesAnotherSuiteWithoutAskingTheHost) {
   std::vector<SPSuiteFn> adapter(pexa::kArtCompatible.positions);
   const void* table = nullptr;
   int32_t obtained = 0;
-  EXPECT_EQ(pexa::AcquireCompatibleSuite(basic(), kAIPathSuite, 19, pexa::kArtCompatible, &table, &obtained,
-                                         adapter.data()),
+  EXPECT_EQ(
+      pexa::AcquireCompatibleSuite(basic(), kAIPathSuite, 19, pexa::kArtCompatible, &table, &obtained, adapter.data()),
+      kBadParameterCode);
+  EXPECT_EQ(pexa::AcquireCompatibleSuite(basic(), nullptr, 19, pexa::kArtCompatible, &table, &obtained, adapter.data()),
             kBadParameterCode);
-  EXPECT_EQ(pexa::AcquireCompatibleSuite(basic(), nullptr, 19, pexa::kArtCompatible, &table, &obtained,
-                                         adapter.data()),
-            kBadParameterCode);
-  EXPECT_EQ(pexa::AcquireCompatibleSuite(nullptr, kAIArtSuite, 19, pexa::kArtCompatible, &table, &obtained,
-                                         adapter.data()),
-            kBadParameterCode);
+  EXPECT_EQ(
+      pexa::AcquireCompatibleSuite(nullptr, kAIArtSuite, 19, pexa::kArtCompatible, &table, &obtained, adapter.data()),
+      kBadParameterCode);
   EXPECT_TRUE(host().suites().RequestLog().empty());
   EXPECT_EQ(Log(), "");
 }
