@@ -3,7 +3,8 @@
 //
 // Handles: layers, art and custom colours are named by ids that are never reused within the
 // document. A lookup of an id whose object was deleted answers null, so suites validate a handle
-// with art(id) != nullptr. Pointers returned by lookups are valid until the next structural edit
+// with art(id) != nullptr (a suite hands an id out as its opaque handle's value; None, 0, is no
+// object). Pointers returned by lookups are valid until the next structural edit
 // (new, move, duplicate, delete) or undo step: keep ids, not pointers.
 //
 // Stacking: layers and the children of a container are listed front to back (the first is the

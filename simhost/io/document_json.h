@@ -18,9 +18,10 @@
 // colour is "none", {"gray": g}, {"cmyk": [...]}, {"rgb": [...]} or {"custom": name, "tint": t}.
 // Dictionary values are booleans, strings, {"integer": n} or {"real": x}.
 //
-// Lists run front to back, as in the model; geometry is in the page frame, y up. Members equal
-// to their defaults are left out, so the writer's text is one per document: reading it back and
-// writing again gives the same bytes, every number exactly as it was.
+// Lists run front to back, as in the model; a layer's own group is its "art" list and keeps no
+// attributes of its own; geometry is in the page frame, y up. Members equal to their defaults
+// are left out, so the writer's text is one per document: reading it back and writing again
+// gives the same bytes, every number exactly as it was.
 #pragma once
 #include <memory>
 #include <stdexcept>

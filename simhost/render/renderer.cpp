@@ -152,11 +152,12 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
   double s = options.pixelsPerPoint;
   double w = (area->right - area->left) * s, h = (area->top - area->bottom) * s;
-  constexpr double kMaxSide = 16384;
+  constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
   if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
       !std::isfinite(area->left) || !std::isfinite(area->top))
     throw std::runtime_error("cannot render an empty or unbounded area");
-  if (w > kMaxSide || h > kMaxSide) throw std::runtime_error("the rendered image would exceed 16384 pixels a side");
+  if (w > kMaxSide || h > kMaxSide || std::ceil(w) * std::ceil(h) > kMaxPixels)
+    throw std::runtime_error("the rendered image would exceed 16384 pixels a side or 2^26 pixels");
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(w)),
       static_cast<int>(std::ceil(h))));
   cairo_t* cr = cairo_create(surface.get());

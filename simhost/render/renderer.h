@@ -31,8 +31,8 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// An ARGB image of the area on white paper, at most 16384 pixels a side. Throws
-// std::runtime_error for an empty or non-finite area or scale.
+// An ARGB image of the area on white paper, at most 16384 pixels a side and 2^26 pixels in all.
+// Throws std::runtime_error for an empty, non-finite or larger area, or a bad scale.
 Surface RenderDocument(const Document& doc, const RenderOptions& options = {});
 
 // Renders and writes a PNG file; throws std::runtime_error on failure.

@@ -117,6 +117,7 @@ TEST(RenderPng, RefusesAreasItCannotRender) {
       {Rect{0, 10, 10, 0}, 0},
       {Rect{0, 10, 10, 0}, std::numeric_limits<double>::quiet_NaN()},
       {Rect{0, 1e9, 1e9, 0}, 1},
+      {Rect{0, 10000, 10000, 0}, 1},
   };
   for (const auto& o : bad) EXPECT_THROW(RenderDocument(*doc, o), std::runtime_error);
   Document bare;
