@@ -1,0 +1,158 @@
+#include "artwork/clip/boolean.h"
+
+#include <utility>
+
+#include "artwork/clip/library_bridge.h"
+
+namespace clip {
+namespace {
+
+ClipperLib::ClipType ToLibrary(ClipType type) {
+  switch (type) {
+    case ClipType::Intersection: return ClipperLib::ctIntersection;
+    case ClipType::Union: return ClipperLib::ctUnion;
+    case ClipType::Difference: return ClipperLib::ctDifference;
+  }
+  return ClipperLib::ctUnion;
+}
+
+void Append(Paths64& to, Paths64 from) {
+  for (Path64& path : from) to.push_back(std::move(path));
+}
+
+PathD ToDouble(const ClipperLib::Path& path, double inverse_scale) {
+  PathD out;
+  out.reserve(path.size());
+  for (const ClipperLib::IntPoint& p : path)
+    out.emplace_back(static_cast<double>(p.X) * inverse_scale, static_cast<double>(p.Y) * inverse_scale);
+  return out;
+}
+
+// Copies the library's tree below `from` under `to`, without recursion.
+void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_scale) {
+  std::vector<std::pair<const ClipperLib::PolyNode*, PolyPathD*>> pending{{&from, &to}};
+  while (!pending.empty()) {
+    auto [source, target] = pending.back();
+    pending.pop_back();
+    for (const ClipperLib::PolyNode* child : source->Childs) {
+      if (child->IsOpen()) continue;
+      pending.emplace_back(child, target->AddChild(ToDouble(child->Contour, inverse_scale)));
+    }
+  }
+}
+
+}  // namespace
+
+ClipperD::ClipperD(int precision)
+    : scale_(ScaleForPrecision(precision)), inverse_scale_(1.0 / scale_) {}
+
+void ClipperD::AddSubject(const PathsD& subjects) { Append(subjects_, ScalePathsToInt(subjects, scale_)); }
+
+void ClipperD::AddOpenSubject(const PathsD& open_subjects) {
+  Append(open_subjects_, ScalePathsToInt(open_subjects, scale_));
+}
+
+void ClipperD::AddClip(const PathsD& clips) { Append(clips_, ScalePathsToInt(clips, scale_)); }
+
+void ClipperD::AddTo(ClipperLib::Clipper& clipper) const {
+  clipper.AddPaths(bridge::ToLibrary(subjects_), ClipperLib::ptSubject, true);
+  clipper.AddPaths(bridge::ToLibrary(open_subjects_), ClipperLib::ptSubject, false);
+  clipper.AddPaths(bridge::ToLibrary(clips_), ClipperLib::ptClip, true);
+}
+
+void ClipperD::Clear() {
+  subjects_.clear();
+  open_subjects_.clear();
+  clips_.clear();
+}
+
+bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed) {
+  PathsD open;
+  return Execute(type, rule, closed, open);
+}
+
+bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& open) {
+  closed.clear();
+  open.clear();
+  if (!open_subjects_.empty()) {
+    // The library hands open results out through a tree only.
+    PolyTreeD tree;
+    if (!Execute(type, rule, tree, open)) return false;
+    std::vector<const PolyPathD*> pending;
+    for (auto it = tree.end(); it != tree.begin();) pending.push_back((--it)->get());
+    while (!pending.empty()) {
+      const PolyPathD* node = pending.back();
+      pending.pop_back();
+      closed.push_back(node->Polygon());
+      for (auto it = node->end(); it != node->begin();) pending.push_back((--it)->get());
+    }
+    return true;
+  }
+  ClipperLib::Paths result;
+  try {
+    ClipperLib::Clipper clipper;
+    AddTo(clipper);
+    const ClipperLib::PolyFillType fill = bridge::ToLibrary(rule);
+    if (!clipper.Execute(ToLibrary(type), result, fill, fill)) return false;
+  } catch (const ClipperLib::clipperException&) {
+    return false;
+  }
+  closed.reserve(result.size());
+  for (const ClipperLib::Path& path : result) closed.push_back(ToDouble(path, inverse_scale_));
+  return true;
+}
+
+bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree) {
+  PathsD open;
+  return Execute(type, rule, tree, open);
+}
+
+bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& open) {
+  tree.Clear();
+  open.clear();
+  ClipperLib::PolyTree result;
+  try {
+    ClipperLib::Clipper clipper;
+    AddTo(clipper);
+    const ClipperLib::PolyFillType fill = bridge::ToLibrary(rule);
+    if (!clipper.Execute(ToLibrary(type), result, fill, fill)) return false;
+  } catch (const ClipperLib::clipperException&) {
+    return false;
+  }
+  CopyTree(result, tree, inverse_scale_);
+  for (const ClipperLib::PolyNode* child : result.Childs)
+    if (child->IsOpen()) open.push_back(ToDouble(child->Contour, inverse_scale_));
+  return true;
+}
+
+namespace {
+
+PathsD BooleanOp(ClipType type, FillRule rule, const PathsD& subjects, const PathsD* clips, int precision) {
+  ClipperD clipper(precision);
+  clipper.AddSubject(subjects);
+  if (clips) clipper.AddClip(*clips);
+  PathsD result;
+  clipper.Execute(type, rule, result);
+  return result;
+}
+
+}  // namespace
+
+PathsD Union(const PathsD& subjects, FillRule rule, int precision) {
+  return BooleanOp(ClipType::Union, rule, subjects, nullptr, precision);
+}
+
+PathsD Union(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision) {
+  return BooleanOp(ClipType::Union, rule, subjects, &clips, precision);
+}
+
+PathsD Intersect(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision) {
+  return BooleanOp(ClipType::Intersection, rule, subjects, &clips, precision);
+}
+
+PathsD Difference(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision) {
+  return BooleanOp(ClipType::Difference, rule, subjects, &clips, precision);
+}
+
+}  // namespace clip
+

@@ -1,0 +1,48 @@
+// Boolean operations on double-precision polygons: a clipper object with closed and open
+// subjects, and the one-call forms. Coordinates are scaled by 10^precision to integers.
+#pragma once
+#include "artwork/clip/poly_tree.h"
+#include "artwork/clip/range_error.h"
+#include "artwork/clip/types.h"
+
+namespace ClipperLib {
+class Clipper;
+}
+
+namespace clip {
+
+class ClipperD {
+ public:
+  // Throws kPrecisionError outside -8..8.
+  explicit ClipperD(int precision = 2);
+
+  // Each throws kRangeError for a coordinate that does not fit once scaled.
+  void AddSubject(const PathsD& subjects);
+  void AddOpenSubject(const PathsD& open_subjects);
+  void AddClip(const PathsD& clips);
+  void Clear();
+
+  // False when the library fails; the outputs are then empty. Outer polygons come out with
+  // positive area, holes with negative area.
+  bool Execute(ClipType type, FillRule rule, PathsD& closed);
+  bool Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& open);
+  bool Execute(ClipType type, FillRule rule, PolyTreeD& tree);
+  bool Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& open);
+
+ private:
+  void AddTo(ClipperLib::Clipper& clipper) const;
+
+  double scale_;
+  double inverse_scale_;
+  Paths64 subjects_;
+  Paths64 open_subjects_;
+  Paths64 clips_;
+};
+
+// Each returns an empty set when the library fails and throws as ClipperD does.
+PathsD Union(const PathsD& subjects, FillRule rule, int precision = 2);
+PathsD Union(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision = 2);
+PathsD Intersect(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision = 2);
+PathsD Difference(const PathsD& subjects, const PathsD& clips, FillRule rule, int precision = 2);
+
+}  // namespace clip

@@ -1,0 +1,55 @@
+#include "artwork/clip/library_bridge.h"
+
+#include "artwork/clip/range_error.h"
+
+namespace clip::bridge {
+
+ClipperLib::Paths ToLibrary(const Paths64& paths) {
+  ClipperLib::Paths result(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    ClipperLib::Path& out = result[i];
+    out.reserve(paths[i].size());
+    for (const Point64& p : paths[i]) out.emplace_back(p.x, p.y);
+  }
+  return result;
+}
+
+Path64 FromLibrary(const ClipperLib::Path& path) {
+  Path64 out;
+  out.reserve(path.size());
+  for (const ClipperLib::IntPoint& p : path) out.emplace_back(p.X, p.Y);
+  return out;
+}
+
+Paths64 FromLibrary(const ClipperLib::Paths& paths) {
+  Paths64 result;
+  result.reserve(paths.size());
+  for (const ClipperLib::Path& path : paths) result.push_back(FromLibrary(path));
+  return result;
+}
+
+ClipperLib::PolyFillType ToLibrary(FillRule rule) {
+  switch (rule) {
+    case FillRule::EvenOdd: return ClipperLib::pftEvenOdd;
+    case FillRule::NonZero: return ClipperLib::pftNonZero;
+    case FillRule::Positive: return ClipperLib::pftPositive;
+    case FillRule::Negative: return ClipperLib::pftNegative;
+  }
+  return ClipperLib::pftNonZero;
+}
+
+bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution) {
+  ClipperLib::Paths out;
+  try {
+    ClipperLib::Clipper clipper;
+    clipper.ReverseSolution(reverse);
+    clipper.AddPaths(ToLibrary(paths), ClipperLib::ptSubject, true);
+    if (!clipper.Execute(ClipperLib::ctUnion, out, ToLibrary(rule))) return false;
+  } catch (const ClipperLib::clipperException&) {
+    return false;
+  }
+  solution = FromLibrary(out);
+  return true;
+}
+
+}  // namespace clip::bridge

@@ -1,0 +1,18 @@
+// Conversions between this interface and the Clipper 1 library; used inside artwork/clip only.
+#pragma once
+#include <clipper.hpp>
+
+#include "artwork/clip/types.h"
+
+namespace clip::bridge {
+
+ClipperLib::Paths ToLibrary(const Paths64& paths);
+Paths64 FromLibrary(const ClipperLib::Paths& paths);
+Path64 FromLibrary(const ClipperLib::Path& path);
+ClipperLib::PolyFillType ToLibrary(FillRule rule);
+
+// Union of closed paths under `rule`, outer polygons positive unless `reverse`.
+// Returns false when the library fails.
+bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution);
+
+}  // namespace clip::bridge

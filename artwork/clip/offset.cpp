@@ -1,0 +1,399 @@
+#include "artwork/clip/offset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "artwork/clip/library_bridge.h"
+#include "artwork/clip/measures.h"
+#include "artwork/clip/range_error.h"
+
+namespace clip {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Offsets at most this large leave a vertex where it is.
+constexpr double kTinyDelta = 1e-12;
+// The arc tolerance, relative to the offset, when none is given.
+constexpr double kDefaultArcFraction = 0.002;
+// Joins whose normals are this close are flat: a miter point is exact and cheap there.
+constexpr double kNearlyFlatCosine = 0.999;
+
+PointD UnitNormal(const Point64& a, const Point64& b) {
+  const double dx = static_cast<double>(b.x - a.x);
+  const double dy = static_cast<double>(b.y - a.y);
+  if (dx == 0 && dy == 0) return {};
+  const double inverse = 1.0 / std::hypot(dx, dy);
+  return {dy * inverse, -dx * inverse};
+}
+
+PointD Scaled(const PointD& v, double s) { return {v.x * s, v.y * s}; }
+
+PointD Normalized(const PointD& v) {
+  const double length = std::hypot(v.x, v.y);
+  if (!(length > 1e-12)) return {};
+  return Scaled(v, 1.0 / length);
+}
+
+// The direction of the edge whose unit normal is n.
+PointD EdgeDirection(const PointD& n) { return {-n.y, n.x}; }
+
+void StripDuplicates(Path64& path, bool closed) {
+  path.erase(std::unique(path.begin(), path.end()), path.end());
+  if (closed)
+    while (path.size() > 1 && path.back() == path.front()) path.pop_back();
+}
+
+bool PathInRange(const Path64& path) {
+  return std::all_of(path.begin(), path.end(), [](const Point64& p) {
+    return p.x >= -kMaxCoord && p.x <= kMaxCoord && p.y >= -kMaxCoord && p.y <= kMaxCoord;
+  });
+}
+
+// The path holding the vertex of greatest y (least x among equals) is an outer polygon, so its
+// orientation tells the orientation of the group's outer polygons.
+std::optional<size_t> LowestPathIndex(const Paths64& paths) {
+  std::optional<size_t> result;
+  Point64 best;
+  for (size_t i = 0; i < paths.size(); ++i)
+    for (const Point64& p : paths[i])
+      if (!result || p.y > best.y || (p.y == best.y && p.x < best.x)) {
+        result = i;
+        best = p;
+      }
+  return result;
+}
+
+}  // namespace
+
+// Builds the raw offset loops of the groups, one loop per closed path (two for a joined open
+// path), appended to `raw`.
+class ClipperOffset::Engine {
+ public:
+  Engine(double delta, double miter_limit, double arc_tolerance, const DeltaCallback64* width, Paths64& raw)
+      : delta_(delta),
+        // A miter is at most miter_limit offsets long while cos(angle between normals) exceeds this.
+        miter_cosine_limit_((miter_limit <= 1 ? 2.0 : 2.0 / (miter_limit * miter_limit)) - 1),
+        arc_tolerance_(arc_tolerance),
+        width_(width),
+        raw_(raw) {}
+
+  bool failed() const { return failed_; }
+
+  void OffsetGroup(const Group& group) {
+    join_ = group.join;
+    reversed_ = group.reversed;
+    rounds_ = join_ == JoinType::Round || group.end == EndType::Round;
+    if (group.end == EndType::Polygon && group.has_closed_path)
+      group_delta_ = reversed_ ? -delta_ : delta_;
+    else
+      group_delta_ = std::fabs(delta_);
+    if (!DeltaInRange()) return;
+    if (rounds_) SetArcSteps();
+    for (const Path64& path : group.paths) {
+      if (failed_) return;
+      if (path.empty()) continue;
+      out_.clear();
+      if (path.size() == 1) {
+        OffsetSinglePoint(path);
+        continue;
+      }
+      end_ = group.end;
+      if (path.size() == 2 && end_ == EndType::Joined)
+        end_ = join_ == JoinType::Round ? EndType::Round : EndType::Square;
+      BuildNormals(path);
+      if (end_ == EndType::Polygon)
+        OffsetPolygon(path);
+      else if (end_ == EndType::Joined)
+        OffsetJoined(path);
+      else
+        OffsetOpen(path);
+    }
+  }
+
+ private:
+  bool DeltaInRange() {
+    if (!(std::fabs(group_delta_) <= static_cast<double>(kMaxCoord))) failed_ = true;
+    return !failed_;
+  }
+
+  // Takes the width of vertex j from the callback; false when it does not fit the range.
+  bool TakeWidth(const Path64& path, size_t j, size_t k, bool follow_orientation) {
+    group_delta_ = (*width_)(path, normals_, j, k);
+    if (follow_orientation && reversed_) group_delta_ = -group_delta_;
+    if (!DeltaInRange()) return false;
+    if (rounds_) SetArcSteps();
+    return true;
+  }
+
+  void SetArcSteps() {
+    const double abs_delta = std::fabs(group_delta_);
+    if (abs_delta <= kTinyDelta) return;
+    const double tolerance =
+        arc_tolerance_ > kTinyDelta ? std::min(abs_delta, arc_tolerance_) : abs_delta * kDefaultArcFraction;
+    // A chord of angle 2*acos(1 - tolerance/radius) strays exactly `tolerance` from its arc.
+    const double steps_per_360 = std::min(kPi / std::acos(1 - tolerance / abs_delta), abs_delta * kPi);
+    step_sin_ = std::sin(2 * kPi / steps_per_360);
+    step_cos_ = std::cos(2 * kPi / steps_per_360);
+    if (group_delta_ < 0) step_sin_ = -step_sin_;
+    steps_per_rad_ = steps_per_360 / (2 * kPi);
+  }
+
+  void Push(double x, double y) {
+    if (!ScaledValueInRange(x) || !ScaledValueInRange(y)) {
+      failed_ = true;
+      return;
+    }
+    out_.emplace_back(static_cast<int64_t>(std::round(x)), static_cast<int64_t>(std::round(y)));
+  }
+
+  void Push(const Point64& p, const PointD& v) { Push(static_cast<double>(p.x) + v.x, static_cast<double>(p.y) + v.y); }
+
+  void BuildNormals(const Path64& path) {
+    const size_t n = path.size();
+    normals_.clear();
+    normals_.reserve(n);
+    for (size_t i = 0; i + 1 < n; ++i) normals_.push_back(UnitNormal(path[i], path[i + 1]));
+    normals_.push_back(UnitNormal(path[n - 1], path[0]));
+  }
+
+  void OffsetSinglePoint(const Path64& path) {
+    normals_.clear();
+    if (width_ && !TakeWidth(path, 0, 0, true)) return;
+    if (group_delta_ < 1) return;
+    const Point64& c = path[0];
+    if (rounds_) {
+      const size_t steps = std::max<size_t>(3, static_cast<size_t>(std::ceil(steps_per_rad_ * 2 * kPi)));
+      const double step = 2 * kPi / static_cast<double>(steps);
+      for (size_t i = 0; i < steps; ++i) {
+        const double a = step * static_cast<double>(i);
+        Push(c, {group_delta_ * std::cos(a), group_delta_ * std::sin(a)});
+      }
+    } else {
+      const double d = std::ceil(group_delta_);
+      Push(c, {-d, -d});
+      Push(c, {d, -d});
+      Push(c, {d, d});
+      Push(c, {-d, d});
+    }
+    raw_.push_back(out_);
+  }
+
+  void OffsetPolygon(const Path64& path) {
+    out_.clear();
+    for (size_t j = 0, k = path.size() - 1; j < path.size(); k = j, ++j) OffsetPoint(path, j, k);
+    raw_.push_back(out_);
+  }
+
+  // Both sides of an open path, as the outline of a closed one: the path forwards, then
+  // backwards with the normals of the reversed edges.
+  void OffsetJoined(const Path64& path) {
+    OffsetPolygon(path);
+    Path64 reversed(path.rbegin(), path.rend());
+    std::reverse(normals_.begin(), normals_.end());
+    std::rotate(normals_.begin(), normals_.begin() + 1, normals_.end());
+    for (PointD& n : normals_) n = -n;
+    OffsetPolygon(reversed);
+  }
+
+  void OffsetOpen(const Path64& path) {
+    const size_t last = path.size() - 1;
+    if (width_ && !TakeWidth(path, 0, 0, false)) return;
+    Cap(path, 0);
+    for (size_t j = 1; j < last; ++j) OffsetPoint(path, j, j - 1);
+    // Coming back along the other side, every edge runs the other way.
+    for (size_t i = last; i > 0; --i) normals_[i] = -normals_[i - 1];
+    normals_[0] = normals_[last];
+    if (width_ && !TakeWidth(path, last, last, false)) return;
+    Cap(path, last);
+    for (size_t j = last - 1; j > 0; --j) OffsetPoint(path, j, j + 1);
+    raw_.push_back(out_);
+  }
+
+  void Cap(const Path64& path, size_t j) {
+    if (std::fabs(group_delta_) <= kTinyDelta) {
+      out_.push_back(path[j]);
+      return;
+    }
+    switch (end_) {
+      case EndType::Butt: Bevel(path, j, j); break;
+      case EndType::Round: Round(path, j, j, kPi); break;
+      default: Square(path, j, j); break;
+    }
+  }
+
+  // The join at vertex j between the edge from k and the edge leaving j.
+  void OffsetPoint(const Path64& path, size_t j, size_t k) {
+    if (path[j] == path[k]) return;
+    const double sin_a = std::clamp(CrossProduct(normals_[j], normals_[k]), -1.0, 1.0);
+    const double cos_a = DotProduct(normals_[j], normals_[k]);
+    if (width_ && !TakeWidth(path, j, k, true)) return;
+    if (std::fabs(group_delta_) <= kTinyDelta) {
+      out_.push_back(path[j]);
+      return;
+    }
+    if (cos_a > -kNearlyFlatCosine && sin_a * group_delta_ < 0) {
+      // Concave: go back through the vertex. The loops this makes wind the other way and
+      // vanish in the cleaning union, as do the reversals of over-shrunk paths.
+      Push(path[j], Scaled(normals_[k], group_delta_));
+      if (cos_a < kNearlyFlatCosine) out_.push_back(path[j]);
+      Push(path[j], Scaled(normals_[j], group_delta_));
+    } else if (cos_a > kNearlyFlatCosine && join_ != JoinType::Round) {
+      Miter(path, j, k, cos_a);
+    } else if (join_ == JoinType::Miter) {
+      if (cos_a > miter_cosine_limit_)
+        Miter(path, j, k, cos_a);
+      else
+        Square(path, j, k);
+    } else if (join_ == JoinType::Round) {
+      Round(path, j, k, std::atan2(sin_a, cos_a));
+    } else if (join_ == JoinType::Bevel) {
+      Bevel(path, j, k);
+    } else {
+      Square(path, j, k);
+    }
+  }
+
+  void Miter(const Path64& path, size_t j, size_t k, double cos_a) {
+    const double q = group_delta_ / (cos_a + 1);
+    Push(path[j], Scaled(normals_[k] + normals_[j], q));
+  }
+
+  void Bevel(const Path64& path, size_t j, size_t k) {
+    if (j == k) {
+      const double d = std::fabs(group_delta_);
+      Push(path[j], Scaled(normals_[j], -d));
+      Push(path[j], Scaled(normals_[j], d));
+    } else {
+      Push(path[j], Scaled(normals_[k], group_delta_));
+      Push(path[j], Scaled(normals_[j], group_delta_));
+    }
+  }
+
+  // Cuts the corner square to the bisector, |delta| beyond the vertex.
+  void Square(const Path64& path, size_t j, size_t k) {
+    const double d = std::fabs(group_delta_);
+    if (j == k) {
+      const PointD back = Scaled(EdgeDirection(normals_[j]), -d);
+      Push(path[j], Scaled(normals_[j], -group_delta_) + back);
+      Push(path[j], Scaled(normals_[j], group_delta_) + back);
+      return;
+    }
+    const PointD in = EdgeDirection(normals_[k]);
+    const PointD bisector = Normalized(in - EdgeDirection(normals_[j]));
+    const double along = DotProduct(in, bisector);
+    if (!(along > 1e-12)) {
+      Bevel(path, j, k);
+      return;
+    }
+    // Where the offset line of the incoming edge meets the cut, and its mirror image in the
+    // bisector on the outgoing edge's offset line.
+    const double t = (d - group_delta_ * DotProduct(normals_[k], bisector)) / along;
+    const PointD first = Scaled(normals_[k], group_delta_) + Scaled(in, t);
+    const PointD centre = Scaled(bisector, d);
+    Push(path[j], first);
+    Push(path[j], centre + centre - first);
+  }
+
+  // An arc about vertex j from the incoming edge's offset point through `angle`.
+  void Round(const Path64& path, size_t j, size_t k, double angle) {
+    PointD v = Scaled(normals_[k], group_delta_);
+    if (j == k) v = -v;
+    Push(path[j], v);
+    const double count = std::ceil(steps_per_rad_ * std::fabs(angle));
+    const size_t steps = count > 1 ? static_cast<size_t>(count) : 1;
+    for (size_t i = 1; i < steps && !failed_; ++i) {
+      v = {v.x * step_cos_ - step_sin_ * v.y, v.x * step_sin_ + v.y * step_cos_};
+      Push(path[j], v);
+    }
+    Push(path[j], Scaled(normals_[j], group_delta_));
+  }
+
+  const double delta_;
+  const double miter_cosine_limit_;
+  const double arc_tolerance_;
+  const DeltaCallback64* width_;
+  Paths64& raw_;
+
+  JoinType join_ = JoinType::Square;
+  EndType end_ = EndType::Polygon;
+  bool reversed_ = false;
+  bool rounds_ = false;
+  double group_delta_ = 0;
+  double steps_per_rad_ = 0;
+  double step_sin_ = 0;
+  double step_cos_ = 1;
+  bool failed_ = false;
+  PathD normals_;
+  Path64 out_;
+};
+
+void ClipperOffset::AddPath(const Path64& path, JoinType join, EndType end) { AddPaths(Paths64{path}, join, end); }
+
+void ClipperOffset::AddPaths(const Paths64& paths, JoinType join, EndType end) {
+  Group group{paths, join, end};
+  const bool closed = end == EndType::Polygon || end == EndType::Joined;
+  for (Path64& path : group.paths) {
+    if (!PathInRange(path)) input_error_ = kRangeErrorCode;
+    StripDuplicates(path, closed);
+  }
+  if (end == EndType::Polygon) {
+    const std::optional<size_t> lowest = LowestPathIndex(group.paths);
+    group.has_closed_path = lowest.has_value();
+    group.reversed = lowest && Area(group.paths[*lowest]) < 0;
+  }
+  groups_.push_back(std::move(group));
+}
+
+void ClipperOffset::Clear() {
+  groups_.clear();
+  input_error_ = 0;
+  error_code_ = 0;
+}
+
+void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }
+
+void ClipperOffset::Execute(DeltaCallback64 width, Paths64& solution) {
+  if (!width) {
+    solution.clear();
+    error_code_ = kUndefinedErrorCode;
+    return;
+  }
+  Run(1.0, &width, solution);
+}
+
+void ClipperOffset::Run(double delta, const DeltaCallback64* width, Paths64& solution) {
+  solution.clear();
+  error_code_ = input_error_;
+  if (error_code_ || groups_.empty()) return;
+
+  Paths64 raw;
+  if (std::fabs(delta) < 0.5) {
+    // Less than half a unit moves nothing on the integer grid.
+    for (const Group& group : groups_) raw.insert(raw.end(), group.paths.begin(), group.paths.end());
+  } else {
+    Engine engine(delta, miter_limit_, arc_tolerance_, width, raw);
+    for (const Group& group : groups_) {
+      engine.OffsetGroup(group);
+      if (engine.failed()) {
+        error_code_ = kRangeErrorCode;
+        return;
+      }
+    }
+  }
+  if (raw.empty()) return;
+
+  // The result keeps the orientation of the input.
+  bool reversed = false;
+  for (const Group& group : groups_)
+    if (group.end == EndType::Polygon) {
+      reversed = group.reversed;
+      break;
+    }
+  if (!bridge::UnionClosed(raw, reversed ? FillRule::Negative : FillRule::Positive, reversed, solution)) {
+    solution.clear();
+    error_code_ = kUndefinedErrorCode;
+  }
+}
+
+}  // namespace clip

@@ -1,0 +1,305 @@
+#include "core/json/json_parser.h"
+
+#include <charconv>
+#include <cstring>
+#include <exception>
+
+#include "core/errors.h"
+
+namespace pexa {
+namespace {
+
+[[noreturn, gnu::cold, gnu::noinline]] void Refuse(const char* message) {
+  RequireOrThrow(false, message);
+  std::terminate();  // not reached: the check above always throws
+}
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Bytes that a string copies as they are: neither quote, backslash, control byte nor UTF-8.
+struct PlainTable {
+  bool plain[256] = {};
+  constexpr PlainTable() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainTable kPlain;
+
+}  // namespace
+
+JsonParser::JsonParser(std::string_view source, uint64_t maxBytes, uint64_t maxValues)
+    : source_(source), maxBytes_(maxBytes), maxValues_(maxValues) {}
+
+JsonValue JsonParser::Parse() {
+  if (source_.size() > maxBytes_) Refuse("JSON payload exceeds size limit");
+  JsonValue root;
+  ParseValue(0, root);
+  SkipBlanks();
+  if (position_ != source_.size()) Refuse("Trailing JSON content");
+  return root;
+}
+
+unsigned char JsonParser::NextChar() {
+  if (position_ >= source_.size()) Refuse("Truncated JSON");
+  return static_cast<unsigned char>(source_[position_++]);
+}
+
+void JsonParser::SkipBlanks() {
+  while (position_ < source_.size()) {
+    char c = source_[position_];
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    ++position_;
+  }
+}
+
+void JsonParser::ParseValue(int depth, JsonValue& out) {
+  if (depth > kMaxJsonDepth) Refuse("JSON complexity limit");
+  if (++valueCount_ > maxValues_) Refuse("JSON complexity limit");
+  SkipBlanks();
+  if (position_ >= source_.size()) Refuse("Missing JSON value");
+  std::string_view rest = source_.substr(position_);
+  switch (rest[0]) {
+    case '"':
+      out.kind = JsonKind::kString;
+      ParseString(out.text);
+      return;
+    case '{':
+    case '[':
+      ParseContainer(depth, out);
+      return;
+    default:
+      break;
+  }
+  // What follows a literal is the caller's to judge: a comma, a closer or the end.
+  if (rest.starts_with("true")) {
+    out.kind = JsonKind::kBool;
+    out.boolean = true;
+    position_ += 4;
+  } else if (rest.starts_with("false")) {
+    out.kind = JsonKind::kBool;
+    position_ += 5;
+  } else if (rest.starts_with("null")) {
+    position_ += 4;
+  } else {
+    ParseNumber(out);
+  }
+}
+
+void JsonParser::ParseContainer(int depth, JsonValue& out) {
+  const bool object = source_[position_++] == '{';
+  const char closer = object ? '}' : ']';
+  out.kind = object ? JsonKind::kObject : JsonKind::kArray;
+  SkipBlanks();
+  if (position_ < source_.size() && source_[position_] == closer) {
+    ++position_;
+    return;
+  }
+  if (object) {
+    for (;;) {
+      SkipBlanks();
+      ParseString(key_);
+      auto [slot, inserted] = out.members.try_emplace(key_);
+      if (!inserted) Refuse("Duplicate JSON key");
+      SkipBlanks();
+      if (NextChar() != ':') Refuse("Expected colon");
+      ParseValue(depth + 1, slot->second);
+      SkipBlanks();
+      unsigned char c = NextChar();
+      if (c == closer) return;
+      if (c != ',') Refuse("Expected comma");
+    }
+  }
+  // depth <= kMaxJsonDepth here; a deeper element is refused before it is stored.
+  std::vector<JsonValue>& pending = pending_[depth];
+  pending.clear();
+  for (;;) {
+    SkipBlanks();
+    ParseValue(depth + 1, pending.emplace_back());
+    SkipBlanks();
+    unsigned char c = NextChar();
+    if (c == closer) break;
+    if (c != ',') Refuse("Expected comma");
+  }
+  out.items.reserve(pending.size());
+  for (JsonValue& item : pending) out.items.push_back(std::move(item));
+  pending.clear();
+}
+
+void JsonParser::ParseNumber(JsonValue& out) {
+  const char* text = source_.data();
+  const std::size_t size = source_.size();
+  const std::size_t start = position_;
+  std::size_t at = position_;
+  auto digitAt = [&](std::size_t i) { return i < size && IsDigit(static_cast<unsigned char>(text[i])); };
+  if (text[at] == '-') ++at;
+  if (!digitAt(at)) Refuse("Invalid JSON number");
+  if (text[at] == '0') {
+    ++at;
+  } else {
+    while (digitAt(at)) ++at;
+  }
+  if (at < size && text[at] == '.') {
+    ++at;
+    if (!digitAt(at)) Refuse("Missing fraction");
+    while (digitAt(at)) ++at;
+  }
+  if (at < size && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < size && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digitAt(at)) Refuse("Missing exponent");
+    while (digitAt(at)) ++at;
+  }
+  position_ = at;
+  // from_chars reads the nearest double whatever the locale; out of range, overflow as well
+  // as underflow to zero, is refused.
+  double value = 0;
+  auto [end, error] = std::from_chars(text + start, text + at, value);
+  if (error != std::errc() || end != text + at) Refuse("Invalid number");
+  out.kind = JsonKind::kNumber;
+  out.number = CheckNumericRange(value);
+}
+
+void JsonParser::ParseString(std::string& out) {
+  if (NextChar() != '"') Refuse("Expected JSON string");
+  out.clear();
+  const char* text = source_.data();
+  const std::size_t size = source_.size();
+  for (;;) {
+    // Copy the run of plain bytes at once, never more than one byte past the length limit.
+    std::size_t scanEnd = position_ + (kMaxJsonStringBytes - out.size()) + 1;
+    if (scanEnd > size) scanEnd = size;
+    std::size_t at = position_;
+    while (at < scanEnd && kPlain.plain[static_cast<unsigned char>(text[at])]) ++at;
+    out.append(text + position_, at - position_);
+    position_ = at;
+    if (out.size() > kMaxJsonStringBytes) Refuse("String too long");
+    unsigned char c = NextChar();
+    if (c == '"') return;
+    if (c < 0x20) Refuse("Control character in JSON string");
+    if (c == '\\') {
+      ParseEscape(out);
+    } else {
+      ParseUtf8Sequence(c, out);
+    }
+    if (out.size() > kMaxJsonStringBytes) Refuse("String too long");
+  }
+}
+
+void JsonParser::ParseEscape(std::string& out) {
+  unsigned char e = NextChar();
+  switch (e) {
+    case '"':
+    case '/':
+    case '\\':
+      out.push_back(static_cast<char>(e));
+      return;
+    case 'b':
+      out.push_back('\b');
+      return;
+    case 'f':
+      out.push_back('\f');
+      return;
+    case 'n':
+      out.push_back('\n');
+      return;
+    case 'r':
+      out.push_back('\r');
+      return;
+    case 't':
+      out.push_back('\t');
+      return;
+    case 'u':
+      break;
+    default:
+      Refuse("Invalid JSON escape");
+  }
+  uint32_t unit = ReadHex4();
+  uint32_t codePoint = unit;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    // The second escape is read only as far as it goes: "\" first, then "u".
+    if (NextChar() != '\\' || NextChar() != 'u') Refuse("Missing low surrogate");
+    uint32_t low = ReadHex4();
+    if (low < 0xDC00 || low > 0xDFFF) Refuse("Invalid low surrogate");
+    codePoint = 0x10000 + (unit - 0xD800) * 0x400 + (low - 0xDC00);
+  } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    Refuse("Unexpected low surrogate");
+  }
+  AppendCodePointChecked(out, codePoint);
+}
+
+void JsonParser::ParseUtf8Sequence(unsigned char lead, std::string& out) {
+  int continuations;
+  uint32_t codePoint;
+  uint32_t smallest;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuations = 1;
+    codePoint = lead & 0x1F;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuations = 2;
+    codePoint = lead & 0x0F;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuations = 3;
+    codePoint = lead & 0x07;
+    smallest = 0x10000;
+  } else {
+    Refuse("Invalid UTF-8");
+  }
+  for (int i = 0; i < continuations; ++i) {
+    unsigned char c = NextChar();
+    if (c < 0x80 || c > 0xBF) Refuse("Invalid UTF-8 continuation");
+    codePoint = (codePoint << 6) | (c & 0x3F);
+  }
+  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    Refuse("Invalid UTF-8 code point");
+  }
+  AppendCodePointChecked(out, codePoint);
+}
+
+uint32_t JsonParser::ReadHex4() {
+  uint32_t unit = 0;
+  for (int i = 0; i < 4; ++i) {
+    unsigned char b = NextChar();
+    uint32_t digit;
+    if (b >= '0' && b <= '9') {
+      digit = b - '0';
+    } else if (b >= 'a' && b <= 'f') {
+      digit = b - 'a' + 10;
+    } else if (b >= 'A' && b <= 'F') {
+      digit = b - 'A' + 10;
+    } else {
+      Refuse("Invalid Unicode escape");
+    }
+    unit = (unit << 4) | digit;
+  }
+  return unit;
+}
+
+void JsonParser::AppendCodePointChecked(std::string& out, uint32_t codePoint) {
+  if (codePoint == 0) Refuse("NUL is not supported");
+  char bytes[4];
+  std::size_t count;
+  if (codePoint < 0x80) {
+    bytes[0] = static_cast<char>(codePoint);
+    count = 1;
+  } else if (codePoint < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    count = 2;
+  } else if (codePoint <= 0xFFFF) {
+    bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    count = 3;
+  } else {
+    bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    count = 4;
+  }
+  out.append(bytes, count);
+}
+
+}  // namespace pexa

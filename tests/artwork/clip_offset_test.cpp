@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "artwork/clip/clipper.h"
+#include "clip_shapes.h"
+
+namespace {
+
+using clip::EndType;
+using clip::JoinType;
+using clip::PathsD;
+using clip_test::Rect;
+using clip_test::Reversed;
+using clip_test::TotalArea;
+
+constexpr double kPi = 3.14159265358979323846;
+const double kSquareCut = 4 * (std::sqrt(2.0) - 1) * (std::sqrt(2.0) - 1);
+
+PathsD Inflate(const PathsD& paths, double delta, JoinType join, EndType end = EndType::Polygon,
+               double miter_limit = 2.0, double arc_tolerance = 0.0) {
+  return clip::InflatePaths(paths, delta, join, end, miter_limit, 6, arc_tolerance);
+}
+
+TEST(ClipOffset, SquareGrowsAndShrinksByJoin) {
+  const PathsD square{Rect(0, 0, 10, 10)};
+  struct Case {
+    JoinType join;
+    double grown;
+  } cases[] = {
+      {JoinType::Bevel, 142},
+      {JoinType::Miter, 144},
+      {JoinType::Square, 144 - kSquareCut},
+  };
+  // Square cuts land on irrational points, rounded to the 1e-6 grid.
+  for (const Case& c : cases) {
+    EXPECT_NEAR(TotalArea(Inflate(square, 1, c.join)), c.grown, 1e-5) << static_cast<int>(c.join);
+    EXPECT_NEAR(TotalArea(Inflate(square, -1, c.join)), 64, 1e-6) << static_cast<int>(c.join);
+  }
+  EXPECT_NEAR(TotalArea(Inflate(square, -1, JoinType::Round)), 64, 1e-6);
+  // Shrunk past nothing, the square vanishes.
+  EXPECT_TRUE(Inflate(square, -6, JoinType::Miter).empty());
+}
+
+TEST(ClipOffset, RoundJoinsStayWithinTheArcTolerance) {
+  const PathsD square{Rect(0, 0, 10, 10)};
+  const double exact = 140 + kPi;
+  for (double tolerance : {0.0, 0.001, 0.05}) {
+    const double deficit = exact - TotalArea(Inflate(square, 1, JoinType::Round, EndType::Polygon, 2, tolerance));
+    // Chords lie inside the arcs, at most the tolerance (1/500 of the offset by default) away,
+    // along four quarter circles of total length 2*pi.
+    const double bound = 2 * kPi * (tolerance > 0 ? tolerance : 0.002);
+    EXPECT_GT(deficit, 0) << tolerance;
+    EXPECT_LE(deficit, bound) << tolerance;
+    // The tolerance is in artwork units: a coarse one shows in the area.
+    if (tolerance == 0.05) {
+      EXPECT_GT(deficit, tolerance);
+    }
+  }
+}
+
+TEST(ClipOffset, MiterLimitIsHonouredFromOne) {
+  const PathsD square{Rect(0, 0, 10, 10)};
+  // A right-angle miter is sqrt(2) offsets long.
+  struct Case {
+    double limit;
+    double area;
+  } cases[] = {{1.0, 144 - kSquareCut}, {1.2, 144 - kSquareCut}, {1.5, 144}, {2.0, 144}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(TotalArea(Inflate(square, 1, JoinType::Miter, EndType::Polygon, c.limit)), c.area, 1e-5) << c.limit;
+}
+
+TEST(ClipOffset, RingsAndOrientation) {
+  const PathsD ring{Rect(0, 0, 10, 10), Reversed(Rect(1, 1, 9, 9))};
+  EXPECT_NEAR(TotalArea(Inflate(ring, 1, JoinType::Miter)), 144 - 36, 1e-6);
+  // A ring drawn the other way round grows the same and keeps its orientation.
+  EXPECT_NEAR(TotalArea(Inflate(PathsD{Reversed(ring[0]), Rect(1, 1, 9, 9)}, 1, JoinType::Miter)), -108, 1e-6);
+  // Concave corners of an L grow back-tracked: area of the 1-offset L is exact with miters.
+  const PathsD ell{{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}}};
+  EXPECT_NEAR(TotalArea(Inflate(ell, 1, JoinType::Miter)), 12 * 12 - 5 * 5, 1e-6);
+  EXPECT_NEAR(TotalArea(Inflate(ell, -1, JoinType::Miter)), 8 * 3 + 3 * 5, 1e-6);
+}
+
+TEST(ClipOffset, OpenPathsByEndType) {
+  const PathsD line{{{0, 0}, {10, 0}}};
+  struct Case {
+    EndType end;
+    double area;
+  } cases[] = {
+      {EndType::Butt, 20},
+      {EndType::Square, 24},
+      {EndType::Round, 20 + kPi},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(TotalArea(Inflate(line, 1, JoinType::Miter, c.end)), c.area, c.end == EndType::Round ? 0.02 : 1e-6)
+        << static_cast<int>(c.end);
+  // An open square outline offset on both sides as if closed: 12x12 minus 8x8.
+  const PathsD outline{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+  EXPECT_NEAR(TotalArea(Inflate(outline, 1, JoinType::Miter, EndType::Joined)), 80, 1e-6);
+  // An open L with a butt start and end and a mitred corner: two 11x2 arms sharing a 2x2 corner.
+  const PathsD ell{{{0, 0}, {10, 0}, {10, 10}}};
+  EXPECT_NEAR(TotalArea(Inflate(ell, 1, JoinType::Miter, EndType::Butt)), 11 * 2 + 11 * 2 - 4, 1e-6);
+}
+
+TEST(ClipOffset, ZeroDeltaAndRangeErrors) {
+  const PathsD square{Reversed(Rect(0, 0, 10, 10))};
+  EXPECT_EQ(Inflate(square, 0, JoinType::Round), square);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad_coordinate : {3e12, nan}) {
+    const PathsD bad{{{0, 0}, {bad_coordinate, 0}, {0, 1}}};
+    try {
+      Inflate(bad, 1, JoinType::Miter);
+      ADD_FAILURE() << bad_coordinate;
+    } catch (const clip::Clipper2Exception& e) {
+      EXPECT_STREQ(e.what(), clip::kRangeError);
+    }
+  }
+  // The input fits, the grown result does not.
+  EXPECT_THROW(Inflate(PathsD{Rect(0, 0, 2e12, 2e12)}, 1e12, JoinType::Miter), clip::Clipper2Exception);
+  EXPECT_THROW(Inflate(square, nan, JoinType::Miter), clip::Clipper2Exception);
+  EXPECT_THROW(clip::InflatePaths(square, 1, JoinType::Miter, EndType::Polygon, 2, 10), clip::Clipper2Exception);
+}
+
+TEST(ClipOffset, WidthPerVertexMatchesConstantOffset) {
+  const clip::Path64 square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+  for (JoinType join : {JoinType::Miter, JoinType::Round, JoinType::Bevel, JoinType::Square}) {
+    clip::ClipperOffset constant;
+    constant.AddPath(square, join, EndType::Polygon);
+    clip::Paths64 expected;
+    constant.Execute(50.0, expected);
+
+    clip::ClipperOffset varying;
+    varying.AddPath(square, join, EndType::Polygon);
+    clip::Paths64 actual;
+    varying.Execute([](const clip::Path64&, const clip::PathD&, size_t, size_t) { return 50.0; }, actual);
+    EXPECT_EQ(varying.ErrorCode(), 0);
+    EXPECT_NEAR(clip_test::TotalArea(actual), clip_test::TotalArea(expected), 1e-6) << static_cast<int>(join);
+  }
+}
+
+TEST(ClipOffset, WidthVaryingAlongAnEdgeGivesATrapezoid) {
+  // Half-widths 10 at the start and 30 at the end of a butt-capped line of length 1000.
+  clip::ClipperOffset offsetter;
+  offsetter.AddPath({{0, 0}, {1000, 0}}, JoinType::Miter, EndType::Butt);
+  clip::Paths64 solution;
+  offsetter.Execute([](const clip::Path64&, const clip::PathD&, size_t curr, size_t) { return curr == 0 ? 10.0 : 30.0; },
+                    solution);
+  EXPECT_EQ(offsetter.ErrorCode(), 0);
+  EXPECT_NEAR(clip_test::TotalArea(solution), 1000 * (10 + 30), 1e-6);
+
+  // On a closed square, the two edges meeting at the one vertex of width 100 each grow a right
+  // triangle of 1000 x 100, and the bevel there adds one of 100 x 100.
+  clip::ClipperOffset closed;
+  closed.AddPath({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, JoinType::Bevel, EndType::Polygon);
+  closed.Execute([](const clip::Path64&, const clip::PathD&, size_t curr, size_t) { return curr == 1 ? 100.0 : 0.0; },
+                 solution);
+  EXPECT_NEAR(clip_test::TotalArea(solution), 1000.0 * 1000 + 2 * (1000.0 * 100 / 2) + 100.0 * 100 / 2, 1e-6);
+}
+
+TEST(ClipOffset, UnusableWidthsAreReportedByErrorCode) {
+  for (double width : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e30}) {
+    clip::ClipperOffset offsetter;
+    offsetter.AddPath({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, JoinType::Round, EndType::Polygon);
+    clip::Paths64 solution{{{1, 1}}};
+    offsetter.Execute([width](const clip::Path64&, const clip::PathD&, size_t, size_t) { return width; }, solution);
+    EXPECT_EQ(offsetter.ErrorCode(), clip::kRangeErrorCode) << width;
+    EXPECT_TRUE(solution.empty());
+  }
+  clip::ClipperOffset out_of_range;
+  out_of_range.AddPath({{0, 0}, {std::numeric_limits<int64_t>::max(), 0}, {0, 1}}, JoinType::Miter, EndType::Polygon);
+  clip::Paths64 solution;
+  out_of_range.Execute(10.0, solution);
+  EXPECT_EQ(out_of_range.ErrorCode(), clip::kRangeErrorCode);
+  EXPECT_TRUE(solution.empty());
+}
+
+}  // namespace

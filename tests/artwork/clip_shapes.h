@@ -1,0 +1,28 @@
+// Shapes and sums shared by the polygon library tests.
+#pragma once
+#include <cmath>
+
+#include "artwork/clip/clipper.h"
+
+namespace clip_test {
+
+// Axis-aligned rectangle, counter-clockwise in y-up coordinates (positive area).
+inline clip::PathD Rect(double left, double top, double right, double bottom) {
+  return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+inline clip::PathD Reversed(clip::PathD path) { return clip::PathD(path.rbegin(), path.rend()); }
+
+inline double TotalArea(const clip::PathsD& paths) {
+  double sum = 0;
+  for (const clip::PathD& path : paths) sum += clip::Area(path);
+  return sum;
+}
+
+inline double TotalArea(const clip::Paths64& paths) {
+  double sum = 0;
+  for (const clip::Path64& path : paths) sum += clip::Area(path);
+  return sum;
+}
+
+}  // namespace clip_test

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/raw_json/text_utilities.h"
+
+namespace {
+using namespace std::string_literals;
+
+TEST(RawJsonText, HexDigits) {
+  const std::string digits = "0123456789abcdefABCDEF";
+  const std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
+  for (size_t i = 0; i < digits.size(); ++i) EXPECT_EQ(pexa::HexDigitValue(digits[i]), values[i]) << digits[i];
+  for (unsigned char c : {'g', 'G', '/', ':', '@', '`', ' ', '\0', '\xC3'}) EXPECT_EQ(pexa::HexDigitValue(c), -1) << c;
+
+  uint16_t out = 7;
+  EXPECT_TRUE(pexa::ReadHex4("D83d", &out));
+  EXPECT_EQ(out, 0xD83D);
+  EXPECT_TRUE(pexa::ReadHex4("00e9xyz", &out));
+  EXPECT_EQ(out, 0x00E9);
+  out = 7;
+  for (const char* bad : {"12g4", "123", "", "-123"}) EXPECT_FALSE(pexa::ReadHex4(bad, &out)) << bad;
+  EXPECT_FALSE(pexa::ReadHex4(nullptr, &out));
+  EXPECT_FALSE(pexa::ReadHex4("1234", nullptr));
+  EXPECT_EQ(out, 7);
+}
+
+TEST(RawJsonText, Utf8FormsOfCodePoints) {
+  struct Case {
+    uint32_t codePoint;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {0, "\0"s},
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xD800, "\xED\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0x110000, ""},
+      {0xFFFFFFFF, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "<";
+    pexa::AppendUtf8(c.codePoint, &out);
+    EXPECT_EQ(out, "<" + c.bytes) << std::hex << c.codePoint;
+  }
+  pexa::AppendUtf8(0x41, nullptr);
+}
+
+TEST(RawJsonText, TokensKeepLowerCaseLettersAndDigits) {
+  struct Case {
+    std::string text;
+    std::string token;
+  };
+  const std::vector<Case> cases = {
+      {"Custom Spot_Color 2", "customspotcolor2"},
+      {"Spot Color", "spotcolor"},
+      {"spot-color", "spotcolor"},
+      {"SPOTCOLOR", "spotcolor"},
+      {"\xE4\xB8\xAD\xE6\x96\x87", ""},
+      {"Caf\xC3\xA9 9", "caf9"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pexa::NormalizeToken(c.text), c.token) << c.text;
+}
+
+}  // namespace

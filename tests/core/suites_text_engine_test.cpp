@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/text_engine/text_engine_suites.h"
+#include "sdk/suites/ai_text_frame.h"
+#include "sdk/suites/ate_text_lines_iterator.h"
+#include "sdk/suites/ate_text_ranges.h"
+#include "tests/support/test_env.h"
+
+namespace {
+using pexa_test::HostTest;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<const void*> Pointers() {
+  const pexa::TextEngineSuitePointers& p = pexa::gTextEngineSuites;
+  return {p.story,        p.textRange,        p.textRanges, p.textFrame,          p.charFeatures,
+          p.applicationPaint, p.font, p.paraFeatures, p.textFramesIterator, p.textLinesIterator};
+}
+const std::vector<const void*> kEmpty(10, nullptr);
+
+// How many of the ten pointers, in declaration order, are held.
+std::vector<bool> Held() {
+  std::vector<bool> held;
+  for (const void* p : Pointers()) held.push_back(p != nullptr);
+  return held;
+}
+
+class TextEngineSuitesTest : public HostTest {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(Pointers(), kEmpty);
+    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+  }
+  SPBasicSuite* basic() { return host().Basic(); }
+  void FreshHost() {
+    EXPECT_EQ(Pointers(), kEmpty);
+    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    host_.reset();
+    host_ = std::make_unique<simhost::Host>();
+    std::filesystem::remove(folder_.temp() / "PexaRur.log");
+  }
+};
+
+TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
+  {
+    pexa::TextEngineSuites engine(basic());
+    EXPECT_EQ(Held(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 0, 0, 0}));
+    engine.Release();
+    engine.Release();
+    EXPECT_EQ(Pointers(), kEmpty);
+  }
+  {
+    pexa::ParagraphTextSuites paragraph(basic());
+    EXPECT_EQ(Held(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+  }
+  EXPECT_EQ(Pointers(), kEmpty);
+  host().suites().ClearRequestLog();
+  {
+    pexa::TextIterationSuites iteration(basic());
+    EXPECT_EQ(Held(), std::vector<bool>(10, true));
+  }
+  // Released in the reverse order of acquisition.
+  const auto& log = host().suites().RequestLog();
+  std::vector<std::string> releases(log.begin() + 10, log.end());
+  EXPECT_EQ(releases, (std::vector<std::string>{
+                          "release ATE TextLinesIterator Suite v1", "release ATE TextFramesIterator Suite v1",
+                          "release ATE ParaFeatures Suite v101", "release ATE Font Suite v1",
+                          "release ATE ApplicationPaint Suite v1", "release ATE CharFeatures Suite v101",
+                          "release ATE TextFrame Suite v101", "release ATE TextRanges Suite v1",
+                          "release ATE TextRange Suite v1", "release ATE Story Suite v1"}));
+  {
+    pexa::TextBoundsSuites bounds(basic());
+    EXPECT_NE(bounds.textFrame.Get(), nullptr);
+  }
+  EXPECT_EQ(host().suites().RequestLog().back(), "release ATE Story Suite v1");
+}
+
+TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers) {
+  host().suites().SetMissing(kATETextRangesSuite, 1);
+  EXPECT_EQ(pexa::AcquireTextEngineSuites(basic()), kSuiteNotFoundCode);
+  EXPECT_EQ(Pointers(), kEmpty);
+  EXPECT_EQ(host().suites().RequestLog(),
+            (std::vector<std::string>{"acquire ATE Story Suite v1 -> 0", "acquire ATE TextRange Suite v1 -> 0",
+                                      "acquire ATE TextRanges Suite v1 -> 1394689636",
+                                      "release ATE TextRange Suite v1", "release ATE Story Suite v1"}));
+  EXPECT_EQ(Lines(Log()), (std::vector<std::string>{
+                              "acquire suite: ATE TextRanges Suite v1 error=1394689636",
+                              "acquire ATE suite failed: name=ATE TextRanges Suite version=1 error=1394689636"}));
+}
+
+TEST_F(TextEngineSuitesTest, AFailingConstructorThrowsItsStageWithEverythingReleased) {
+  struct Case {
+    const char* suite;
+    int32_t version;
+    int set;  // 0 engine, 1 paragraph, 2 iteration, 3 text bounds
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"ATE Story Suite", 1, 0, "Acquire text engine (SDK 1394689636)"},
+      {"ATE CharFeatures Suite", 101, 0, "Acquire character features (SDK 1394689636)"},
+      {"ATE ApplicationPaint Suite", 1, 1, "Acquire text paint (SDK 1394689636)"},
+      {"ATE Font Suite", 1, 2, "Acquire text font (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, 1, "Acquire paragraph features (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, 2, "Acquire text paragraphs (SDK 1394689636)"},
+      {"ATE TextFramesIterator Suite", 1, 2, "Acquire text frame iterator (SDK 1394689636)"},
+      {"ATE TextLinesIterator Suite", 1, 2, "Acquire text line iterator (SDK 1394689636)"},
+      {kAITextFrameSuite, 4, 3, "AI Text Frame Suite (SDK 1394689636)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FreshHost();
+    host().suites().SetMissing(c.suite, c.version);
+    try {
+      if (c.set == 0) pexa::TextEngineSuites s(basic());
+      if (c.set == 1) pexa::ParagraphTextSuites s(basic());
+      if (c.set == 2) pexa::TextIterationSuites s(basic());
+      if (c.set == 3) pexa::TextBoundsSuites s(basic());
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(Pointers(), kEmpty);
+    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+  }
+}
+
+}  // namespace
