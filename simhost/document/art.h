@@ -55,8 +55,8 @@ class Art {
   bool hidden = false;
   bool locked = false;
   bool selected = false;
-  double opacity = 1;                     // 0 to 1
-  std::optional<Dictionary> dictionary;   // absent until the art is given one
+  double opacity = 1;                    // 0 to 1
+  std::optional<Dictionary> dictionary;  // absent until the art is given one
 
   // Groups: a clip group shows its other children only inside its clipping children.
   bool clipped = false;

@@ -13,7 +13,7 @@ const PathStyle kUnpainted{};
 std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptions& o, const PathStyle* paint);
 
 std::optional<Rect> Children(const Document& doc, const Art& a, const BoundsOptions& o, bool clipsOnly,
-    const PathStyle* paint) {
+                             const PathStyle* paint) {
   std::optional<Rect> box;
   for (ArtId id : a.children()) {
     const Art* child = doc.art(id);
@@ -28,17 +28,17 @@ std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptio
   switch (a.kind()) {
     case ArtKind::Group: {
       bool anyClip = a.clipped && std::any_of(a.children().begin(), a.children().end(), [&](ArtId id) {
-        const Art* c = doc.art(id);
-        return c != nullptr && c->clip;
-      });
+                       const Art* c = doc.art(id);
+                       return c != nullptr && c->clip;
+                     });
       return Children(doc, a, o, anyClip, nullptr);
     }
-    case ArtKind::CompoundPath: return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));
+    case ArtKind::CompoundPath:
+      return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));
     case ArtKind::Path: {
       auto box = OutlineBounds(a.segments, a.closed, o);
       if (paint == nullptr) paint = a.clip ? &kUnpainted : &a.style;
-      if (box && o.stroke && paint->Strokes() && paint->strokeWidth > 0)
-        box = box->Outset(paint->strokeWidth / 2);
+      if (box && o.stroke && paint->Strokes() && paint->strokeWidth > 0) box = box->Outset(paint->strokeWidth / 2);
       return box;
     }
   }

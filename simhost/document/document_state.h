@@ -17,7 +17,7 @@ struct Layer {
   bool locked = false;
   bool hidden = false;
   bool printable = true;
-  ArtId group = ArtId::None;   // the layer's own group, which holds its art; kept by the document
+  ArtId group = ArtId::None;  // the layer's own group, which holds its art; kept by the document
   bool operator==(const Layer&) const = default;
 };
 

@@ -20,8 +20,10 @@ void Rect::Include(const Rect& r) {
 }
 
 void Unite(std::optional<Rect>& into, const Rect& r) {
-  if (into) into->Include(r);
-  else into = r;
+  if (into)
+    into->Include(r);
+  else
+    into = r;
 }
 
 namespace {

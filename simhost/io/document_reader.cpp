@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "simhost/io/document_json.h"
 #include "simhost/json.h"
@@ -13,13 +16,13 @@ namespace {
 // each fault ("layers[0].art[2].style.fill").
 class Fields {
  public:
-  Fields(const Json& j, std::string where, std::initializer_list<const char*> known) : j_(j), where_(std::move(where)) {
+  // An empty `known` reads members without refusing any.
+  Fields(const Json& j, std::string where, const std::vector<std::string_view>& known)
+      : j_(j), where_(std::move(where)) {
     if (!j.IsObject()) Fail(where_, "expected an object");
-    for (const auto& [key, value] : j.AsObject()) {
-      bool ok = false;
-      for (const char* k : known) ok = ok || key == k;
-      if (!ok) Fail(At(key), "unknown member");
-    }
+    if (known.empty()) return;
+    for (const auto& [key, value] : j.AsObject())
+      if (std::find(known.begin(), known.end(), key) == known.end()) Fail(At(key), "unknown member");
   }
 
   [[noreturn]] static void Fail(const std::string& where, const std::string& why) {
@@ -56,6 +59,24 @@ class Fields {
     const Json* v = Find(key);
     if (v == nullptr) return otherwise;
     return IntegerOf(*v, At(key), low, high);
+  }
+  // The index of the member's text among `names`, which are listed in their enumeration's order;
+  // absent, the first when `optional`.
+  size_t Choice(const char* key, std::initializer_list<const char*> names, bool optional = true) const {
+    const Json* v = Find(key);
+    if (v == nullptr && optional) return 0;
+    size_t i = 0;
+    for (const char* name : names) {
+      if (v != nullptr && v->IsString() && v->AsString() == name) return i;
+      ++i;
+    }
+    std::string expected = "expected";
+    i = 0;
+    for (const char* name : names) {
+      expected += std::string(i == 0 ? " \"" : i + 1 == names.size() ? " or \"" : ", \"") + name + "\"";
+      ++i;
+    }
+    Fail(At(key), expected);
   }
   const Json::Array& Array(const char* key) const {
     const Json& v = Need(key);
@@ -166,18 +187,14 @@ class Reader {
 
   void ReadArt(const Json& j, const std::string& where, ArtId container) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
-    const Json* kindJson = j.Find("kind");
-    std::string kind = kindJson && kindJson->IsString() ? kindJson->AsString() : "";
-    ArtKind k = ArtKind::Group;
-    if (kind == "group") k = ArtKind::Group;
-    else if (kind == "path") k = ArtKind::Path;
-    else if (kind == "compoundPath") k = ArtKind::CompoundPath;
-    else Fields::Fail(where + ".kind", "expected \"group\", \"path\" or \"compoundPath\"");
-    Fields f = k == ArtKind::Group
-        ? Fields(j, where, {"kind", "name", "hidden", "locked", "selected", "opacity", "clip", "dictionary", "clipped", "children"})
-        : k == ArtKind::Path
-        ? Fields(j, where, {"kind", "name", "hidden", "locked", "selected", "opacity", "clip", "dictionary", "closed", "segments", "style"})
-        : Fields(j, where, {"kind", "name", "hidden", "locked", "selected", "opacity", "clip", "dictionary", "children"});
+    Fields kindOnly(j, where, {});
+    auto k = static_cast<ArtKind>(kindOnly.Choice("kind", {"group", "path", "compoundPath"}, false));
+    std::vector<std::string_view> known = {"kind",     "name",    "hidden", "locked",
+                                           "selected", "opacity", "clip",   "dictionary"};
+    if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children"});
+    if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style"});
+    if (k == ArtKind::CompoundPath) known.push_back("children");
+    Fields f(j, where, known);
     ArtId id = doc_->NewArt(k, Place::InsideBottom, container);
     if (id == ArtId::None) Fields::Fail(where, "a compound path holds only paths");
     Art& a = *doc_->art(id);
@@ -191,7 +208,8 @@ class Reader {
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       const auto& segments = f.Array("segments");
-      for (size_t i = 0; i < segments.size(); ++i) a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
+      for (size_t i = 0; i < segments.size(); ++i)
+        a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
       if (const Json* s = f.Find("style")) a.style = ReadStyle(*s, f.At("style"));
       return;
     }
@@ -235,7 +253,8 @@ class Reader {
 
   Color ReadColor(const Json& j, const std::string& where) const {
     if (j.IsString() && j.AsString() == "none") return Color::None();
-    const char* expected = "expected \"none\", {\"gray\": g}, {\"cmyk\": [...]}, {\"rgb\": [...]} or {\"custom\": name}";
+    const char* expected =
+        "expected \"none\", {\"gray\": g}, {\"cmyk\": [...]}, {\"rgb\": [...]} or {\"custom\": name}";
     std::string kind;
     for (const char* k : {"gray", "cmyk", "rgb", "custom"})
       if (j.Find(k)) kind = kind.empty() ? k : "twice";
@@ -264,8 +283,9 @@ class Reader {
   }
 
   PathStyle ReadStyle(const Json& j, const std::string& where) const {
-    Fields f(j, where, {"fill", "fillPaint", "fillOverprint", "stroke", "strokePaint", "strokeOverprint", "strokeWidth",
-                           "cap", "join", "miterLimit", "dash", "dashOffset", "evenOdd"});
+    Fields f(j, where,
+             {"fill", "fillPaint", "fillOverprint", "stroke", "strokePaint", "strokeOverprint", "strokeWidth", "cap",
+              "join", "miterLimit", "dash", "dashOffset", "evenOdd"});
     PathStyle s;
     if (const Json* c = f.Find("fill")) s.fill = ReadColor(*c, f.At("fill"));
     s.fillPaint = f.Bool("fillPaint", s.fill.kind != Color::Kind::None);
@@ -274,16 +294,8 @@ class Reader {
     s.strokePaint = f.Bool("strokePaint", s.stroke.kind != Color::Kind::None);
     s.strokeOverprint = f.Bool("strokeOverprint", false);
     s.strokeWidth = f.Number("strokeWidth", s.strokeWidth);
-    std::string cap = f.String("cap", "butt");
-    if (cap == "butt") s.cap = LineCap::Butt;
-    else if (cap == "round") s.cap = LineCap::Round;
-    else if (cap == "projecting") s.cap = LineCap::Projecting;
-    else Fields::Fail(f.At("cap"), "expected \"butt\", \"round\" or \"projecting\"");
-    std::string join = f.String("join", "miter");
-    if (join == "miter") s.join = LineJoin::Miter;
-    else if (join == "round") s.join = LineJoin::Round;
-    else if (join == "bevel") s.join = LineJoin::Bevel;
-    else Fields::Fail(f.At("join"), "expected \"miter\", \"round\" or \"bevel\"");
+    s.cap = static_cast<LineCap>(f.Choice("cap", {"butt", "round", "projecting"}));
+    s.join = static_cast<LineJoin>(f.Choice("join", {"miter", "round", "bevel"}));
     s.miterLimit = f.Number("miterLimit", s.miterLimit);
     if (const Json* d = f.Find("dash")) {
       if (!d->IsArray()) Fields::Fail(f.At("dash"), "expected an array of numbers");

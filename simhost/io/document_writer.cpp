@@ -54,8 +54,10 @@ class Writer {
     Json o = Json::MakeObject();
     o.Set("name", c.name);
     const auto& v = c.values;
-    if (c.model == CustomColor::Model::Cmyk) o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
-    else o.Set("rgb", Numbers({v[0], v[1], v[2]}));
+    if (c.model == CustomColor::Model::Cmyk)
+      o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
+    else
+      o.Set("rgb", Numbers({v[0], v[1], v[2]}));
     if (!c.spot) o.Set("spot", false);
     if (c.registration) o.Set("registration", true);
     return o;
@@ -92,7 +94,9 @@ class Writer {
         if (a.clipped) o.Set("clipped", true);
         o.Set("children", Children(a));
         break;
-      case ArtKind::CompoundPath: o.Set("children", Children(a)); break;
+      case ArtKind::CompoundPath:
+        o.Set("children", Children(a));
+        break;
       case ArtKind::Path: {
         if (a.closed) o.Set("closed", true);
         Json segments = Json::MakeArray();
@@ -115,8 +119,10 @@ class Writer {
         o.Set(key, *s);
       } else {
         Json tagged = Json::MakeObject();
-        if (auto* i = std::get_if<int32_t>(&value)) tagged.Set("integer", static_cast<double>(*i));
-        else tagged.Set("real", std::get<double>(value));
+        if (auto* i = std::get_if<int32_t>(&value))
+          tagged.Set("integer", static_cast<double>(*i));
+        else
+          tagged.Set("real", std::get<double>(value));
         o.Set(key, std::move(tagged));
       }
     }
@@ -138,9 +144,15 @@ class Writer {
     Json o = Json::MakeObject();
     const auto& v = c.values;
     switch (c.kind) {
-      case Color::Kind::Gray: o.Set("gray", v[0]); break;
-      case Color::Kind::Cmyk: o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]})); break;
-      case Color::Kind::Rgb: o.Set("rgb", Numbers({v[0], v[1], v[2]})); break;
+      case Color::Kind::Gray:
+        o.Set("gray", v[0]);
+        break;
+      case Color::Kind::Cmyk:
+        o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
+        break;
+      case Color::Kind::Rgb:
+        o.Set("rgb", Numbers({v[0], v[1], v[2]}));
+        break;
       case Color::Kind::Custom: {
         const CustomColor* custom = doc_.customColor(c.custom);
         if (custom == nullptr) throw DocumentFormatError("a colour refers to a custom colour the document lacks");
@@ -148,7 +160,8 @@ class Writer {
         if (!Same(c.tint, 0)) o.Set("tint", c.tint);
         break;
       }
-      case Color::Kind::None: break;
+      case Color::Kind::None:
+        break;
     }
     return o;
   }

@@ -17,13 +17,16 @@ Rgb FromCmyk(double c, double m, double y, double k) {
 std::optional<Rgb> DisplayColor(const Document& doc, const Color& color) {
   const auto& v = color.values;
   switch (color.kind) {
-    case Color::Kind::None: return std::nullopt;
+    case Color::Kind::None:
+      return std::nullopt;
     case Color::Kind::Gray: {
       double g = 1 - Unit(v[0]);
       return Rgb{g, g, g};
     }
-    case Color::Kind::Cmyk: return FromCmyk(v[0], v[1], v[2], v[3]);
-    case Color::Kind::Rgb: return Rgb{Unit(v[0]), Unit(v[1]), Unit(v[2])};
+    case Color::Kind::Cmyk:
+      return FromCmyk(v[0], v[1], v[2], v[3]);
+    case Color::Kind::Rgb:
+      return Rgb{Unit(v[0]), Unit(v[1]), Unit(v[2])};
     case Color::Kind::Custom: {
       const CustomColor* custom = doc.customColor(color.custom);
       if (custom == nullptr) return std::nullopt;

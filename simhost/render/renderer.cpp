@@ -43,10 +43,10 @@ void SetColor(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.
 
 void SetStroke(cairo_t* cr, const PathStyle& s) {
   cairo_set_line_width(cr, s.strokeWidth);
-  cairo_set_line_cap(cr, s.cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND
+  cairo_set_line_cap(cr, s.cap == LineCap::Round        ? CAIRO_LINE_CAP_ROUND
                          : s.cap == LineCap::Projecting ? CAIRO_LINE_CAP_SQUARE
                                                         : CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, s.join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
+  cairo_set_line_join(cr, s.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
                           : s.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
                                                       : CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr, std::isfinite(s.miterLimit) && s.miterLimit > 1 ? s.miterLimit : 1);
@@ -120,11 +120,15 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
   if (layered) cairo_push_group(cr);
   switch (a->kind()) {
     case ArtKind::Group:
-      if (a->clipped && HasClip(doc, *a)) DrawClipGroup(cr, doc, *a);
-      else DrawChildren(cr, doc, *a);
+      if (a->clipped && HasClip(doc, *a))
+        DrawClipGroup(cr, doc, *a);
+      else
+        DrawChildren(cr, doc, *a);
       break;
     case ArtKind::Path:
-    case ArtKind::CompoundPath: PaintShape(cr, doc, *a); break;
+    case ArtKind::CompoundPath:
+      PaintShape(cr, doc, *a);
+      break;
   }
   if (layered) {
     cairo_pop_group_to_source(cr);
@@ -158,8 +162,8 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
     throw std::runtime_error("cannot render an empty or unbounded area");
   if (w > kMaxSide || h > kMaxSide || std::ceil(w) * std::ceil(h) > kMaxPixels)
     throw std::runtime_error("the rendered image would exceed 16384 pixels a side or 2^26 pixels");
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(w)),
-      static_cast<int>(std::ceil(h))));
+  Surface surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))));
   cairo_t* cr = cairo_create(surface.get());
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -168,7 +172,8 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   DrawDocument(cr, doc);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("rendering failed: ") + cairo_status_to_string(status));
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("rendering failed: ") + cairo_status_to_string(status));
   cairo_surface_flush(surface.get());
   return surface;
 }

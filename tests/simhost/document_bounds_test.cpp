@@ -14,7 +14,7 @@ void ExpectRect(const std::optional<Rect>& got, Rect want) {
 }
 
 ArtId AddPath(Document& doc, std::vector<Segment> segments, bool closed, ArtId where = ArtId::None,
-    Place place = Place::InsideBottom) {
+              Place place = Place::InsideBottom) {
   ArtId id = doc.NewArt(ArtKind::Path, place, where);
   Art& a = *doc.art(id);
   a.segments = std::move(segments);
@@ -38,16 +38,28 @@ struct CubicCase {
 TEST(DocumentBounds, CubicsWithTurnsBetweenTheirAnchors) {
   const CubicCase cases[] = {
       // y(t) = 270 t (1 - t)^2 peaks at t = 1/3 with 40; x rises monotonically.
-      {"bulge up at t = 1/3", {S({0, 0}, {0, 0}, {0, 90}), S({100, 0}, {100, 0}, {100, 0})}, false,
-          {0, 40, 100, 0}, {0, 90, 100, 0}},
+      {"bulge up at t = 1/3",
+       {S({0, 0}, {0, 0}, {0, 90}), S({100, 0}, {100, 0}, {100, 0})},
+       false,
+       {0, 40, 100, 0},
+       {0, 90, 100, 0}},
       // The same curve turned a quarter: x(t) = -270 t (1 - t)^2 reaches -40.
-      {"bulge left at t = 1/3", {S({0, 0}, {0, 0}, {-90, 0}), S({0, 100}, {0, 100}, {0, 100})}, false,
-          {-40, 100, 0, 0}, {-90, 100, 0, 0}},
+      {"bulge left at t = 1/3",
+       {S({0, 0}, {0, 0}, {-90, 0}), S({0, 100}, {0, 100}, {0, 100})},
+       false,
+       {-40, 100, 0, 0},
+       {-90, 100, 0, 0}},
       // Only the closing curve bends: y(t) = -270 t (1 - t) has its low of -67.5 at t = 1/2.
-      {"closing curve", {S({0, 0}, {0, -90}, {0, 0}), S({100, 0}, {100, 0}, {100, -90})}, true,
-          {0, 0, 100, -67.5}, {0, 0, 100, -90}},
-      {"same, left open", {S({0, 0}, {0, -90}, {0, 0}), S({100, 0}, {100, 0}, {100, -90})}, false,
-          {0, 0, 100, 0}, {0, 0, 100, 0}},
+      {"closing curve",
+       {S({0, 0}, {0, -90}, {0, 0}), S({100, 0}, {100, 0}, {100, -90})},
+       true,
+       {0, 0, 100, -67.5},
+       {0, 0, 100, -90}},
+      {"same, left open",
+       {S({0, 0}, {0, -90}, {0, 0}), S({100, 0}, {100, 0}, {100, -90})},
+       false,
+       {0, 0, 100, 0},
+       {0, 0, 100, 0}},
       {"a lone anchor", {S({5, 7}, {1, 1}, {9, 9})}, false, {5, 7, 5, 7}, {5, 7, 5, 7}},
   };
   for (const auto& c : cases) {

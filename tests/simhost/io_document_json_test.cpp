@@ -70,8 +70,8 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
 }
 
 TEST(DocumentJson, NumbersSurviveExactly) {
-  const double values[] = {0.1 + 0.2, -0.0, 1.0 / 3, 5e-324, std::numeric_limits<double>::max(), -123456789.000000119,
-      1e21, 2.5e-17};
+  const double values[] = {0.1 + 0.2, -0.0,   1.0 / 3, 5e-324, std::numeric_limits<double>::max(), -123456789.000000119,
+                           1e21,      2.5e-17};
   auto doc = Document::New();
   ArtId id = doc->NewArt(ArtKind::Path, Place::InsideTop);
   for (double v : values) doc->art(id)->segments.push_back({{v, -v}, {v, v}, {-v, v}});
@@ -108,19 +108,21 @@ TEST(DocumentJson, MalformedFilesAreRefusedWithThePlace) {
       {Doc(R"([{"name":"L"}])"), "layers[0].art: missing"},
       {Doc(R"([{"art":[{"kind":"text"}]}])"), "layers[0].art[0].kind: expected"},
       {Doc(R"([{"art":[{"kind":"path","segments":[{"p":[1,2,3]}]}]}])"), "layers[0].art[0].segments[0].p: expected 2"},
-      {Doc(R"([{"art":[{"kind":"path","segments":[{"p":[1,2],"selection":70000}]}]}])"), "selection: expected an integer"},
+      {Doc(R"([{"art":[{"kind":"path","segments":[{"p":[1,2],"selection":70000}]}]}])"),
+       "selection: expected an integer"},
       {Doc(R"([{"art":[{"kind":"path","segments":[],"children":[]}]}])"), "layers[0].art[0].children: unknown member"},
       {Doc(R"([{"art":[{"kind":"compoundPath","children":[{"kind":"group","children":[]}]}]}])"),
-          "layers[0].art[0].children[0]: a compound path holds only paths"},
+       "layers[0].art[0].children[0]: a compound path holds only paths"},
       {Doc(R"([{"art":[{"kind":"path","segments":[],"style":{"fill":{"custom":"Nope"}}}]}])"),
-          "style.fill.custom: no custom colour is named \"Nope\""},
-      {Doc(R"([{"art":[{"kind":"path","segments":[],"style":{"fill":{"gray":0.5,"rgb":[1,1,1]}}}]}])"), "style.fill: expected"},
+       "style.fill.custom: no custom colour is named \"Nope\""},
+      {Doc(R"([{"art":[{"kind":"path","segments":[],"style":{"fill":{"gray":0.5,"rgb":[1,1,1]}}}]}])"),
+       "style.fill: expected"},
       {Doc(R"([{"art":[{"kind":"path","segments":[],"style":{"cap":"square"}}]}])"), "style.cap: expected"},
       {Doc(R"([{"art":[{"kind":"group","children":[],"dictionary":{"n":{"integer":1.5}}}]}])"),
-          "dictionary.n.integer: expected an integer"},
+       "dictionary.n.integer: expected an integer"},
       {Doc(R"([{"art":[{"kind":"group","children":[],"dictionary":{"n":3}}]}])"), "dictionary.n: expected"},
       {Doc("[]", R"("customColors":[{"name":"A","cmyk":[0,0,0,1]},{"name":"A","rgb":[0,0,0]}],)"),
-          "customColors[1].name: named twice"},
+       "customColors[1].name: named twice"},
       {Doc(R"([{"art":[]}])", R"("currentLayer":1,)"), "currentLayer: expected an integer from 0 to 0"},
   };
   for (const auto& c : cases) {

@@ -24,7 +24,10 @@ int RunHost(const std::string& args, std::string* errors) {
 class PexaHostDocument : public ::testing::Test {
  protected:
   PexaHostDocument() {
-    std::ofstream(steps_) << R"({"select":["Title Bar"]})" << "\n" << R"({"script":"Get Version","request":{}})" << "\n";
+    std::ofstream(steps_) << R"({"select":["Title Bar"]})"
+                          << "\n"
+                          << R"({"script":"Get Version","request":{}})"
+                          << "\n";
   }
   pexa_test::TestFolder folder_;
   fs::path steps_ = folder_.path() / "steps.jsonl";
@@ -34,7 +37,8 @@ class PexaHostDocument : public ::testing::Test {
 
 TEST_F(PexaHostDocument, OpensTheDocumentAndWritesItBack) {
   std::string errors;
-  ASSERT_EQ(RunHost("--doc " + sample_ + " --steps " + steps_.string() + " --out " + out_.string(), &errors), 0) << errors;
+  ASSERT_EQ(RunHost("--doc " + sample_ + " --steps " + steps_.string() + " --out " + out_.string(), &errors), 0)
+      << errors;
   auto written = simhost::LoadDocumentFile((out_ / "document.json").string());
   auto& doc = *written;
   const simhost::Art& title = *doc.art(doc.FindByName("Title Bar").at(0));
@@ -50,7 +54,8 @@ TEST_F(PexaHostDocument, OpensTheDocumentAndWritesItBack) {
 }
 
 TEST_F(PexaHostDocument, WithoutDocAHostStartsFromANewDocument) {
-  std::ofstream(steps_) << R"({"script":"Get Version","request":{}})" << "\n";
+  std::ofstream(steps_) << R"({"script":"Get Version","request":{}})"
+                        << "\n";
   std::string errors;
   ASSERT_EQ(RunHost("--steps " + steps_.string() + " --out " + out_.string(), &errors), 0) << errors;
   EXPECT_EQ(pexa_test::ReadText(out_ / "document.json"), simhost::WriteDocumentJson(*simhost::Document::New()));
@@ -59,7 +64,8 @@ TEST_F(PexaHostDocument, WithoutDocAHostStartsFromANewDocument) {
 
 TEST_F(PexaHostDocument, MissingOrMalformedDocumentsStopWithAClearMessage) {
   fs::path broken = folder_.path() / "broken.json";
-  std::ofstream(broken) << R"({"format":"pexa-document","version":1,"artboards":[],"layers":[{"art":[{"kind":"oval"}]}]})";
+  std::ofstream(broken)
+      << R"({"format":"pexa-document","version":1,"artboards":[],"layers":[{"art":[{"kind":"oval"}]}]})";
   const struct {
     fs::path doc;
     std::string message;
@@ -69,7 +75,8 @@ TEST_F(PexaHostDocument, MissingOrMalformedDocumentsStopWithAClearMessage) {
   };
   for (const auto& c : cases) {
     std::string errors;
-    EXPECT_NE(RunHost("--doc " + c.doc.string() + " --steps " + steps_.string() + " --out " + out_.string(), &errors), 0);
+    EXPECT_NE(RunHost("--doc " + c.doc.string() + " --steps " + steps_.string() + " --out " + out_.string(), &errors),
+              0);
     EXPECT_EQ(errors.rfind(c.message, 0), 0u) << errors;
     EXPECT_FALSE(fs::exists(out_ / "document.json"));
   }
