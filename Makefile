@@ -4,7 +4,7 @@ RELEASE := build/release
 ASAN := build/asan
 CMAKE_FLAGS := -G Ninja -Wno-dev
 
-.PHONY: deps release asan demo test test-release test-asan bench clean
+.PHONY: deps release asan demo test test-release test-asan bench fuzz clean
 
 deps:
 	@sh scripts/install-deps
@@ -33,6 +33,9 @@ test: test-release test-asan
 bench: release
 	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
+# About a minute of libFuzzer on the JSON parser (kept out of `make test`).
+fuzz:
+	@sh scripts/fuzz
 
 clean:
 	@rm -rf build out

@@ -94,25 +94,35 @@ void JsonParser::ParseContainer(int depth, JsonValue& out) {
     ++position_;
     return;
   }
-  for (;;) {
-    SkipBlanks();
-    JsonValue* child;
-    if (object) {
+  if (object) {
+    for (;;) {
+      SkipBlanks();
       ParseString(key_);
       auto [slot, inserted] = out.members.try_emplace(key_);
       if (!inserted) Refuse("Duplicate JSON key");
       SkipBlanks();
       if (NextChar() != ':') Refuse("Expected colon");
-      child = &slot->second;
-    } else {
-      child = &out.items.emplace_back();
+      ParseValue(depth + 1, slot->second);
+      SkipBlanks();
+      unsigned char c = NextChar();
+      if (c == closer) return;
+      if (c != ',') Refuse("Expected comma");
     }
-    ParseValue(depth + 1, *child);
+  }
+  // depth <= kMaxJsonDepth here; a deeper element is refused before it is stored.
+  std::vector<JsonValue>& pending = pending_[depth];
+  pending.clear();
+  for (;;) {
+    SkipBlanks();
+    ParseValue(depth + 1, pending.emplace_back());
     SkipBlanks();
     unsigned char c = NextChar();
-    if (c == closer) return;
+    if (c == closer) break;
     if (c != ',') Refuse("Expected comma");
   }
+  out.items.reserve(pending.size());
+  for (JsonValue& item : pending) out.items.push_back(std::move(item));
+  pending.clear();
 }
 
 void JsonParser::ParseNumber(JsonValue& out) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/json/json_value.h"
 
@@ -55,6 +56,8 @@ class JsonParser {
   uint64_t maxBytes_;
   uint64_t maxValues_;
   std::string key_;  // reused for every object key, so keys cost no allocation of their own
+  // Elements gather here, one stack per depth, so each array is allocated once at its size.
+  std::vector<JsonValue> pending_[kMaxJsonDepth + 1];
 };
 
 }  // namespace pexa

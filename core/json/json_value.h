@@ -22,6 +22,10 @@ using JsonMembers = std::map<std::string, JsonValue, std::less<>>;
 // One node. Only the fields of its kind are meaningful; the others keep their defaults.
 // A value owns its subtree: copies are deep, moves leave the source's kind in place.
 struct JsonValue {
+  // User-provided, so that value-initialisation (emplace_back(), map slots) does not zero
+  // the whole node before the member initialisers run again.
+  JsonValue() noexcept {}
+
   JsonKind kind = JsonKind::kNull;
   double number = 0;
   bool boolean = false;

@@ -7,12 +7,38 @@ void InstallBlocksSuite(Host& host);
 void InstallUnicodeStringSuites(Host& host);
 void InstallPluginsSuite(Host& host);
 void InstallAppContextSuite(Host& host);
+void InstallArtSuite(Host& host);
+void InstallArtStyleParserSuite(Host& host);
+void InstallArtboardSuite(Host& host);
+void InstallDictionarySuite(Host& host);
+void InstallDocumentSuite(Host& host);
+void InstallDocumentViewSuite(Host& host);
+void InstallGradientSuite(Host& host);
+void InstallPathSuite(Host& host);
+void InstallPathStyleSuite(Host& host);
+void InstallPlacedSuite(Host& host);
+void InstallRasterizeSuite(Host& host);
+void InstallUndoSuite(Host& host);
+void InstallPendingSuites(Host& host);
 
 void InstallStandardSuites(Host& host) {
   InstallBlocksSuite(host);
   InstallUnicodeStringSuites(host);
   InstallPluginsSuite(host);
   InstallAppContextSuite(host);
+  InstallArtSuite(host);
+  InstallArtStyleParserSuite(host);
+  InstallArtboardSuite(host);
+  InstallDictionarySuite(host);
+  InstallDocumentSuite(host);
+  InstallDocumentViewSuite(host);
+  InstallGradientSuite(host);
+  InstallPathSuite(host);
+  InstallPathStyleSuite(host);
+  InstallPlacedSuite(host);
+  InstallRasterizeSuite(host);
+  InstallUndoSuite(host);
+  InstallPendingSuites(host);
 }
 
 }  // namespace simhost

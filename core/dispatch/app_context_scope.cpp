@@ -1,0 +1,69 @@
+#include "core/dispatch/app_context_scope.h"
+
+#include <cstdio>
+
+#include "core/errors.h"
+#include "host_services/native_host_lifecycle.h"
+
+namespace pexa {
+
+ASErr AppContextScope::Enter(SPBasicSuite* basic, SPPluginRef plugin, LogCallback log) {
+  if (suite_ != nullptr || basic == nullptr || basic->AcquireSuite == nullptr || basic->ReleaseSuite == nullptr)
+    return kBadParameterCode;
+  basic_ = basic;
+  log_ = log;
+  for (int32_t version : {kAIContextSuiteVersion10, kAIContextSuiteVersion9, kAIContextSuiteVersion8}) {
+    version_ = version;
+    const void* table = nullptr;
+    ASErr code = basic_->AcquireSuite(kAIContextSuite, version, &table);
+    if (code != kNoErr) {
+      LogFailure(code, "acquire failed");
+      if (code == kSuiteNotFoundCode) continue;
+      return code;
+    }
+    auto* suite = static_cast<const AIContextSuite*>(table);
+    if (suite == nullptr || suite->PushAppContext == nullptr || suite->PopAppContext == nullptr) {
+      basic_->ReleaseSuite(kAIContextSuite, version);
+      LogFailure(kBadParameterCode, "null/incomplete table");
+      return kBadParameterCode;
+    }
+    suite_ = suite;
+    code = suite_->PushAppContext(plugin, &context_);
+    if (code == kNoErr) return kNoErr;
+    LogFailure(code, "push failed");
+    context_ = nullptr;
+    Leave();
+    return code;
+  }
+  return kSuiteNotFoundCode;
+}
+
+ASErr AppContextScope::Leave() {
+  ASErr popCode = kNoErr;
+  if (suite_ != nullptr) {
+    if (context_ != nullptr) {
+      popCode = suite_->PopAppContext(context_);
+      if (popCode != kNoErr) LogFailure(popCode, "pop failed");
+    }
+    basic_->ReleaseSuite(kAIContextSuite, version_);
+  }
+  context_ = nullptr;
+  suite_ = nullptr;
+  basic_ = nullptr;
+  return popCode;
+}
+
+void AppContextScope::LogFailure(ASErr code, const char* stage) const {
+  if (log_ == nullptr) return;
+  char line[192] = {};
+  std::snprintf(line, sizeof line, "app context: %s v%d error=%ld %s", kAIContextSuite, static_cast<int>(version_),
+                static_cast<long>(code), stage ? stage : "");
+  log_(line);
+}
+
+void EnterNativeUiContext(AppContextScope& scope) {
+  scope.Leave();
+  ThrowIfSdkError(scope.Enter(NativeHostBasicSuite(), NativeHostPluginRef(), WriteLogLine), "Enter native UI context");
+}
+
+}  // namespace pexa

@@ -1,0 +1,65 @@
+#include "core/dispatch/script_result.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/json/json_parser.h"
+
+namespace pexa {
+
+std::string EscapeJsonText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(byte));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+std::string MakeStatusEnvelope(std::string_view type, std::string_view msg) {
+  return "{\"type\":\"" + EscapeJsonText(type) + "\",\"msg\":\"" + EscapeJsonText(msg) + "\"}";
+}
+
+namespace {
+constexpr char kCommandFailedText[] = "RUR command failed";
+
+// An object whose "type" is the string "error" and whose "msg" is a string; other members stay.
+bool IsErrorEnvelope(const std::string& text) {
+  try {
+    JsonValue root = JsonParser(text, kDefaultJsonMaxBytes, kDefaultJsonMaxValues).Parse();
+    if (root.kind != JsonKind::kObject) return false;
+    auto type = root.members.find("type");
+    auto msg = root.members.find("msg");
+    return type != root.members.end() && type->second.kind == JsonKind::kString && type->second.text == "error" &&
+           msg != root.members.end() && msg->second.kind == JsonKind::kString;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+std::string BuildScriptResult(ASErr code, bool success, bool resultIsJson, const std::string& text) {
+  if (code != kNoErr) return MakeStatusEnvelope("error", text.empty() ? std::string_view(kCommandFailedText) : text);
+  if (resultIsJson) {
+    if (success || IsErrorEnvelope(text)) return text;
+    return MakeStatusEnvelope("error", text);
+  }
+  return MakeStatusEnvelope(success ? "success" : "error", text);
+}
+
+}  // namespace pexa

@@ -1,0 +1,19 @@
+// The reply envelope of a script message, built from a handler's outcome.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "sdk/sp_basic.h"
+
+namespace pexa {
+
+// Escapes for a JSON string byte by byte; bytes from 0x20 up, UTF-8 included, pass unchanged.
+std::string EscapeJsonText(std::string_view bytes);
+
+// {"type":<type>,"msg":<msg>} without blanks, both texts escaped.
+std::string MakeStatusEnvelope(std::string_view type, std::string_view msg);
+
+// The reply (UTF-8) for a handler that returned `code` with `success` and `text`.
+std::string BuildScriptResult(ASErr code, bool success, bool resultIsJson, const std::string& text);
+
+}  // namespace pexa

@@ -1,0 +1,67 @@
+#include "core/strings/host_string.h"
+
+#include <utility>
+
+#include "core/errors.h"
+#include "core/strings/string_suites.h"
+
+namespace pexa {
+namespace {
+
+constexpr char kStage[] = "Host string";
+
+const AIUnicodeStringSuite& Suite() {
+  if (!HostStringsReady()) ThrowIfSdkError(kBadParameterCode, kStage);
+  return *gUnicodeStringSuite;
+}
+
+void Check(ASErr code) { ThrowIfSdkError(code, kStage); }
+
+}  // namespace
+
+bool HostStringsReady() { return gSPBlocksSuite != nullptr && gUnicodeStringSuite != nullptr; }
+
+HostString::HostString() { Check(Suite().New(&handle_)); }
+
+HostString::HostString(std::string_view utf8) { Check(Suite().NewFromUTF8(&handle_, utf8.data(), utf8.size())); }
+
+HostString::~HostString() {
+  // The suites may have been released at shut-down before a late owner goes away.
+  if (handle_ != nullptr && HostStringsReady()) gUnicodeStringSuite->Dispose(handle_);
+}
+
+HostString& HostString::operator=(HostString&& other) noexcept {
+  if (this != &other) {
+    HostString gone(std::move(*this));
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+AIUnicodeStringHandle HostString::release() { return std::exchange(handle_, nullptr); }
+
+std::string HostString::ReadUtf8(AIUnicodeStringHandle string) {
+  const AIUnicodeStringSuite& suite = Suite();
+  size_t bytes = 0;
+  Check(suite.UTF8Length(string, &bytes));
+  std::string text(bytes, '\0');
+  size_t written = 0;
+  Check(suite.GetUTF8(string, text.data(), text.size(), &written));
+  // The string cannot change in between on the one thread, but never trust a length blindly.
+  if (written < text.size()) text.resize(written);
+  return text;
+}
+
+std::u16string HostString::ReadUtf16(AIUnicodeStringHandle string) {
+  const ASUnicode* units = nullptr;
+  size_t count = 0;
+  Check(Suite().GetUTF16(string, &units, &count));
+  if (units == nullptr || count == 0) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(units), count);
+}
+
+void HostString::AssignUtf8(AIUnicodeStringHandle target, std::string_view utf8) {
+  Check(Suite().AssignUTF8(target, utf8.data(), utf8.size()));
+}
+
+}  // namespace pexa

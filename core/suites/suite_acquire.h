@@ -1,0 +1,49 @@
+// Acquiring one host suite at exactly one version, and giving it back.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/sp_basic.h"
+
+namespace pexa {
+
+// True when the basic suite can both acquire and release.
+inline bool BasicSuiteComplete(const SPBasicSuite* basic) {
+  return basic != nullptr && basic->AcquireSuite != nullptr && basic->ReleaseSuite != nullptr;
+}
+
+// Acquires (name, version). On return *out is non-null exactly when the code is 0. A failure is
+// logged as "acquire suite: NAME vN error=CODE"; a success with a null table is given back and
+// answered with 'PARM'.
+ASErr AcquireSuite(const SPBasicSuite* basic, const char* name, int32_t version, const void** out);
+
+// Releases (name, version) when *table is set, then clears it.
+void ReleaseSuite(const SPBasicSuite* basic, const char* name, int32_t version, const void** table);
+
+// The acquisition step of plain holders: *obtained = version, then AcquireSuite.
+ASErr AcquireSuiteExact(const SPBasicSuite* basic, const char* name, int32_t version, const void** out,
+                        int32_t* obtained);
+
+// Typed forms for callers that keep a pointer to the suite's table struct.
+template <class Suite>
+ASErr AcquireSuite(const SPBasicSuite* basic, const char* name, int32_t version, const Suite** out) {
+  const void* table = nullptr;
+  ASErr code = AcquireSuite(basic, name, version, out ? &table : nullptr);
+  if (out) *out = static_cast<const Suite*>(table);
+  return code;
+}
+template <class Suite>
+void ReleaseSuite(const SPBasicSuite* basic, const char* name, int32_t version, const Suite** table) {
+  const void* held = *table;
+  ReleaseSuite(basic, name, version, &held);
+  *table = nullptr;
+}
+
+// Copies the function pointer at `index` of a host table into `destination`; true when non-null.
+// The one primitive of every table mapping (adapters and the string-suite table).
+inline bool CopySuiteSlot(SPSuiteFn& destination, const void* suite, size_t index) {
+  destination = static_cast<const SPSuiteFn*>(suite)[index];
+  return destination != nullptr;
+}
+
+}  // namespace pexa

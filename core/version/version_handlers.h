@@ -1,0 +1,22 @@
+// "Get Version" and "Get Host Session": the build facts and the host process's identity.
+#pragma once
+#include <string>
+
+#include "sdk/ai_messages.h"
+
+namespace pexa {
+
+inline constexpr char kPluginName[] = "PexaRur";
+inline constexpr int kBuildNumber = 25;
+inline constexpr char kVersionText[] = "1.0.53";
+inline constexpr char kVersionTagLine[] = "PexaRurVersionTag=1.0.53";
+
+// Ignores its inputs; always succeeds with the same reply.
+ASErr HandleGetVersion(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// Answers the host process's id and creation time, or an error envelope; always returns 0.
+ASErr HandleGetHostSession(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// Forgets the answered session, so that the next run of the plug-in computes it again.
+void ResetHostSession();
+
+}  // namespace pexa

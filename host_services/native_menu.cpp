@@ -1,0 +1,8 @@
+#include "host_services/native_menu.h"
+
+namespace pexa {
+
+// No native menu item is registered yet, so none is ours.
+bool HandleNativeMenu(const char*, AIMenuMessage*) { return false; }
+
+}  // namespace pexa

@@ -1,0 +1,36 @@
+// "AI Document View Suite": views of the document: bounds, zoom and coordinates.
+// Versions 14, 15 and 16 insert one function at position 3 and one at position 6: version-13
+// position p is their p + 1 for p 3 and 4 and their p + 2 from 5 on.
+#pragma once
+#include "sdk/sp_basic.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kAIDocumentViewSuite "AI Document View Suite"
+enum {
+  kAIDocumentViewSuiteVersion13 = 13,
+  kAIDocumentViewSuiteVersion14 = 14,
+  kAIDocumentViewSuiteVersion15 = 15,
+  kAIDocumentViewSuiteVersion16 = 16,
+  kAIDocumentViewSuiteCount13 = 45,  // positions of version 13
+  kAIDocumentViewSuiteCount14 = 47,  // positions of versions 14, 15, 16
+};
+
+// The version-13 layout.
+typedef struct AIDocumentViewSuite {
+  SPSuiteFn GetDocumentViewBounds;  // 0: view bounds
+  SPSuiteFn reserved1_2[2];
+  SPSuiteFn GetDocumentViewZoom;  // 3: zoom
+  SPSuiteFn reserved4;
+  SPSuiteFn ArtworkPointToViewPoint;  // 5: artwork point to view point
+  SPSuiteFn reserved6_7[2];
+  SPSuiteFn GetNthDocumentView;  // 8: view by index
+  SPSuiteFn reserved9_44[36];
+} AIDocumentViewSuite;
+
+#ifdef __cplusplus
+}
+static_assert(sizeof(AIDocumentViewSuite) == kAIDocumentViewSuiteCount13 * sizeof(SPSuiteFn));
+#endif

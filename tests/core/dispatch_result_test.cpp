@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/dispatch/script_result.h"
+
+namespace {
+using pexa::BuildScriptResult;
+using pexa::EscapeJsonText;
+using pexa::MakeStatusEnvelope;
+
+TEST(EscapeJsonText, EscapesQuotesBackslashesAndControlBytesOnly) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"say \"hi\"", R"(say \"hi\")"},
+      {"a\\b", R"(a\\b)"},
+      {"l\nr\rt\t", R"(l\nr\rt\t)"},
+      {std::string("\x01\x08\x1f", 3), R"(\u0001\u0008\u001f)"},
+      {std::string("nul\0end", 7), R"(nul\u0000end)"},
+      {"\x7f/", "\x7f/"},                                   // DEL and the solidus pass as they are
+      {"中文 \xff\xfe", "中文 \xff\xfe"},                     // UTF-8 and even malformed bytes pass
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeJsonText(c.in), c.out) << c.in;
+}
+
+TEST(MakeStatusEnvelope, WritesTypeThenMsgWithoutBlanks) {
+  EXPECT_EQ(MakeStatusEnvelope("error", "Unknown RUR selector"), R"({"type":"error","msg":"Unknown RUR selector"})");
+  EXPECT_EQ(MakeStatusEnvelope("success", "a\"b\n"), R"({"type":"success","msg":"a\"b\n"})");
+  EXPECT_EQ(MakeStatusEnvelope("", ""), R"({"type":"","msg":""})");
+}
+
+TEST(BuildScriptResult, TurnsEachHandlerOutcomeIntoItsReply) {
+  const std::string errorWithCode = R"({"type":"error","msg":"Font missing","code":"OCR_FONT_UNAVAILABLE","data":{"a":1}})";
+  const std::string successJson = R"({"type":"success","msg":"ok","data":{"count":2}})";
+  const std::string tooLong = R"({"type":"error","msg":")" + std::string(262144, 'x') + R"("})";
+  struct Case {
+    const char* name;
+    ASErr code;
+    bool success, json;
+    std::string text, reply;
+  } cases[] = {
+      {"code with text", 1346458189, true, true, "Unable to trap", R"({"type":"error","msg":"Unable to trap"})"},
+      {"code without text", 1346458189, false, false, "", R"({"type":"error","msg":"RUR command failed"})"},
+      {"code beats a JSON success", 5, true, true, successJson,
+       R"({"type":"error","msg":"{\"type\":\"success\",\"msg\":\"ok\",\"data\":{\"count\":2}}"})"},
+      {"JSON success passes unchanged", 0, true, true, successJson, successJson},
+      {"JSON success is not inspected", 0, true, true, "not json", "not json"},
+      {"error envelope passes with its extra members", 0, false, true, errorWithCode, errorWithCode},
+      {"plain failure text is wrapped", 0, false, true, "Unable to get bounds",
+       R"({"type":"error","msg":"Unable to get bounds"})"},
+      {"failed success envelope is wrapped whole", 0, false, true, R"({"type":"success","msg":"x"})",
+       R"({"type":"error","msg":"{\"type\":\"success\",\"msg\":\"x\"}"})"},
+      {"numeric msg is no envelope", 0, false, true, R"({"type":"error","msg":3})",
+       R"({"type":"error","msg":"{\"type\":\"error\",\"msg\":3}"})"},
+      {"missing msg is no envelope", 0, false, true, R"({"type":"error"})",
+       R"({"type":"error","msg":"{\"type\":\"error\"}"})"},
+      {"array is no envelope", 0, false, true, R"([{"type":"error","msg":"x"}])",
+       R"({"type":"error","msg":"[{\"type\":\"error\",\"msg\":\"x\"}]"})"},
+      {"trailing content is no envelope", 0, false, true, R"({"type":"error","msg":"x"} {})",
+       R"({"type":"error","msg":"{\"type\":\"error\",\"msg\":\"x\"} {}"})"},
+      {"plain success", 0, true, false, "Overlay shown", R"({"type":"success","msg":"Overlay shown"})"},
+      {"plain failure", 0, false, false, "Overlay shown", R"({"type":"error","msg":"Overlay shown"})"},
+      {"plain row never passes JSON", 0, false, false, R"({"type":"error","msg":"x"})",
+       R"({"type":"error","msg":"{\"type\":\"error\",\"msg\":\"x\"}"})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildScriptResult(c.code, c.success, c.json, c.text), c.reply) << c.name;
+
+  // Past the parser's byte limit the text is no envelope and travels whole, escaped, as "msg".
+  std::string wrapped = BuildScriptResult(0, false, true, tooLong);
+  EXPECT_EQ(wrapped, R"({"type":"error","msg":")" + EscapeJsonText(tooLong) + R"("})");
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "tools/direct_marquee.h"
+
+namespace pexa {
+
+// The direct marquee is not registered yet: no annotator, no timer, nothing to draw.
+AIAnnotatorHandle DirectMarqueeAnnotator() { return nullptr; }
+
+bool OnDirectMarqueeTimer(AITimerMessage*) { return false; }
+void OnDirectMarqueeNotifier(AINotifierMessage*) {}
+
+ASErr DrawDirectMarqueeAnnotation(AIAnnotatorMessage*) { return kNoErr; }
+ASErr InvalidateDirectMarqueeAnnotation(AIAnnotatorMessage*) { return kNoErr; }
+
+}  // namespace pexa

@@ -1,0 +1,8 @@
+#include "tools/document_view.h"
+
+namespace pexa {
+
+// No annotation draws yet, so there is nothing to invalidate.
+ASErr InvalidateDocumentView(SPBasicSuite*) { return kNoErr; }
+
+}  // namespace pexa

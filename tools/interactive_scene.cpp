@@ -1,0 +1,23 @@
+#include "tools/interactive_scene.h"
+
+#include "core/dispatch/not_implemented.h"
+
+namespace pexa {
+
+// Interactive scenes are not built yet: nothing registers, nothing collects.
+void StartInteractiveScenes(SPBasicSuite*, SPPluginRef) {}
+void StopInteractiveScenes(SPBasicSuite*) {}
+
+AIAnnotatorHandle InteractiveAnnotator() { return nullptr; }
+bool IsInteractionCollecting() { return false; }
+
+ASErr HandleInteractiveToolEvent(SPBasicSuite*, const char*, AIToolMessage*) { return kNoErr; }
+ASErr OnInteractionTimer(SPBasicSuite*, AITimerMessage*) { return kNoErr; }
+ASErr OnInteractionNotifier(SPBasicSuite*, AINotifierMessage*) { return kNoErr; }
+ASErr DrawInteractionAnnotation(SPBasicSuite*, AIAnnotatorMessage*) { return kNoErr; }
+
+ASErr HandleInteractiveSceneSelector(SPBasicSuite*, AIScriptMessage*, std::string& text, bool&) {
+  return AnswerNotImplemented(text);
+}
+
+}  // namespace pexa

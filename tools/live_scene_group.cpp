@@ -1,0 +1,8 @@
+#include "tools/live_scene_group.h"
+
+namespace pexa {
+
+// The live-scene group is not registered yet, so no message is ours.
+ASErr HandleLiveSceneGroupMessage(const char*, AIPluginGroupMessage*) { return kNoErr; }
+
+}  // namespace pexa

@@ -1,0 +1,11 @@
+#include "tools/selection_batch.h"
+
+#include "core/dispatch/not_implemented.h"
+
+namespace pexa {
+
+ASErr HandleSelectionBatch(SPBasicSuite*, AIScriptMessage*, std::string& text, bool&) {
+  return AnswerNotImplemented(text);
+}
+
+}  // namespace pexa

@@ -1,0 +1,11 @@
+// "Selection Batch": batch operations on saved selections.
+#pragma once
+#include <string>
+
+#include "sdk/ai_messages.h"
+
+namespace pexa {
+
+ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+}  // namespace pexa
