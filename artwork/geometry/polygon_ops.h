@@ -34,8 +34,9 @@ clip::PathsD CollectUnionTree(const clip::PathsD& a, double min_area, double min
 // Stacks `next` on `accumulated`: its knockout clears the paint below before its own paint is added.
 RegionPair ComposeRegionPair(const RegionPair& accumulated, const RegionPair& next);
 
-// Non-zero winding over all paths together; holes cancel their outers by orientation. Points on
-// edges of least y (and least x) count as inside, on edges of greatest y (and x) as outside.
+// Non-zero winding over all paths together; holes cancel their outers by orientation. Edges are
+// half-open: on an axis-aligned square, points of its bottom (least y) and left edges are
+// inside, points of its top and right edges outside.
 bool PathsContainPoint(const clip::PathsD& paths, clip::PointD q);
 
 // One box per path in the same order; an empty path gives clip::InvalidRectD.
