@@ -64,7 +64,8 @@ void BM_OffsetOutline(benchmark::State& state) {
   const clip::PathsD outline{WavyOutline(static_cast<int>(state.range(0)))};
   const auto join = static_cast<clip::JoinType>(state.range(1));
   for (auto _ : state)
-    benchmark::DoNotOptimize(clip::InflatePaths(outline, 3.0, join, clip::EndType::Polygon, 2.0, pexa::kClipperPrecision, 0.01));
+    benchmark::DoNotOptimize(
+        clip::InflatePaths(outline, 3.0, join, clip::EndType::Polygon, 2.0, pexa::kClipperPrecision, 0.01));
   state.counters["ops/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OffsetOutline)
