@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "artwork/geometry/flatten_simplify_smooth.h"
 #include "core/errors.h"
 
 namespace pexa {
@@ -68,6 +70,17 @@ clip::PathsD CollectUnionTree(const clip::PathsD& a, double min_area, double min
     }
   }
   return result;
+}
+
+clip::PathsD SimplifyContoursAndUnion(const clip::PathsD& contours, double simplify_tolerance, double min_area) {
+  clip::PathsD working;
+  working.reserve(contours.size());
+  for (const clip::PathD& contour : contours) {
+    clip::PathD simplified = simplify_tolerance > 0 ? SimplifyClosedPolygon(contour, simplify_tolerance) : contour;
+    if (clip::Area(simplified) * clip::Area(contour) <= 0) simplified = contour;
+    working.push_back(std::move(simplified));
+  }
+  return CollectUnionTree(working, min_area, 0);
 }
 
 RegionPair ComposeRegionPair(const RegionPair& accumulated, const RegionPair& next) {

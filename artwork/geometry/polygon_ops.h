@@ -31,6 +31,10 @@ clip::PathsD OffsetPaths(const clip::PathsD& a, double delta, int32_t join, doub
 // judged on their own. Throws "铺底轮廓整理失败" when the union fails.
 clip::PathsD CollectUnionTree(const clip::PathsD& a, double min_area, double min_size);
 
+// Simplifies each contour (keeping the original where simplifying would lose or flip its
+// area), unites them and drops outer polygons whose net area is below min_area.
+clip::PathsD SimplifyContoursAndUnion(const clip::PathsD& contours, double simplify_tolerance, double min_area);
+
 // Stacks `next` on `accumulated`: its knockout clears the paint below before its own paint is added.
 RegionPair ComposeRegionPair(const RegionPair& accumulated, const RegionPair& next);
 

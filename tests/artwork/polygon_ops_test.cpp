@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ void ExpectAreas(const PathsD& paths, const std::vector<double>& expected) {
   const std::vector<double> actual = Areas(paths);
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << i;
+}
+
+// For results whose order is the library's own.
+void ExpectAreasInAnyOrder(const PathsD& paths, std::vector<double> expected) {
+  PathsD sorted = paths;
+  std::sort(sorted.begin(), sorted.end(), [](const PathD& a, const PathD& b) { return clip::Area(a) < clip::Area(b); });
+  std::sort(expected.begin(), expected.end());
+  ExpectAreas(sorted, expected);
 }
 
 TEST(PolygonOps, EmptyOperandsAnswerWithoutTheLibrary) {
@@ -63,7 +72,9 @@ TEST(PolygonOps, OffsetUnitesFirstAndMapsJoins) {
     int32_t join;
     double area;
     double tolerance;
-  } cases[] = {{0, 140 + 3.14159265358979, 2 * 3.1416 * 0.01}, {1, 142, 1e-6}, {2, 144, 1e-6}, {7, 144, 1e-6}, {-1, 144, 1e-6}};
+  } cases[] = {
+      {0, 140 + 3.14159265358979, 2 * 3.1416 * 0.01}, {1, 142, 1e-6}, {2, 144, 1e-6}, {7, 144, 1e-6}, {-1, 144, 1e-6},
+  };
   for (const Case& c : cases) {
     EXPECT_NEAR(TotalArea(pexa::OffsetPaths(square, 1, c.join, 2, 0.01)), c.area, c.tolerance) << c.join;
     EXPECT_NEAR(TotalArea(pexa::OffsetPaths(square, -1, c.join, 2, 0.01)), 64, 1e-6) << c.join;
@@ -92,6 +103,16 @@ TEST(PolygonOps, UnionTreeTidyByAreaAndSize) {
     SCOPED_TRACE(c.name);
     ExpectAreas(pexa::CollectUnionTree(c.input, c.min_area, c.min_size), c.areas);
   }
+}
+
+TEST(PolygonOps, SimplifyThenTidy) {
+  // A dent 0.5 deep in the bottom edge: simplified away at tolerance 1, kept without.
+  const PathD dented{{0, 0}, {5, 0.5}, {10, 0}, {10, 10}, {0, 10}};
+  const PathD speck = Rect(20, 20, 21, 21);
+  ExpectAreas(pexa::SimplifyContoursAndUnion({dented, speck}, 1, 2), {100});
+  ExpectAreasInAnyOrder(pexa::SimplifyContoursAndUnion({dented, speck}, 0, 0.5), {97.5, 1});
+  // Overlapping contours are united after simplifying.
+  ExpectAreas(pexa::SimplifyContoursAndUnion({dented, Rect(5, 5, 15, 15)}, 1, 0), {175});
 }
 
 TEST(PolygonOps, RangeErrorPassesThrough) {
