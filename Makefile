@@ -19,8 +19,8 @@ asan: deps
 
 demo: release
 	@rm -rf out/demo
-	@$(RELEASE)/pexa-host --steps examples/steps.jsonl --out out/demo
-	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log)"
+	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
+	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 
 test-release: release
 	@cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure

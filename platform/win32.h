@@ -30,6 +30,9 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef long HRESULT;
 typedef DWORD* LPDWORD;
+typedef struct HINSTANCE__* HMODULE;
+typedef HMODULE HINSTANCE;
+typedef struct HDC__* HDC;
 
 #ifndef TRUE
 #define TRUE 1
@@ -132,6 +135,14 @@ typedef union _LARGE_INTEGER {
   LONGLONG QuadPart;
 } LARGE_INTEGER;
 
+// Modules.
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+
+// Device capabilities.
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 // Errors.
 PEXA_WIN32_API DWORD WINAPI GetLastError(void);
 PEXA_WIN32_API void WINAPI SetLastError(DWORD error);
@@ -155,6 +166,15 @@ PEXA_WIN32_API BOOL WINAPI CloseHandle(HANDLE object);
 PEXA_WIN32_API BOOL WINAPI DeleteFileW(LPCWSTR path);
 PEXA_WIN32_API BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 PEXA_WIN32_API UINT WINAPI GetTempFileNameW(LPCWSTR folder, LPCWSTR prefix, UINT unique, LPWSTR tempFileName);
+
+// Modules: with FROM_ADDRESS, `name` is an address inside the module.
+PEXA_WIN32_API BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
+
+// Device contexts (a null window gives the screen's).
+PEXA_WIN32_API HDC WINAPI GetDC(HWND window);
+PEXA_WIN32_API int WINAPI ReleaseDC(HWND window, HDC dc);
+PEXA_WIN32_API int WINAPI GetDeviceCaps(HDC dc, int index);
+PEXA_WIN32_API int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // Time and process.
 PEXA_WIN32_API DWORD WINAPI GetTickCount(void);

@@ -37,7 +37,9 @@ class Image {
     Property(key, std::string_view(data, 4));
   }
   // A C string: its terminating NUL belongs to the data.
-  void PropertyText(const char (&key)[5], const char* text) { Property(key, std::string_view(text, std::strlen(text) + 1)); }
+  void PropertyText(const char (&key)[5], const char* text) {
+    Property(key, std::string_view(text, std::strlen(text) + 1));
+  }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
 
  private:

@@ -25,7 +25,7 @@ struct SPPluginTag {
 SPPluginTag pluginTag;
 }  // namespace
 
-Host::Host() : pluginRef_(reinterpret_cast<SPPluginRef>(&pluginTag)) {
+Host::Host() : document_(Document::New()), pluginRef_(reinterpret_cast<SPPluginRef>(&pluginTag)) {
   if (current != nullptr) throw std::logic_error("only one simulated host may run at a time");
   current = this;
   basic_.AcquireSuite = BasicAcquire;
@@ -44,6 +44,11 @@ Host& Host::Current() {
 }
 
 bool Host::HasCurrent() { return current != nullptr; }
+
+void Host::OpenDocument(std::unique_ptr<Document> doc) {
+  if (doc == nullptr) throw std::invalid_argument("no document to open");
+  document_ = std::move(doc);
+}
 
 void Host::Link(PluginMainFn pluginMain) { pluginMain_ = pluginMain; }
 

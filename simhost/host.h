@@ -9,6 +9,7 @@
 
 #include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
+#include "simhost/document/document.h"
 #include "simhost/suite_registry.h"
 
 namespace simhost {
@@ -46,6 +47,11 @@ class Host {
 
   SuiteRegistry& suites() { return suites_; }
 
+  // The current document, owned by the host: a new one (Document::New) until another is opened.
+  Document& document() { return *document_; }
+  // Makes `doc` the current document; the previous one and every handle into it are gone.
+  void OpenDocument(std::unique_ptr<Document> doc);
+
   // Per-host state of the suites, created on first use: Service<UnicodeStrings>() and so on.
   template <class T>
   T& Service() {
@@ -62,6 +68,7 @@ class Host {
 
  private:
   SuiteRegistry suites_;
+  std::unique_ptr<Document> document_;
   SPBasicSuite basic_{};
   SPPluginRef pluginRef_;
   PluginMainFn pluginMain_ = nullptr;

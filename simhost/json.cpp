@@ -1,5 +1,6 @@
 #include "simhost/json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 
 class Reader {
  public:
-  explicit Reader(const std::string& t) : t_(t) {}
+  Reader(const std::string& t, Json::DuplicateKeys duplicates) : t_(t), duplicates_(duplicates) {}
   Json Document() {
     Json v = Value(0);
     Blank();
@@ -54,6 +55,7 @@ class Reader {
         if (i_ >= t_.size() || t_[i_] != '"') Fail("expected key");
         std::string key = String();
         if (!Eat(':')) Fail("expected ':'");
+        if (duplicates_ == Json::DuplicateKeys::Refuse && o.Find(key)) Fail("duplicate key");
         o.Set(key, Value(depth + 1));
       } while (Eat(','));
       if (!Eat('}')) Fail("expected '}'");
@@ -157,6 +159,7 @@ class Reader {
     }
   }
   const std::string& t_;
+  Json::DuplicateKeys duplicates_;
   size_t i_ = 0;
 };
 
@@ -212,7 +215,7 @@ Json& Json::Push(Json value) {
   return array_.back();
 }
 
-Json Json::Parse(const std::string& text) { return Reader(text).Document(); }
+Json Json::Parse(const std::string& text, DuplicateKeys duplicates) { return Reader(text, duplicates).Document(); }
 
 std::string QuoteJson(const std::string& s) {
   std::string out = "\"";
@@ -238,7 +241,39 @@ std::string QuoteJson(const std::string& s) {
   return out + "\"";
 }
 
-void Json::DumpTo(std::string& out, int indent, int depth) const {
+bool Json::Flat() const {
+  auto scalar = [](const Json& v) { return v.kind_ != Kind::Array && v.kind_ != Kind::Object; };
+  auto flatMember = [&](const Json& v) {
+    return scalar(v) || (v.kind_ == Kind::Array && std::all_of(v.array_.begin(), v.array_.end(), scalar));
+  };
+  if (kind_ == Kind::Array) return std::all_of(array_.begin(), array_.end(), flatMember);
+  if (kind_ == Kind::Object)
+    return std::all_of(object_.begin(), object_.end(), [&](const auto& m) { return flatMember(m.second); });
+  return true;
+}
+
+void Json::DumpTo(std::string& out, int indent, int depth, bool compact) const {
+  if (indent > 0 && compact && (kind_ == Kind::Array || kind_ == Kind::Object) && Flat()) {
+    // One line, with the blanks of the indented form.
+    if (kind_ == Kind::Array) {
+      out.push_back('[');
+      for (size_t k = 0; k < array_.size(); ++k) {
+        if (k) out += ", ";
+        array_[k].DumpTo(out, indent, depth + 1, compact);
+      }
+      out.push_back(']');
+    } else {
+      out.push_back('{');
+      for (size_t k = 0; k < object_.size(); ++k) {
+        if (k) out += ", ";
+        out += QuoteJson(object_[k].first);
+        out += ": ";
+        object_[k].second.DumpTo(out, indent, depth + 1, compact);
+      }
+      out.push_back('}');
+    }
+    return;
+  }
   auto newline = [&](int d) {
     if (indent <= 0) return;
     out.push_back('\n');
@@ -254,7 +289,7 @@ void Json::DumpTo(std::string& out, int indent, int depth) const {
       for (size_t k = 0; k < array_.size(); ++k) {
         if (k) out.push_back(',');
         newline(depth + 1);
-        array_[k].DumpTo(out, indent, depth + 1);
+        array_[k].DumpTo(out, indent, depth + 1, compact);
       }
       if (!array_.empty()) newline(depth);
       out.push_back(']');
@@ -266,7 +301,7 @@ void Json::DumpTo(std::string& out, int indent, int depth) const {
         newline(depth + 1);
         out += QuoteJson(object_[k].first);
         out += indent > 0 ? ": " : ":";
-        object_[k].second.DumpTo(out, indent, depth + 1);
+        object_[k].second.DumpTo(out, indent, depth + 1, compact);
       }
       if (!object_.empty()) newline(depth);
       out.push_back('}');
@@ -276,13 +311,19 @@ void Json::DumpTo(std::string& out, int indent, int depth) const {
 
 std::string Json::Dump() const {
   std::string out;
-  DumpTo(out, 0, 0);
+  DumpTo(out, 0, 0, false);
   return out;
 }
 
 std::string Json::Pretty() const {
   std::string out;
-  DumpTo(out, 2, 0);
+  DumpTo(out, 2, 0, false);
+  return out + "\n";
+}
+
+std::string Json::PrettyCompact() const {
+  std::string out;
+  DumpTo(out, 2, 0, true);
   return out + "\n";
 }
 

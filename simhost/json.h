@@ -44,15 +44,21 @@ class Json {
   Json& Set(const std::string& key, Json value);
   Json& Push(Json value);
 
-  // Throws std::runtime_error with the position on malformed text.
-  static Json Parse(const std::string& text);
+  // Throws std::runtime_error with the position on malformed text. A repeated key replaces the
+  // earlier member, or is refused as malformed with DuplicateKeys::Refuse.
+  enum class DuplicateKeys { Replace, Refuse };
+  static Json Parse(const std::string& text, DuplicateKeys duplicates = DuplicateKeys::Replace);
   // Compact text; numbers with up to 17 significant digits, shortest that round-trips.
   std::string Dump() const;
   // Indented text (two blanks), for files people read.
   std::string Pretty() const;
+  // Like Pretty, but an array or object that holds only scalars and arrays of scalars stays on
+  // one line, so that points and colours read as one item.
+  std::string PrettyCompact() const;
 
  private:
-  void DumpTo(std::string& out, int indent, int depth) const;
+  void DumpTo(std::string& out, int indent, int depth, bool compact) const;
+  bool Flat() const;
   Kind kind_ = Kind::Null;
   bool bool_ = false;
   double number_ = 0;

@@ -11,13 +11,32 @@ void StepRunner::Run(const std::string& line, int lineNumber) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return;
   Json step;
   try {
-    step = Json::Parse(line);
+    step = Json::Parse(line, Json::DuplicateKeys::Refuse);
   } catch (const std::exception& e) {
     Malformed(lineNumber, e.what());
   }
   if (!step.IsObject()) Malformed(lineNumber, "a step must be a JSON object");
-  if (step.Find("script")) return RunScript(step, lineNumber);
+  bool script = step.Find("script") != nullptr, select = step.Find("select") != nullptr;
+  if (script && select) Malformed(lineNumber, "a step has one kind: \"script\" or \"select\"");
+  if (script) return RunScript(step, lineNumber);
+  if (select) return RunSelect(step, lineNumber);
   Malformed(lineNumber, "unknown step kind");
+}
+
+void StepRunner::RunSelect(const Json& step, int lineNumber) {
+  if (step.AsObject().size() != 1) Malformed(lineNumber, "a select step has no other member");
+  const Json* names = step.Find("select");
+  if (!names->IsArray()) Malformed(lineNumber, "\"select\" must be an array of art names");
+  Document& doc = host_.document();
+  std::vector<ArtId> chosen;
+  for (const Json& name : names->AsArray()) {
+    if (!name.IsString()) Malformed(lineNumber, "\"select\" must be an array of art names");
+    std::vector<ArtId> found = doc.FindByName(name.AsString());
+    if (found.empty()) Malformed(lineNumber, "no art is named " + QuoteJson(name.AsString()));
+    chosen.insert(chosen.end(), found.begin(), found.end());
+  }
+  doc.DeselectAll();
+  for (ArtId id : chosen) doc.SetSelected(id, true);
 }
 
 void StepRunner::RunScript(const Json& step, int lineNumber) {

@@ -24,6 +24,9 @@ class StepRunner {
 
  private:
   void RunScript(const Json& step, int lineNumber);
+  // {"select": ["name", ...]}: the art of those names (each with what it contains, as the host
+  // selects a whole object) becomes the whole selection. A name no art has is refused.
+  void RunSelect(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
 };

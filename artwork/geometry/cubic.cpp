@@ -1,8 +1,7 @@
 #include "artwork/geometry/cubic.h"
 
 #include <cmath>
-
-#include "artwork/geometry/primitives.h"
+#include <limits>
 
 namespace pexa {
 
@@ -38,6 +37,61 @@ int CubicAxisExtent(double p0, double p1, double p2, double p3, double& min, dou
     max = MaxOf(max, v);
   }
   return count;
+}
+
+}  // namespace pexa
+
+namespace pexa {
+
+clip::RectD CubicBounds(const CubicBezierVec2& curve) {
+  clip::RectD box;
+  CubicAxisExtent(curve.p0.x, curve.c1.x, curve.c2.x, curve.p3.x, box.left, box.right);
+  CubicAxisExtent(curve.p0.y, curve.c1.y, curve.c2.y, curve.p3.y, box.top, box.bottom);
+  return box;
+}
+
+clip::RectD CubicListBounds(const std::vector<CubicBezierVec2>& curves) {
+  if (curves.empty()) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    return {kMax, kMax, -kMax, -kMax};
+  }
+  clip::RectD box = CubicBounds(curves.front());
+  for (size_t i = 1; i < curves.size(); ++i) box = UnionBoxes(box, CubicBounds(curves[i]));
+  return box;
+}
+
+clip::RectD CubicControlBounds(const CubicBezierVec2& curve) {
+  const Vec2 points[4] = {curve.p0, curve.c1, curve.c2, curve.p3};
+  clip::RectD box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Vec2& p : points) {
+    box.left = MinOf(box.left, p.x);
+    box.top = MinOf(box.top, p.y);
+    box.right = MaxOf(box.right, p.x);
+    box.bottom = MaxOf(box.bottom, p.y);
+  }
+  return box;
+}
+
+clip::RectD ControlPointBounds(const CubicBezier& curve) {
+  const clip::PointD points[4] = {curve.p0, curve.c1, curve.c2, curve.p3};
+  clip::RectD box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const clip::PointD& p : points) {
+    box.left = MinOf(box.left, p.x);
+    box.top = MinOf(box.top, p.y);
+    box.right = MaxOf(box.right, p.x);
+    box.bottom = MaxOf(box.bottom, p.y);
+  }
+  return box;
+}
+
+void AppendBoxEdgesAsCubics(const clip::RectD& box, std::vector<CubicBezierVec2>& out) {
+  const Vec2 corners[4] = {
+      {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 from = corners[i];
+    const Vec2 to = corners[(i + 1) % 4];
+    out.push_back({from, from, to, to});
+  }
 }
 
 }  // namespace pexa

@@ -4,6 +4,8 @@ namespace pexa {
 
 Vec2 Vec2FromPair(HostPoint p) { return {p.h, p.v}; }
 
+clip::RectD BoxFromHostRect(HostRect r) { return {r.left, r.bottom, r.right, r.top}; }
+
 HostRect NormalizeHostRect(HostRect r) {
   return {MinOf(r.left, r.right), MaxOf(r.top, r.bottom), MaxOf(r.left, r.right),
           MinOf(r.top, r.bottom)};

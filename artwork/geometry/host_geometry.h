@@ -14,6 +14,9 @@ using HostPathSegment = AIPathSegment;    // anchor, in and out handles, corner 
 
 Vec2 Vec2FromPair(HostPoint p);
 
+// The y-up rectangle read as a box: its bottom is the box's smallest y.
+clip::RectD BoxFromHostRect(HostRect r);
+
 HostRect NormalizeHostRect(HostRect r);
 HostRect UnionHostRects(HostRect a, HostRect b);
 // Edges count as inside; a NaN anywhere answers false.

@@ -82,7 +82,6 @@ void AppendValue(std::string& out, const JsonValue& v, int precision) {
       return;
     }
   }
-  out += "null";  // not one of the six kinds: still leave valid JSON behind
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <cstdio>
 
+#include "core/strings/plugin_registration.h"
 #include "core/version/version_handlers.h"
 
 namespace pexa {
 namespace {
+constexpr int kBuildNumber = 25;
 constexpr int kProtocolVersion = 1;
 constexpr char kPlatform[] = "windows";
 constexpr int kSdkYear = 2017;

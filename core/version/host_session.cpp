@@ -56,7 +56,7 @@ bool ComputeSession(std::string& text, bool& success) {
 
   const unsigned long long microseconds = static_cast<unsigned long long>(local / 10 % 1000000);
   const long long biasMagnitude = bias < 0 ? -bias : bias;
-  char id[64] = {};
+  char id[96] = {};  // at most 43 bytes: room for the field widths the compiler cannot bound
   std::snprintf(id, sizeof id, "p%lu_%04u%02u%02u%02u%02u%02u%06llu%03lld", static_cast<unsigned long>(pid),
                 unsigned{clock.wYear}, unsigned{clock.wMonth}, unsigned{clock.wDay}, unsigned{clock.wHour},
                 unsigned{clock.wMinute}, unsigned{clock.wSecond}, microseconds, biasMagnitude);

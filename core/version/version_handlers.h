@@ -6,8 +6,7 @@
 
 namespace pexa {
 
-inline constexpr char kPluginName[] = "PexaRur";
-inline constexpr int kBuildNumber = 25;
+// The version of this build, as Get Version answers it and as the start-up tag logs it.
 inline constexpr char kVersionText[] = "1.0.53";
 inline constexpr char kVersionTagLine[] = "PexaRurVersionTag=1.0.53";
 

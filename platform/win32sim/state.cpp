@@ -50,7 +50,11 @@ void SetTimeZone(const TIME_ZONE_INFORMATION& zone) { Get().zone = zone; }
 void SetProcessId(DWORD pid) { Get().processId = pid; }
 void SetProcessCreationFileTime(uint64_t fileTime) { Get().processCreation = fileTime; }
 void SetProcessTimesFail(bool fail) { Get().processTimesFail = fail; }
-void Reset() { Get() = detail::MakeDefault(); }
+void Reset() {
+  int open = Get().openDeviceContexts;
+  Get() = detail::MakeDefault();
+  Get().openDeviceContexts = open;  // contexts still held stay counted
+}
 
 uint64_t FileTimeFromUnixSeconds(int64_t seconds) {
   constexpr int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;

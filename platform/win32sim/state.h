@@ -16,6 +16,8 @@ struct State {
   DWORD processId = 0;
   uint64_t processCreation = 0;
   bool processTimesFail = false;
+  int screenDpi = 96;
+  int openDeviceContexts = 0;
 };
 
 State& Get();

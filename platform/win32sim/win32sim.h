@@ -31,6 +31,11 @@ PEXA_WIN32SIM_API void SetProcessId(DWORD pid);
 PEXA_WIN32SIM_API void SetProcessCreationFileTime(uint64_t fileTime);
 PEXA_WIN32SIM_API void SetProcessTimesFail(bool fail);
 
+// The screen's resolution in dots per inch (96 by default).
+PEXA_WIN32SIM_API void SetScreenDpi(int dpi);
+// Device contexts handed out and not yet released.
+PEXA_WIN32SIM_API int OpenDeviceContexts();
+
 // Restores every default: real folders unset, clock and zone to fixed defaults, no failures.
 PEXA_WIN32SIM_API void Reset();
 

@@ -1,5 +1,6 @@
 // pexa-host [--doc FILE] --steps FILE --out DIR [--plugin PATH]
-// Runs a step list through the plug-in and writes what came of it into DIR.
+// Runs a step list through the plug-in and writes what came of it into DIR: replies.jsonl, the
+// log, and the document as document.json and document.png.
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "platform/win32sim/win32sim.h"
 #include "simhost/host.h"
+#include "simhost/io/document_json.h"
+#include "simhost/render/renderer.h"
 #include "simhost/steps.h"
 
 namespace fs = std::filesystem;
@@ -68,8 +71,12 @@ int main(int argc, char** argv) {
 
   simhost::Host host;
   if (!docPath.empty()) {
-    std::cerr << "pexa-host: documents are not supported yet: " << docPath << "\n";
-    return 2;
+    try {
+      host.OpenDocument(simhost::LoadDocumentFile(docPath));
+    } catch (const simhost::DocumentFormatError& e) {
+      std::cerr << "pexa-host: cannot open the document: " << e.what() << "\n";
+      return 1;
+    }
   }
   std::string error;
   if (!host.LoadLibrary(pluginPath, &error)) {
@@ -100,5 +107,12 @@ int main(int argc, char** argv) {
   for (const auto& r : runner.Replies()) replies += r + "\n";
   WriteFile(fs::path(outDir) / "replies.jsonl", replies);
   WriteFile(fs::path(outDir) / "PexaRur.log", host.LogText());
+  try {
+    simhost::SaveDocumentFile(host.document(), (fs::path(outDir) / "document.json").string());
+    simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string());
+  } catch (const std::exception& e) {
+    std::cerr << "pexa-host: " << e.what() << "\n";
+    status = 1;
+  }
   return status;
 }

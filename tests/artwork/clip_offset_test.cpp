@@ -144,8 +144,8 @@ TEST(ClipOffset, WidthVaryingAlongAnEdgeGivesATrapezoid) {
   clip::ClipperOffset offsetter;
   offsetter.AddPath({{0, 0}, {1000, 0}}, JoinType::Miter, EndType::Butt);
   clip::Paths64 solution;
-  offsetter.Execute([](const clip::Path64&, const clip::PathD&, size_t curr, size_t) { return curr == 0 ? 10.0 : 30.0; },
-                    solution);
+  offsetter.Execute(
+      [](const clip::Path64&, const clip::PathD&, size_t curr, size_t) { return curr == 0 ? 10.0 : 30.0; }, solution);
   EXPECT_EQ(offsetter.ErrorCode(), 0);
   EXPECT_NEAR(clip_test::TotalArea(solution), 1000 * (10 + 30), 1e-6);
 

@@ -32,7 +32,8 @@ TEST(MakeStatusEnvelope, WritesTypeThenMsgWithoutBlanks) {
 }
 
 TEST(BuildScriptResult, TurnsEachHandlerOutcomeIntoItsReply) {
-  const std::string errorWithCode = R"({"type":"error","msg":"Font missing","code":"OCR_FONT_UNAVAILABLE","data":{"a":1}})";
+  const std::string errorWithCode =
+      R"({"type":"error","msg":"Font missing","code":"OCR_FONT_UNAVAILABLE","data":{"a":1}})";
   const std::string successJson = R"({"type":"success","msg":"ok","data":{"count":2}})";
   const std::string tooLong = R"({"type":"error","msg":")" + std::string(262144, 'x') + R"("})";
   struct Case {

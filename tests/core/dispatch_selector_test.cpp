@@ -34,7 +34,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
   EXPECT_EQ(plainText,
             (std::set<std::string>{"Get Key Art Index", "Draw Rectangle", "Show Overlay", "Clear Overlay"}));
 
-  for (const char* unknown : {"get version", "Get Version ", "", "Get"}) EXPECT_EQ(FindScriptSelector(unknown), nullptr);
+  for (const char* unknown : {"get version", "Get Version ", "", "Get"})
+    EXPECT_EQ(FindScriptSelector(unknown), nullptr);
   EXPECT_EQ(FindScriptSelector(nullptr), nullptr);
 
   const ScriptSelectorEntry* alias = FindScriptSelector("Draw Rectangle");

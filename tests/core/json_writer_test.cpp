@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <string>
 
+#include "core/json/json_parser.h"
 #include "core/json/json_writer.h"
 #include "tests/support/test_env.h"
 
@@ -76,6 +78,10 @@ TEST(SerializeJson, NumbersFollowPrintfGeneralFormInTheCLocale) {
     EXPECT_EQ(SerializeJson(MakeJsonNumber(c.x)), c.twelve);
     EXPECT_EQ(SerializeJson(MakeJsonNumber(c.x), 12), c.twelve);
     EXPECT_EQ(SerializeJson(MakeJsonNumber(c.x), 17), c.seventeen);
+    // Read back under the same locale, 17 digits give the very same double.
+    double back = JsonParser(c.seventeen, 64, 1).Parse().number;
+    EXPECT_EQ(back, c.x);
+    EXPECT_EQ(std::signbit(back), std::signbit(c.x));
   }
   JsonValue point = MakeJsonPoint(0.5, 1.0 / 3);
   EXPECT_EQ(SerializeJson(point, 17), "[0.5,0.33333333333333331]");

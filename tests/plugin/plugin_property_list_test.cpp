@@ -14,7 +14,8 @@ namespace {
 std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts) {
   std::vector<uint8_t> out;
   for (const char* part : parts)
-    for (const char* c = part; *c; c += 2) out.push_back(static_cast<uint8_t>(std::stoi(std::string(c, 2), nullptr, 16)));
+    for (const char* c = part; *c; c += 2)
+      out.push_back(static_cast<uint8_t>(std::stoi(std::string(c, 2), nullptr, 16)));
   return out;
 }
 

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/dispatch/script_selector.h"
+#include "simhost/json.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -41,8 +45,53 @@ TEST(SharedLibrary, PexaHostRunsStepsThroughTheLibrary) {
       &status);
   EXPECT_EQ(status, 0);
   std::string replies = pexa_test::ReadText(out / "replies.jsonl");
-  EXPECT_NE(replies.find(R"({"selector":"Get Version","code":0,"reply":)"), std::string::npos) << replies;
-  EXPECT_EQ(std::count(replies.begin(), replies.end(), '\n'), 2);
+  std::istringstream lines(replies);
+  std::string line;
+  std::vector<simhost::Json> records;
+  while (std::getline(lines, line)) records.push_back(simhost::Json::Parse(line));
+  ASSERT_EQ(records.size(), 2u) << replies;
+  EXPECT_EQ(records[0].Find("code")->AsNumber(), 0);
+  EXPECT_EQ(records[0].Find("reply")->AsString(),
+            R"({"type":"success","msg":"ok","data":{"name":"PexaRur","version":25,"versionText":"1.0.53",)"
+            R"("protocolVersion":1,"platform":"windows","sdkYear":2017,"sourceHash":""}})");
+  EXPECT_EQ(records[1].Find("code")->AsNumber(), 0);
+  EXPECT_EQ(records[1].Find("reply")->AsString(), R"({"type":"error","msg":"Unknown RUR selector"})");
+}
+
+TEST(SharedLibrary, EverySelectorAnswersAnEnvelope) {
+  pexa_test::TestFolder folder;
+  fs::path steps = folder.path() / "steps.jsonl";
+  {
+    std::ofstream file(steps);
+    for (size_t i = 0; i < pexa::kScriptSelectorCount; ++i) {
+      simhost::Json step = simhost::Json::MakeObject();
+      step.Set("script", pexa::ScriptSelectorTable()[i].selector);
+      step.Set("requestText", "");
+      file << step.Dump() << "\n";
+    }
+  }
+  fs::path out = folder.path() / "out";
+  int status = -1;
+  RunCommand(std::string(PEXA_HOST_PATH) + " --steps " + steps.string() + " --out " + out.string() + " --plugin " +
+                 PEXA_PLUGIN_PATH + " >/dev/null 2>&1",
+             &status);
+  ASSERT_EQ(status, 0);
+  std::istringstream lines(pexa_test::ReadText(out / "replies.jsonl"));
+  std::string line;
+  size_t count = 0;
+  while (std::getline(lines, line)) {
+    simhost::Json record = simhost::Json::Parse(line);
+    const std::string selector = record.Find("selector")->AsString();
+    EXPECT_EQ(selector, pexa::ScriptSelectorTable()[count++].selector);
+    EXPECT_EQ(record.Find("code")->AsNumber(), 0) << selector;
+    simhost::Json reply = simhost::Json::Parse(record.Find("reply")->AsString());
+    ASSERT_TRUE(reply.IsObject()) << selector;
+    const simhost::Json* type = reply.Find("type");
+    ASSERT_TRUE(type && type->IsString()) << selector;
+    EXPECT_TRUE(type->AsString() == "success" || type->AsString() == "error") << selector;
+    ASSERT_TRUE(reply.Find("msg") && reply.Find("msg")->IsString()) << selector;
+  }
+  EXPECT_EQ(count, pexa::kScriptSelectorCount);
 }
 
 TEST(SharedLibrary, PexaHostRefusesAMalformedStep) {

@@ -64,7 +64,8 @@ TEST_F(MessageSendersTest, EachSenderFillsItsRecordAndReturnsThePluginsCode) {
   EXPECT_EQ(seen.timer.timer, Handle<AITimerHandle>(2));
 
   int data = 5;
-  EXPECT_EQ(simhost::SendNotifierMessage(host(), Handle<AINotifierHandle>(3), "AI Document Closed Notifier", &data), 77);
+  EXPECT_EQ(
+      simhost::SendNotifierMessage(host(), Handle<AINotifierHandle>(3), "AI Document Closed Notifier", &data), 77);
   EXPECT_EQ(seen.caller, kCallerAINotifier);
   EXPECT_EQ(seen.notifier.notifier, Handle<AINotifierHandle>(3));
   EXPECT_STREQ(seen.notifier.type, "AI Document Closed Notifier");

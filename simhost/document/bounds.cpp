@@ -1,0 +1,83 @@
+#include "simhost/document/bounds.h"
+
+#include <algorithm>
+
+namespace simhost {
+namespace {
+
+Point Map(const BoundsOptions& o, Point p) { return o.transform ? o.transform->Apply(p) : p; }
+
+// The style of clipping paths, which are never painted.
+const PathStyle kUnpainted{};
+
+std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptions& o, const PathStyle* paint);
+
+std::optional<Rect> Children(const Document& doc, const Art& a, const BoundsOptions& o, bool clipsOnly,
+                             const PathStyle* paint) {
+  std::optional<Rect> box;
+  for (ArtId id : a.children()) {
+    const Art* child = doc.art(id);
+    if (child == nullptr || (clipsOnly && !child->clip)) continue;
+    if (auto r = Measure(doc, *child, o, paint)) Unite(box, *r);
+  }
+  return box;
+}
+
+std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptions& o, const PathStyle* paint) {
+  if (o.skipHidden && a.hidden) return std::nullopt;
+  switch (a.kind()) {
+    case ArtKind::Group: {
+      bool anyClip = a.clipped && std::any_of(a.children().begin(), a.children().end(), [&](ArtId id) {
+                       const Art* c = doc.art(id);
+                       return c != nullptr && c->clip;
+                     });
+      return Children(doc, a, o, anyClip, nullptr);
+    }
+    case ArtKind::CompoundPath:
+      return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));
+    case ArtKind::Path: {
+      auto box = OutlineBounds(a.segments, a.closed, o);
+      if (paint == nullptr) paint = a.clip ? &kUnpainted : &a.style;
+      if (box && o.stroke && paint->Strokes() && paint->strokeWidth > 0) box = box->Outset(paint->strokeWidth / 2);
+      return box;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Rect> OutlineBounds(const std::vector<Segment>& segments, bool closed, const BoundsOptions& o) {
+  if (segments.empty()) return std::nullopt;
+  Rect box = Rect::At(Map(o, segments[0].p));
+  size_t curves = closed ? segments.size() : segments.size() - 1;
+  for (size_t i = 0; i < curves; ++i) {
+    const Segment& s = segments[i];
+    const Segment& e = segments[(i + 1) % segments.size()];
+    Point p0 = Map(o, s.p), p1 = Map(o, s.out), p2 = Map(o, e.in), p3 = Map(o, e.p);
+    if (o.controlPoints) {
+      box.Include(p1);
+      box.Include(p2);
+      box.Include(p3);
+    } else {
+      box.Include(CubicBounds(p0, p1, p2, p3));
+    }
+  }
+  return box;
+}
+
+const PathStyle* PaintStyle(const Document& doc, const Art& a) {
+  if (a.kind() == ArtKind::Path) return &a.style;
+  if (a.kind() != ArtKind::CompoundPath) return nullptr;
+  for (auto it = a.children().rbegin(); it != a.children().rend(); ++it)
+    if (const Art* c = doc.art(*it); c != nullptr && c->kind() == ArtKind::Path) return &c->style;
+  return nullptr;
+}
+
+std::optional<Rect> ArtBounds(const Document& doc, ArtId id, const BoundsOptions& options) {
+  const Art* a = doc.art(id);
+  if (a == nullptr) return std::nullopt;
+  return Measure(doc, *a, options, nullptr);
+}
+
+}  // namespace simhost

@@ -1,0 +1,252 @@
+#include "simhost/document/document.h"
+
+#include <algorithm>
+
+namespace simhost {
+
+std::unique_ptr<Document> Document::New() {
+  auto doc = std::make_unique<Document>();
+  doc->AddLayer("Layer 1", 0);
+  doc->artboards().push_back({"Artboard 1", {0, 792, 612, 0}});
+  doc->rulerOrigin() = {0, 792};
+  return doc;
+}
+
+// ---- layers
+
+Layer* Document::layer(LayerId id) {
+  for (Layer& l : state_.layers)
+    if (l.id == id) return &l;
+  return nullptr;
+}
+
+const Layer* Document::layer(LayerId id) const { return const_cast<Document*>(this)->layer(id); }
+
+LayerId Document::AddLayer(std::string name, size_t index) {
+  Layer l;
+  l.id = static_cast<LayerId>(NextId());
+  l.name = std::move(name);
+  Art& group = Create(ArtKind::Group);
+  group.layer_ = l.id;
+  l.group = group.id();
+  index = std::min(index, state_.layers.size());
+  state_.layers.insert(state_.layers.begin() + static_cast<std::ptrdiff_t>(index), l);
+  if (state_.currentLayer == LayerId::None) state_.currentLayer = l.id;
+  return l.id;
+}
+
+bool Document::DeleteLayer(LayerId id) {
+  auto it = std::find_if(state_.layers.begin(), state_.layers.end(), [&](const Layer& l) { return l.id == id; });
+  if (it == state_.layers.end()) return false;
+  EraseTree(it->group);
+  state_.layers.erase(it);
+  if (state_.currentLayer == id) state_.currentLayer = state_.layers.empty() ? LayerId::None : state_.layers[0].id;
+  return true;
+}
+
+bool Document::SetCurrentLayer(LayerId id) {
+  if (layer(id) == nullptr) return false;
+  state_.currentLayer = id;
+  return true;
+}
+
+// ---- art
+
+Art* Document::art(ArtId id) {
+  auto it = state_.arts.find(id);
+  return it == state_.arts.end() ? nullptr : &it->second;
+}
+
+const Art* Document::art(ArtId id) const { return const_cast<Document*>(this)->art(id); }
+
+Art& Document::Create(ArtKind kind) {
+  ArtId id = static_cast<ArtId>(NextId());
+  Art& a = state_.arts[id];
+  a.id_ = id;
+  a.kind_ = kind;
+  return a;
+}
+
+bool Document::Resolve(ArtKind kind, Place place, ArtId target, ArtId* container, size_t* index) const {
+  if (target == ArtId::None) {
+    const Layer* current = layer(state_.currentLayer);
+    if (current == nullptr || (place != Place::InsideTop && place != Place::InsideBottom)) return false;
+    target = current->group;
+  }
+  const Art* t = art(target);
+  if (t == nullptr) return false;
+  const Art* box = nullptr;
+  if (place == Place::InsideTop || place == Place::InsideBottom) {
+    box = t;
+    *index = place == Place::InsideTop ? 0 : t->children().size();
+  } else {
+    box = art(t->parent());
+    if (box == nullptr) return false;
+    const auto& siblings = box->children();
+    size_t at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), target) - siblings.begin());
+    *index = place == Place::Above ? at : at + 1;
+  }
+  if (!box->IsContainer()) return false;
+  if (box->kind() == ArtKind::CompoundPath && kind != ArtKind::Path) return false;
+  *container = box->id();
+  return true;
+}
+
+void Document::Link(ArtId id, ArtId container, size_t index) {
+  Art& box = *art(container);
+  box.children_.insert(box.children_.begin() + static_cast<std::ptrdiff_t>(index), id);
+  art(id)->parent_ = container;
+}
+
+void Document::Unlink(ArtId id) {
+  Art& a = *art(id);
+  if (Art* box = art(a.parent_)) std::erase(box->children_, id);
+  a.parent_ = ArtId::None;
+}
+
+ArtId Document::NewArt(ArtKind kind, Place place, ArtId target) {
+  ArtId container;
+  size_t index;
+  if (!Resolve(kind, place, target, &container, &index)) return ArtId::None;
+  ArtId id = Create(kind).id();
+  Link(id, container, index);
+  return id;
+}
+
+bool Document::Contains(ArtId outer, ArtId inner) const {
+  for (const Art* a = art(inner); a != nullptr; a = art(a->parent()))
+    if (a->id() == outer) return true;
+  return false;
+}
+
+bool Document::Move(ArtId id, Place place, ArtId target) {
+  const Art* a = art(id);
+  if (a == nullptr || IsLayerGroup(id) || Contains(id, target)) return false;
+  ArtId container;
+  size_t index;
+  if (!Resolve(a->kind(), place, target, &container, &index)) return false;
+  // Taking the art out first shifts the index when it sat before the place in the same container.
+  if (a->parent() == container) {
+    const auto& siblings = art(container)->children();
+    size_t at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+    if (at < index) --index;
+  }
+  Unlink(id);
+  Link(id, container, index);
+  return true;
+}
+
+ArtId Document::CopyTree(ArtId id) {
+  Art copy = *art(id);
+  Art& made = Create(copy.kind());
+  ArtId madeId = made.id();
+  copy.id_ = madeId;
+  copy.parent_ = ArtId::None;
+  copy.layer_ = LayerId::None;
+  copy.children_.clear();
+  made = std::move(copy);
+  std::vector<ArtId> children = art(id)->children();
+  for (ArtId child : children) {
+    ArtId c = CopyTree(child);
+    art(c)->parent_ = madeId;
+    art(madeId)->children_.push_back(c);
+  }
+  return madeId;
+}
+
+ArtId Document::Duplicate(ArtId id, Place place, ArtId target) {
+  const Art* a = art(id);
+  if (a == nullptr || IsLayerGroup(id)) return ArtId::None;
+  ArtId container;
+  size_t index;
+  if (!Resolve(a->kind(), place, target, &container, &index)) return ArtId::None;
+  ArtId copy = CopyTree(id);
+  Link(copy, container, index);
+  return copy;
+}
+
+void Document::EraseTree(ArtId id) {
+  std::vector<ArtId> children = art(id)->children();
+  for (ArtId child : children) EraseTree(child);
+  state_.arts.erase(id);
+}
+
+bool Document::Delete(ArtId id) {
+  if (art(id) == nullptr || IsLayerGroup(id)) return false;
+  Unlink(id);
+  EraseTree(id);
+  return true;
+}
+
+LayerId Document::LayerOf(ArtId id) const {
+  const Art* a = art(id);
+  while (a != nullptr && a->parent() != ArtId::None) a = art(a->parent());
+  return a == nullptr ? LayerId::None : a->layer();
+}
+
+bool Document::IsLayerGroup(ArtId id) const {
+  const Art* a = art(id);
+  return a != nullptr && a->layer() != LayerId::None;
+}
+
+void Document::Walk(ArtId id, const std::function<void(const Art&)>& visit) const {
+  const Art& a = *art(id);
+  visit(a);
+  for (ArtId child : a.children()) Walk(child, visit);
+}
+
+void Document::ForEachArt(const std::function<void(const Art&)>& visit) const {
+  for (const Layer& l : state_.layers)
+    for (ArtId child : art(l.group)->children()) Walk(child, visit);
+}
+
+std::vector<ArtId> Document::FindByName(std::string_view name) const {
+  std::vector<ArtId> found;
+  ForEachArt([&](const Art& a) {
+    if (a.name == name) found.push_back(a.id());
+  });
+  return found;
+}
+
+// ---- selection
+
+void Document::SetSelected(ArtId id, bool selected) {
+  Art* a = art(id);
+  if (a == nullptr) return;
+  a->selected = selected;
+  for (Segment& s : a->segments) s.selection = selected ? 1 : 0;
+  std::vector<ArtId> children = a->children();
+  for (ArtId child : children) SetSelected(child, selected);
+}
+
+void Document::DeselectAll() {
+  for (auto& [id, a] : state_.arts) {
+    a.selected = false;
+    for (Segment& s : a.segments) s.selection = 0;
+  }
+}
+
+// ---- custom colours
+
+CustomColorId Document::AddCustomColor(CustomColor color) {
+  auto id = static_cast<CustomColorId>(NextId());
+  state_.customColors.emplace(id, std::move(color));
+  return id;
+}
+
+CustomColor* Document::customColor(CustomColorId id) {
+  auto it = state_.customColors.find(id);
+  return it == state_.customColors.end() ? nullptr : &it->second;
+}
+
+const CustomColor* Document::customColor(CustomColorId id) const {
+  return const_cast<Document*>(this)->customColor(id);
+}
+
+CustomColorId Document::FindCustomColor(std::string_view name) const {
+  for (const auto& [id, c] : state_.customColors)
+    if (c.name == name) return id;
+  return CustomColorId::None;
+}
+
+}  // namespace simhost

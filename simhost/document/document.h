@@ -1,0 +1,122 @@
+// A document of the simulated host: layers, their art trees, custom colours, artboards, the
+// ruler origin and the undo history. Geometry is in the page frame, y pointing up.
+//
+// Handles: layers, art and custom colours are named by ids that are never reused within the
+// document. A lookup of an id whose object was deleted answers null, so suites validate a handle
+// with art(id) != nullptr (a suite hands an id out as its opaque handle's value; None, 0, is no
+// object). Pointers returned by lookups are valid until the next structural edit
+// (new, move, duplicate, delete) or undo step: keep ids, not pointers.
+//
+// Stacking: layers and the children of a container are listed front to back (the first is the
+// topmost).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simhost/document/document_state.h"
+#include "simhost/document/undo.h"
+
+namespace simhost {
+
+// Where new or moved art goes, relative to a target art.
+enum class Place {
+  Above,        // just in front of the target, in the target's container
+  Below,        // just behind the target
+  InsideTop,    // the target's frontmost child (the target is a container)
+  InsideBottom  // the target's backmost child
+};
+
+class Document {
+ public:
+  // A bare document: no layers, no artboards, the ruler origin at 0, 0.
+  Document() = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // What the host opens as a new document: the layer "Layer 1" and the letter-sized artboard
+  // "Artboard 1" (0, 0 to 612, 792), with the ruler origin at its top left corner.
+  static std::unique_ptr<Document> New();
+
+  const DocumentState& state() const { return state_; }
+
+  // Layers.
+  const std::vector<Layer>& layers() const { return state_.layers; }
+  Layer* layer(LayerId id);
+  const Layer* layer(LayerId id) const;
+  // Inserts a layer at `index` of the front-to-back list (at the back when index is past it).
+  // The first layer added becomes the current one.
+  LayerId AddLayer(std::string name, size_t index);
+  // Deletes the layer and its art; the current layer moves to the frontmost one left.
+  bool DeleteLayer(LayerId id);
+  LayerId currentLayer() const { return state_.currentLayer; }
+  bool SetCurrentLayer(LayerId id);
+
+  // Art.
+  Art* art(ArtId id);
+  const Art* art(ArtId id) const;
+  // Creates art of `kind` at `place` relative to `target`; with no target, inside the current
+  // layer's group. Compound paths hold only paths; a layer's group has no sibling. Answers None
+  // when the place is not possible.
+  ArtId NewArt(ArtKind kind, Place place, ArtId target = ArtId::None);
+  // Moves art (with its contents) to `place` relative to `target`, which must not lie inside it.
+  bool Move(ArtId id, Place place, ArtId target);
+  // A deep copy, dictionary included, with ids of its own; None when the place is not possible.
+  ArtId Duplicate(ArtId id, Place place, ArtId target);
+  // Deletes art and everything inside it. A layer's own group goes only with its layer.
+  bool Delete(ArtId id);
+
+  LayerId LayerOf(ArtId id) const;
+  bool IsLayerGroup(ArtId id) const;
+  // Visits every art but the layers' own groups, layers front to back and each container before
+  // its children, children front to back.
+  void ForEachArt(const std::function<void(const Art&)>& visit) const;
+  std::vector<ArtId> FindByName(std::string_view name) const;
+
+  // Selection. Selecting art selects everything inside it and every anchor of its paths.
+  void SetSelected(ArtId id, bool selected);
+  void DeselectAll();
+
+  // Custom colours.
+  CustomColorId AddCustomColor(CustomColor color);
+  CustomColor* customColor(CustomColorId id);
+  const CustomColor* customColor(CustomColorId id) const;
+  CustomColorId FindCustomColor(std::string_view name) const;
+  const std::map<CustomColorId, CustomColor>& customColors() const { return state_.customColors; }
+
+  std::vector<Artboard>& artboards() { return state_.artboards; }
+  const std::vector<Artboard>& artboards() const { return state_.artboards; }
+  Point& rulerOrigin() { return state_.rulerOrigin; }
+  Point rulerOrigin() const { return state_.rulerOrigin; }
+
+  // Undo. Changes made inside a transaction become one undo entry when it ends.
+  void BeginTransaction() { history_.Begin(state_); }
+  void SetUndoTexts(std::string undoText, std::string redoText) {
+    history_.SetTexts(std::move(undoText), std::move(redoText));
+  }
+  bool EndTransaction() { return history_.End(state_); }
+  void RevertTransaction() { history_.Revert(state_); }
+  bool Undo() { return history_.Undo(state_); }
+  bool Redo() { return history_.Redo(state_); }
+  const UndoHistory& history() const { return history_; }
+
+ private:
+  uint64_t NextId() { return nextId_++; }
+  Art& Create(ArtKind kind);
+  // The container and index where `place` relative to `target` puts art of `kind`.
+  bool Resolve(ArtKind kind, Place place, ArtId target, ArtId* container, size_t* index) const;
+  void Link(ArtId id, ArtId container, size_t index);
+  void Unlink(ArtId id);
+  ArtId CopyTree(ArtId id);
+  void EraseTree(ArtId id);
+  bool Contains(ArtId outer, ArtId inner) const;
+  void Walk(ArtId id, const std::function<void(const Art&)>& visit) const;
+
+  DocumentState state_;
+  uint64_t nextId_ = 1;  // outside the state, so that after an undo new art never reuses an id
+  UndoHistory history_;
+};
+
+}  // namespace simhost

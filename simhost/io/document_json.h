@@ -1,0 +1,46 @@
+// The host's own document file: JSON with "format" "pexa-document" and "version" 1.
+//
+//   {"format": "pexa-document", "version": 1,
+//    "rulerOrigin": [x, y],
+//    "artboards": [{"name": ..., "bounds": [left, top, right, bottom]}],
+//    "customColors": [{"name": ..., "cmyk": [c, m, y, k] | "rgb": [r, g, b],
+//                      "spot": false, "registration": true}],
+//    "currentLayer": index,
+//    "layers": [{"name": ..., "locked", "hidden", "printable", "art": [art, ...]}]}
+//
+// Art: {"kind": "group" | "path" | "compoundPath", "name", "hidden", "locked", "selected",
+// "opacity", "clip", "dictionary", then "clipped" and "children" (groups), "children" (compound
+// paths), or "closed", "segments" and "style" (paths)}. A segment is {"p": [x, y], "in", "out",
+// "corner", "selection"}; an absent handle is retracted (equal to p). A style holds "fill" and
+// "stroke" colours, "fillPaint" and "strokePaint" (written only where they differ from the colour
+// being something), "fillOverprint", "strokeOverprint", "strokeWidth", "cap" (butt, round,
+// projecting), "join" (miter, round, bevel), "miterLimit", "dash", "dashOffset" and "evenOdd". A
+// colour is "none", {"gray": g}, {"cmyk": [...]}, {"rgb": [...]} or {"custom": name, "tint": t}.
+// Dictionary values are booleans, strings, {"integer": n} or {"real": x}.
+//
+// Lists run front to back, as in the model; a layer's own group is its "art" list and keeps no
+// attributes of its own; geometry is in the page frame, y up. Members equal to their defaults
+// are left out, so the writer's text is one per document: reading it back and writing again
+// gives the same bytes, every number exactly as it was.
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "simhost/document/document.h"
+
+namespace simhost {
+
+struct DocumentFormatError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string WriteDocumentJson(const Document& doc);
+// Throws DocumentFormatError naming the place of the first fault.
+std::unique_ptr<Document> ReadDocumentJson(const std::string& text);
+
+// Files: each throws DocumentFormatError with the path on any failure.
+std::unique_ptr<Document> LoadDocumentFile(const std::string& path);
+void SaveDocumentFile(const Document& doc, const std::string& path);
+
+}  // namespace simhost

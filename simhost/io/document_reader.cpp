@@ -1,0 +1,339 @@
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "simhost/io/document_json.h"
+#include "simhost/json.h"
+
+namespace simhost {
+namespace {
+
+// Reads one JSON object of the file, refusing members it does not know, and names the place of
+// each fault ("layers[0].art[2].style.fill").
+class Fields {
+ public:
+  // An empty `known` reads members without refusing any.
+  Fields(const Json& j, std::string where, const std::vector<std::string_view>& known)
+      : j_(j), where_(std::move(where)) {
+    if (!j.IsObject()) Fail(where_, "expected an object");
+    if (known.empty()) return;
+    for (const auto& [key, value] : j.AsObject())
+      if (std::find(known.begin(), known.end(), key) == known.end()) Fail(At(key), "unknown member");
+  }
+
+  [[noreturn]] static void Fail(const std::string& where, const std::string& why) {
+    throw DocumentFormatError((where.empty() ? std::string("document") : where) + ": " + why);
+  }
+  std::string At(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
+  const Json* Find(const char* key) const { return j_.Find(key); }
+  const Json& Need(const char* key) const {
+    const Json* v = j_.Find(key);
+    if (v == nullptr) Fail(At(key), "missing");
+    return *v;
+  }
+
+  bool Bool(const char* key, bool otherwise) const {
+    const Json* v = Find(key);
+    if (v == nullptr) return otherwise;
+    if (!v->IsBool()) Fail(At(key), "expected true or false");
+    return v->AsBool();
+  }
+  double Number(const char* key, double otherwise) const {
+    const Json* v = Find(key);
+    if (v == nullptr) return otherwise;
+    if (!v->IsNumber()) Fail(At(key), "expected a number");
+    return v->AsNumber();
+  }
+  std::string String(const char* key, const std::string& otherwise) const {
+    const Json* v = Find(key);
+    if (v == nullptr) return otherwise;
+    if (!v->IsString()) Fail(At(key), "expected a string");
+    return v->AsString();
+  }
+  // An integer in [low, high].
+  double Integer(const char* key, double otherwise, double low, double high) const {
+    const Json* v = Find(key);
+    if (v == nullptr) return otherwise;
+    return IntegerOf(*v, At(key), low, high);
+  }
+  // The index of the member's text among `names`, which are listed in their enumeration's order;
+  // absent, the first when `optional`.
+  size_t Choice(const char* key, std::initializer_list<const char*> names, bool optional = true) const {
+    const Json* v = Find(key);
+    if (v == nullptr && optional) return 0;
+    size_t i = 0;
+    for (const char* name : names) {
+      if (v != nullptr && v->IsString() && v->AsString() == name) return i;
+      ++i;
+    }
+    std::string expected = "expected";
+    i = 0;
+    for (const char* name : names) {
+      expected += std::string(i == 0 ? " \"" : i + 1 == names.size() ? " or \"" : ", \"") + name + "\"";
+      ++i;
+    }
+    Fail(At(key), expected);
+  }
+  const Json::Array& Array(const char* key) const {
+    const Json& v = Need(key);
+    if (!v.IsArray()) Fail(At(key), "expected an array");
+    return v.AsArray();
+  }
+
+  static double IntegerOf(const Json& v, const std::string& where, double low, double high) {
+    if (!v.IsNumber() || v.AsNumber() != std::floor(v.AsNumber()) || v.AsNumber() < low || v.AsNumber() > high)
+      Fail(where, "expected an integer from " + Text(low) + " to " + Text(high));
+    return v.AsNumber();
+  }
+  static std::string Text(double n) {
+    std::ostringstream s;
+    s.precision(17);
+    s << n;
+    return s.str();
+  }
+  // An array of exactly n numbers.
+  static void Numbers(const Json& v, const std::string& where, size_t n, double* out) {
+    if (!v.IsArray() || v.AsArray().size() != n) Fail(where, "expected " + std::to_string(n) + " numbers");
+    for (size_t i = 0; i < n; ++i) {
+      if (!v.AsArray()[i].IsNumber()) Fail(where, "expected " + std::to_string(n) + " numbers");
+      out[i] = v.AsArray()[i].AsNumber();
+    }
+  }
+  Point PointOf(const char* key, Point otherwise) const {
+    const Json* v = Find(key);
+    if (v == nullptr) return otherwise;
+    double xy[2];
+    Numbers(*v, At(key), 2, xy);
+    return {xy[0], xy[1]};
+  }
+
+ private:
+  const Json& j_;
+  std::string where_;
+};
+
+std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+class Reader {
+ public:
+  std::unique_ptr<Document> Read(const Json& root) {
+    Fields f(root, "", {"format", "version", "rulerOrigin", "artboards", "customColors", "currentLayer", "layers"});
+    if (f.String("format", "") != "pexa-document") Fields::Fail("format", "expected \"pexa-document\"");
+    if (f.Number("version", 0) != 1) Fields::Fail("version", "expected 1");
+    doc_ = std::make_unique<Document>();
+    doc_->rulerOrigin() = f.PointOf("rulerOrigin", {});
+    const auto& boards = f.Array("artboards");
+    for (size_t i = 0; i < boards.size(); ++i) {
+      Fields b(boards[i], Index("artboards", i), {"name", "bounds"});
+      double r[4];
+      Fields::Numbers(b.Need("bounds"), b.At("bounds"), 4, r);
+      doc_->artboards().push_back({b.String("name", ""), {r[0], r[1], r[2], r[3]}});
+    }
+    if (f.Find("customColors")) {
+      const auto& customs = f.Array("customColors");
+      for (size_t i = 0; i < customs.size(); ++i) ReadCustom(customs[i], Index("customColors", i));
+    }
+    const auto& layers = f.Array("layers");
+    for (size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], Index("layers", i));
+    if (f.Find("currentLayer")) {
+      if (layers.empty()) Fields::Fail("currentLayer", "the document has no layers");
+      size_t current = static_cast<size_t>(f.Integer("currentLayer", 0, 0, static_cast<double>(layers.size() - 1)));
+      doc_->SetCurrentLayer(doc_->layers()[current].id);
+    }
+    return std::move(doc_);
+  }
+
+ private:
+  void ReadCustom(const Json& j, const std::string& where) {
+    Fields f(j, where, {"name", "cmyk", "rgb", "spot", "registration"});
+    CustomColor c;
+    c.name = f.String("name", "");
+    if (c.name.empty()) Fields::Fail(f.At("name"), "expected a name");
+    if (doc_->FindCustomColor(c.name) != CustomColorId::None) Fields::Fail(f.At("name"), "named twice");
+    if (f.Find("cmyk") && f.Find("rgb")) Fields::Fail(where, "give \"cmyk\" or \"rgb\", not both");
+    if (const Json* v = f.Find("cmyk")) {
+      Fields::Numbers(*v, f.At("cmyk"), 4, c.values.data());
+    } else if (const Json* rgb = f.Find("rgb")) {
+      c.model = CustomColor::Model::Rgb;
+      Fields::Numbers(*rgb, f.At("rgb"), 3, c.values.data());
+    } else {
+      Fields::Fail(where, "expected \"cmyk\" or \"rgb\"");
+    }
+    c.spot = f.Bool("spot", true);
+    c.registration = f.Bool("registration", false);
+    doc_->AddCustomColor(std::move(c));
+  }
+
+  void ReadLayer(const Json& j, const std::string& where) {
+    Fields f(j, where, {"name", "locked", "hidden", "printable", "art"});
+    LayerId id = doc_->AddLayer(f.String("name", ""), doc_->layers().size());
+    Layer& l = *doc_->layer(id);
+    l.locked = f.Bool("locked", false);
+    l.hidden = f.Bool("hidden", false);
+    l.printable = f.Bool("printable", true);
+    ArtId group = l.group;
+    ReadChildren(f, group);
+  }
+
+  void ReadChildren(const Fields& f, ArtId container) {
+    const char* key = doc_->IsLayerGroup(container) ? "art" : "children";
+    const auto& list = f.Array(key);
+    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At(key), i), container);
+  }
+
+  void ReadArt(const Json& j, const std::string& where, ArtId container) {
+    if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    Fields kindOnly(j, where, {});
+    auto k = static_cast<ArtKind>(kindOnly.Choice("kind", {"group", "path", "compoundPath"}, false));
+    std::vector<std::string_view> known = {"kind",     "name",    "hidden", "locked",
+                                           "selected", "opacity", "clip",   "dictionary"};
+    if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children"});
+    if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style"});
+    if (k == ArtKind::CompoundPath) known.push_back("children");
+    Fields f(j, where, known);
+    ArtId id = doc_->NewArt(k, Place::InsideBottom, container);
+    if (id == ArtId::None) Fields::Fail(where, "a compound path holds only paths");
+    Art& a = *doc_->art(id);
+    a.name = f.String("name", "");
+    a.hidden = f.Bool("hidden", false);
+    a.locked = f.Bool("locked", false);
+    a.selected = f.Bool("selected", false);
+    a.opacity = f.Number("opacity", 1);
+    a.clip = f.Bool("clip", false);
+    if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"));
+    if (k == ArtKind::Path) {
+      a.closed = f.Bool("closed", false);
+      const auto& segments = f.Array("segments");
+      for (size_t i = 0; i < segments.size(); ++i)
+        a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
+      if (const Json* s = f.Find("style")) a.style = ReadStyle(*s, f.At("style"));
+      return;
+    }
+    if (k == ArtKind::Group) a.clipped = f.Bool("clipped", false);
+    ReadChildren(f, id);  // `a` may move as children are added; it is not used below
+  }
+
+  static Dictionary ReadDictionary(const Json& j, const std::string& where) {
+    if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    Dictionary d;
+    for (const auto& [key, v] : j.AsObject()) {
+      std::string at = where + "." + key;
+      if (v.IsBool()) {
+        d[key] = v.AsBool();
+      } else if (v.IsString()) {
+        d[key] = v.AsString();
+      } else if (const Json* n = v.Find("integer"); n && v.AsObject().size() == 1) {
+        d[key] = static_cast<int32_t>(Fields::IntegerOf(*n, at + ".integer", INT32_MIN, INT32_MAX));
+      } else if (const Json* r = v.Find("real"); r && v.AsObject().size() == 1) {
+        if (!r->IsNumber()) Fields::Fail(at + ".real", "expected a number");
+        d[key] = r->AsNumber();
+      } else {
+        Fields::Fail(at, "expected true, false, a string, {\"integer\": n} or {\"real\": x}");
+      }
+    }
+    return d;
+  }
+
+  static Segment ReadSegment(const Json& j, const std::string& where) {
+    Fields f(j, where, {"p", "in", "out", "corner", "selection"});
+    Segment s;
+    double p[2];
+    Fields::Numbers(f.Need("p"), f.At("p"), 2, p);
+    s.p = {p[0], p[1]};
+    s.in = f.PointOf("in", s.p);
+    s.out = f.PointOf("out", s.p);
+    s.corner = f.Bool("corner", false);
+    s.selection = static_cast<uint16_t>(f.Integer("selection", 0, 0, UINT16_MAX));
+    return s;
+  }
+
+  Color ReadColor(const Json& j, const std::string& where) const {
+    if (j.IsString() && j.AsString() == "none") return Color::None();
+    const char* expected =
+        "expected \"none\", {\"gray\": g}, {\"cmyk\": [...]}, {\"rgb\": [...]} or {\"custom\": name}";
+    std::string kind;
+    for (const char* k : {"gray", "cmyk", "rgb", "custom"})
+      if (j.Find(k)) kind = kind.empty() ? k : "twice";
+    Color c;
+    if (kind == "gray") {
+      Fields f(j, where, {"gray"});
+      c = Color::Gray(f.Number("gray", 0));
+    } else if (kind == "cmyk") {
+      Fields f(j, where, {"cmyk"});
+      c.kind = Color::Kind::Cmyk;
+      Fields::Numbers(f.Need("cmyk"), f.At("cmyk"), 4, c.values.data());
+    } else if (kind == "rgb") {
+      Fields f(j, where, {"rgb"});
+      c.kind = Color::Kind::Rgb;
+      Fields::Numbers(f.Need("rgb"), f.At("rgb"), 3, c.values.data());
+    } else if (kind == "custom") {
+      Fields f(j, where, {"custom", "tint"});
+      std::string name = f.String("custom", "");
+      CustomColorId id = doc_->FindCustomColor(name);
+      if (id == CustomColorId::None) Fields::Fail(f.At("custom"), "no custom colour is named \"" + name + "\"");
+      c = Color::Custom(id, f.Number("tint", 0));
+    } else {
+      Fields::Fail(where, expected);
+    }
+    return c;
+  }
+
+  PathStyle ReadStyle(const Json& j, const std::string& where) const {
+    Fields f(j, where,
+             {"fill", "fillPaint", "fillOverprint", "stroke", "strokePaint", "strokeOverprint", "strokeWidth", "cap",
+              "join", "miterLimit", "dash", "dashOffset", "evenOdd"});
+    PathStyle s;
+    if (const Json* c = f.Find("fill")) s.fill = ReadColor(*c, f.At("fill"));
+    s.fillPaint = f.Bool("fillPaint", s.fill.kind != Color::Kind::None);
+    s.fillOverprint = f.Bool("fillOverprint", false);
+    if (const Json* c = f.Find("stroke")) s.stroke = ReadColor(*c, f.At("stroke"));
+    s.strokePaint = f.Bool("strokePaint", s.stroke.kind != Color::Kind::None);
+    s.strokeOverprint = f.Bool("strokeOverprint", false);
+    s.strokeWidth = f.Number("strokeWidth", s.strokeWidth);
+    s.cap = static_cast<LineCap>(f.Choice("cap", {"butt", "round", "projecting"}));
+    s.join = static_cast<LineJoin>(f.Choice("join", {"miter", "round", "bevel"}));
+    s.miterLimit = f.Number("miterLimit", s.miterLimit);
+    if (const Json* d = f.Find("dash")) {
+      if (!d->IsArray()) Fields::Fail(f.At("dash"), "expected an array of numbers");
+      for (const Json& v : d->AsArray()) {
+        if (!v.IsNumber()) Fields::Fail(f.At("dash"), "expected an array of numbers");
+        s.dash.values.push_back(v.AsNumber());
+      }
+    }
+    s.dash.offset = f.Number("dashOffset", 0);
+    s.evenOdd = f.Bool("evenOdd", false);
+    return s;
+  }
+
+  std::unique_ptr<Document> doc_;
+};
+
+}  // namespace
+
+std::unique_ptr<Document> ReadDocumentJson(const std::string& text) {
+  Json root;
+  try {
+    root = Json::Parse(text, Json::DuplicateKeys::Refuse);
+  } catch (const std::runtime_error& e) {
+    throw DocumentFormatError(e.what());
+  }
+  return Reader().Read(root);
+}
+
+std::unique_ptr<Document> LoadDocumentFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DocumentFormatError("cannot read the document " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return ReadDocumentJson(text.str());
+  } catch (const DocumentFormatError& e) {
+    throw DocumentFormatError(path + ": " + e.what());
+  }
+}
+
+}  // namespace simhost

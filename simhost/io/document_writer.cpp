@@ -1,0 +1,207 @@
+#include <bit>
+#include <cstdint>
+#include <fstream>
+
+#include "simhost/io/document_json.h"
+#include "simhost/json.h"
+
+namespace simhost {
+namespace {
+
+// Defaults are compared bit for bit, so that -0 and 0 both survive.
+bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool Same(Point a, Point b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+
+Json Numbers(std::initializer_list<double> values) {
+  Json a = Json::MakeArray();
+  for (double v : values) a.Push(v);
+  return a;
+}
+
+Json PointJson(Point p) { return Numbers({p.x, p.y}); }
+
+class Writer {
+ public:
+  explicit Writer(const Document& doc) : doc_(doc) {}
+
+  Json DocumentJson() const {
+    Json j = Json::MakeObject();
+    j.Set("format", "pexa-document");
+    j.Set("version", 1);
+    j.Set("rulerOrigin", PointJson(doc_.rulerOrigin()));
+    Json boards = Json::MakeArray();
+    for (const Artboard& b : doc_.artboards()) {
+      Json o = Json::MakeObject();
+      o.Set("name", b.name);
+      o.Set("bounds", Numbers({b.bounds.left, b.bounds.top, b.bounds.right, b.bounds.bottom}));
+      boards.Push(std::move(o));
+    }
+    j.Set("artboards", std::move(boards));
+    Json customs = Json::MakeArray();
+    for (const auto& [id, c] : doc_.customColors()) customs.Push(Custom(c));
+    if (!customs.AsArray().empty()) j.Set("customColors", std::move(customs));
+    const auto& layers = doc_.layers();
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (layers[i].id == doc_.currentLayer() && i != 0) j.Set("currentLayer", static_cast<double>(i));
+    Json list = Json::MakeArray();
+    for (const Layer& l : layers) list.Push(LayerJson(l));
+    j.Set("layers", std::move(list));
+    return j;
+  }
+
+ private:
+  static Json Custom(const CustomColor& c) {
+    Json o = Json::MakeObject();
+    o.Set("name", c.name);
+    const auto& v = c.values;
+    if (c.model == CustomColor::Model::Cmyk)
+      o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
+    else
+      o.Set("rgb", Numbers({v[0], v[1], v[2]}));
+    if (!c.spot) o.Set("spot", false);
+    if (c.registration) o.Set("registration", true);
+    return o;
+  }
+
+  Json LayerJson(const Layer& l) const {
+    Json o = Json::MakeObject();
+    o.Set("name", l.name);
+    if (l.locked) o.Set("locked", true);
+    if (l.hidden) o.Set("hidden", true);
+    if (!l.printable) o.Set("printable", false);
+    o.Set("art", Children(*doc_.art(l.group)));
+    return o;
+  }
+
+  Json Children(const Art& a) const {
+    Json list = Json::MakeArray();
+    for (ArtId id : a.children()) list.Push(ArtJson(*doc_.art(id)));
+    return list;
+  }
+
+  Json ArtJson(const Art& a) const {
+    Json o = Json::MakeObject();
+    o.Set("kind", a.kind() == ArtKind::Group ? "group" : a.kind() == ArtKind::Path ? "path" : "compoundPath");
+    if (!a.name.empty()) o.Set("name", a.name);
+    if (a.hidden) o.Set("hidden", true);
+    if (a.locked) o.Set("locked", true);
+    if (a.selected) o.Set("selected", true);
+    if (!Same(a.opacity, 1)) o.Set("opacity", a.opacity);
+    if (a.clip) o.Set("clip", true);
+    if (a.dictionary) o.Set("dictionary", DictionaryJson(*a.dictionary));
+    switch (a.kind()) {
+      case ArtKind::Group:
+        if (a.clipped) o.Set("clipped", true);
+        o.Set("children", Children(a));
+        break;
+      case ArtKind::CompoundPath:
+        o.Set("children", Children(a));
+        break;
+      case ArtKind::Path: {
+        if (a.closed) o.Set("closed", true);
+        Json segments = Json::MakeArray();
+        for (const Segment& s : a.segments) segments.Push(SegmentJson(s));
+        o.Set("segments", std::move(segments));
+        Json style = StyleJson(a.style);
+        if (!style.AsObject().empty()) o.Set("style", std::move(style));
+        break;
+      }
+    }
+    return o;
+  }
+
+  static Json DictionaryJson(const Dictionary& d) {
+    Json o = Json::MakeObject();
+    for (const auto& [key, value] : d) {
+      if (auto* b = std::get_if<bool>(&value)) {
+        o.Set(key, *b);
+      } else if (auto* s = std::get_if<std::string>(&value)) {
+        o.Set(key, *s);
+      } else {
+        Json tagged = Json::MakeObject();
+        if (auto* i = std::get_if<int32_t>(&value))
+          tagged.Set("integer", static_cast<double>(*i));
+        else
+          tagged.Set("real", std::get<double>(value));
+        o.Set(key, std::move(tagged));
+      }
+    }
+    return o;
+  }
+
+  static Json SegmentJson(const Segment& s) {
+    Json o = Json::MakeObject();
+    o.Set("p", PointJson(s.p));
+    if (!Same(s.in, s.p)) o.Set("in", PointJson(s.in));
+    if (!Same(s.out, s.p)) o.Set("out", PointJson(s.out));
+    if (s.corner) o.Set("corner", true);
+    if (s.selection != 0) o.Set("selection", static_cast<double>(s.selection));
+    return o;
+  }
+
+  Json ColorJson(const Color& c) const {
+    if (c.kind == Color::Kind::None) return Json("none");
+    Json o = Json::MakeObject();
+    const auto& v = c.values;
+    switch (c.kind) {
+      case Color::Kind::Gray:
+        o.Set("gray", v[0]);
+        break;
+      case Color::Kind::Cmyk:
+        o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
+        break;
+      case Color::Kind::Rgb:
+        o.Set("rgb", Numbers({v[0], v[1], v[2]}));
+        break;
+      case Color::Kind::Custom: {
+        const CustomColor* custom = doc_.customColor(c.custom);
+        if (custom == nullptr) throw DocumentFormatError("a colour refers to a custom colour the document lacks");
+        o.Set("custom", custom->name);
+        if (!Same(c.tint, 0)) o.Set("tint", c.tint);
+        break;
+      }
+      case Color::Kind::None:
+        break;
+    }
+    return o;
+  }
+
+  Json StyleJson(const PathStyle& s) const {
+    const PathStyle d;
+    Json o = Json::MakeObject();
+    if (!(s.fill == d.fill)) o.Set("fill", ColorJson(s.fill));
+    if (s.fillPaint != (s.fill.kind != Color::Kind::None)) o.Set("fillPaint", s.fillPaint);
+    if (s.fillOverprint) o.Set("fillOverprint", true);
+    if (!(s.stroke == d.stroke)) o.Set("stroke", ColorJson(s.stroke));
+    if (s.strokePaint != (s.stroke.kind != Color::Kind::None)) o.Set("strokePaint", s.strokePaint);
+    if (s.strokeOverprint) o.Set("strokeOverprint", true);
+    if (!Same(s.strokeWidth, d.strokeWidth)) o.Set("strokeWidth", s.strokeWidth);
+    if (s.cap != d.cap) o.Set("cap", s.cap == LineCap::Round ? "round" : "projecting");
+    if (s.join != d.join) o.Set("join", s.join == LineJoin::Round ? "round" : "bevel");
+    if (!Same(s.miterLimit, d.miterLimit)) o.Set("miterLimit", s.miterLimit);
+    if (!s.dash.values.empty()) {
+      Json values = Json::MakeArray();
+      for (double v : s.dash.values) values.Push(v);
+      o.Set("dash", std::move(values));
+    }
+    if (!Same(s.dash.offset, 0)) o.Set("dashOffset", s.dash.offset);
+    if (s.evenOdd) o.Set("evenOdd", true);
+    return o;
+  }
+
+  const Document& doc_;
+};
+
+}  // namespace
+
+std::string WriteDocumentJson(const Document& doc) { return Writer(doc).DocumentJson().PrettyCompact(); }
+
+void SaveDocumentFile(const Document& doc, const std::string& path) {
+  std::string text = WriteDocumentJson(doc);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw DocumentFormatError("cannot write the document " + path);
+}
+
+}  // namespace simhost

@@ -1,0 +1,188 @@
+#include "simhost/render/renderer.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "simhost/document/bounds.h"
+#include "simhost/render/display_color.h"
+
+namespace simhost {
+namespace {
+
+bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Appends a path's outline to the current Cairo path; false when its geometry is not finite.
+bool AddOutline(cairo_t* cr, const Art& path) {
+  const auto& s = path.segments;
+  if (s.empty()) return true;
+  for (const Segment& seg : s)
+    if (!Finite(seg.p) || !Finite(seg.in) || !Finite(seg.out)) return false;
+  cairo_move_to(cr, s[0].p.x, s[0].p.y);
+  size_t curves = path.closed ? s.size() : s.size() - 1;
+  for (size_t i = 0; i < curves; ++i) {
+    const Segment& a = s[i];
+    const Segment& b = s[(i + 1) % s.size()];
+    cairo_curve_to(cr, a.out.x, a.out.y, b.in.x, b.in.y, b.p.x, b.p.y);
+  }
+  if (path.closed) cairo_close_path(cr);
+  return true;
+}
+
+// The outline of a path or compound path; false when nothing drawable came of it.
+bool AddShape(cairo_t* cr, const Document& doc, const Art& a) {
+  cairo_new_path(cr);
+  if (a.kind() == ArtKind::Path) return AddOutline(cr, a);
+  bool ok = true;
+  for (ArtId id : a.children())
+    if (const Art* child = doc.art(id); child != nullptr && child->kind() == ArtKind::Path)
+      ok = AddOutline(cr, *child) && ok;
+  return ok;
+}
+
+void SetColor(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+void SetStroke(cairo_t* cr, const PathStyle& s) {
+  cairo_set_line_width(cr, s.strokeWidth);
+  cairo_set_line_cap(cr, s.cap == LineCap::Round        ? CAIRO_LINE_CAP_ROUND
+                         : s.cap == LineCap::Projecting ? CAIRO_LINE_CAP_SQUARE
+                                                        : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, s.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                          : s.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                      : CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, std::isfinite(s.miterLimit) && s.miterLimit > 1 ? s.miterLimit : 1);
+  // Cairo refuses (and stops drawing on) negative or all-zero dashes; those draw solid here.
+  double total = 0;
+  bool valid = true;
+  for (double v : s.dash.values) {
+    valid = valid && std::isfinite(v) && v >= 0;
+    total += v;
+  }
+  if (valid && total > 0 && std::isfinite(total) && std::isfinite(s.dash.offset))
+    cairo_set_dash(cr, s.dash.values.data(), static_cast<int>(s.dash.values.size()), s.dash.offset);
+  else
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void PaintShape(cairo_t* cr, const Document& doc, const Art& a) {
+  const PathStyle* style = PaintStyle(doc, a);
+  if (style == nullptr || !AddShape(cr, doc, a)) return;
+  cairo_set_fill_rule(cr, style->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  if (auto fill = style->fillPaint ? DisplayColor(doc, style->fill) : std::nullopt) {
+    SetColor(cr, *fill);
+    cairo_fill_preserve(cr);
+  }
+  auto stroke = style->strokePaint ? DisplayColor(doc, style->stroke) : std::nullopt;
+  if (stroke && std::isfinite(style->strokeWidth) && style->strokeWidth > 0) {
+    SetColor(cr, *stroke);
+    SetStroke(cr, *style);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_new_path(cr);
+}
+
+void DrawChildren(cairo_t* cr, const Document& doc, const Art& a) {
+  for (auto it = a.children().rbegin(); it != a.children().rend(); ++it) DrawArt(cr, doc, *it);
+}
+
+void DrawClipGroup(cairo_t* cr, const Document& doc, const Art& group) {
+  cairo_push_group(cr);
+  DrawChildren(cr, doc, group);
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  cairo_push_group(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (ArtId id : group.children()) {
+    const Art* clip = doc.art(id);
+    if (clip == nullptr || !clip->clip || clip->kind() == ArtKind::Group) continue;
+    const PathStyle* style = PaintStyle(doc, *clip);
+    if (!AddShape(cr, doc, *clip)) continue;
+    cairo_set_fill_rule(cr, style && style->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+  }
+  cairo_pattern_t* mask = cairo_pop_group(cr);
+  cairo_set_source(cr, content);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_pattern_destroy(content);
+}
+
+bool HasClip(const Document& doc, const Art& group) {
+  for (ArtId id : group.children())
+    if (const Art* c = doc.art(id); c != nullptr && c->clip) return true;
+  return false;
+}
+
+}  // namespace
+
+void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
+  const Art* a = doc.art(id);
+  if (a == nullptr || a->hidden || a->clip || !(a->opacity > 0)) return;
+  bool layered = a->opacity < 1;
+  if (layered) cairo_push_group(cr);
+  switch (a->kind()) {
+    case ArtKind::Group:
+      if (a->clipped && HasClip(doc, *a))
+        DrawClipGroup(cr, doc, *a);
+      else
+        DrawChildren(cr, doc, *a);
+      break;
+    case ArtKind::Path:
+    case ArtKind::CompoundPath:
+      PaintShape(cr, doc, *a);
+      break;
+  }
+  if (layered) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, a->opacity);
+  }
+}
+
+void DrawDocument(cairo_t* cr, const Document& doc) {
+  const auto& layers = doc.layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+    if (!it->hidden) DrawArt(cr, doc, it->group);
+}
+
+Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+  std::optional<Rect> area = options.area;
+  if (!area && !doc.artboards().empty()) area = doc.artboards().front().bounds;
+  if (!area) {
+    BoundsOptions visible;
+    visible.stroke = true;
+    visible.skipHidden = true;
+    for (const Layer& l : doc.layers())
+      if (!l.hidden)
+        if (auto r = ArtBounds(doc, l.group, visible)) Unite(area, *r);
+  }
+  if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
+  double s = options.pixelsPerPoint;
+  double w = (area->right - area->left) * s, h = (area->top - area->bottom) * s;
+  constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
+  if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
+      !std::isfinite(area->left) || !std::isfinite(area->top))
+    throw std::runtime_error("cannot render an empty or unbounded area");
+  if (w > kMaxSide || h > kMaxSide || std::ceil(w) * std::ceil(h) > kMaxPixels)
+    throw std::runtime_error("the rendered image would exceed 16384 pixels a side or 2^26 pixels");
+  Surface surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))));
+  cairo_t* cr = cairo_create(surface.get());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, s, -s);
+  cairo_translate(cr, -area->left, -area->top);
+  DrawDocument(cr, doc);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("rendering failed: ") + cairo_status_to_string(status));
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
+void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
+  Surface surface = RenderDocument(doc, options);
+  cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
+}
+
+}  // namespace simhost

@@ -1,0 +1,41 @@
+// Draws a document's visible artwork with Cairo.
+//
+// Hidden layers and hidden art are skipped; layers and children are painted back to front. A
+// path is filled, then stroked, by its style (caps, joins, miter limit and dashes as given;
+// overprint is not simulated). A compound path is one shape with its backmost path's style.
+// Clipping art is never painted; a clip group shows its other children only inside the union
+// of its clipping children. Art with an opacity below 1 is painted as one layer at that opacity.
+#pragma once
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "simhost/document/document.h"
+
+namespace simhost {
+
+// Draws in the page frame: the caller's matrix maps page points to the device.
+void DrawDocument(cairo_t* cr, const Document& doc);
+void DrawArt(cairo_t* cr, const Document& doc, ArtId id);
+
+struct RenderOptions {
+  // The page area to render; by default the first artboard, else the bounds of the visible art.
+  std::optional<Rect> area;
+  double pixelsPerPoint = 1;
+};
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// An ARGB image of the area on white paper, at most 16384 pixels a side and 2^26 pixels in all.
+// Throws std::runtime_error for an empty, non-finite or larger area, or a bad scale.
+Surface RenderDocument(const Document& doc, const RenderOptions& options = {});
+
+// Renders and writes a PNG file; throws std::runtime_error on failure.
+void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options = {});
+
+}  // namespace simhost
