@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "sdk/suites/ai_annotator.h"
+#include "sdk/suites/ai_hit_test.h"
 #include "sdk/suites/ai_isolation_mode.h"
+#include "sdk/suites/ai_layer.h"
+#include "sdk/suites/ai_notifier.h"
 #include "sdk/suites/ai_preference.h"
 #include "sdk/suites/ai_text_frame.h"
+#include "sdk/suites/ai_timer.h"
+#include "sdk/suites/aiate_paint.h"
 #include "sdk/suites/ate_application_paint.h"
 #include "sdk/suites/ate_char_features.h"
 #include "sdk/suites/ate_font.h"
@@ -31,6 +37,12 @@ void OfferPending(Host& host, const char* name, std::initializer_list<int32_t> v
 }  // namespace
 
 void InstallPendingSuites(Host& host) {
+  OfferPending(host, kAIAnnotatorSuite, {kAIAnnotatorSuiteVersion});
+  OfferPending(host, kAITimerSuite, {kAITimerSuiteVersion});
+  OfferPending(host, kAINotifierSuite, {kAINotifierSuiteVersion});
+  OfferPending(host, kAIHitTestSuite, {kAIHitTestSuiteVersion});
+  OfferPending(host, kAILayerSuite, {kAILayerSuiteVersion});
+  OfferPending(host, kAIATEPaintSuite, {kAIATEPaintSuiteVersion});
   OfferPending(host, kAIIsolationModeSuite, {5, 6});
   OfferPending(host, kAIPreferenceSuite, {6, 7});
   OfferPending(host, kAITextFrameSuite, {kAITextFrameSuiteVersion});
