@@ -37,8 +37,8 @@ ASErr GetViewZoom(const DocumentViewSuiteRef& views, AIDocumentViewHandle view, 
   return SuiteFunction<AIDocumentViewGetZoomFn>(views.Table(), position)(view, zoom);
 }
 
-ASErr ArtworkPointToViewPoint(const DocumentViewSuiteRef& views, AIDocumentViewHandle view,
-                              const AIRealPoint* artwork, AIPoint* viewPoint) {
+ASErr ArtworkPointToViewPoint(const DocumentViewSuiteRef& views, AIDocumentViewHandle view, const AIRealPoint* artwork,
+                              AIPoint* viewPoint) {
   const size_t position =
       OldViewLayout(views) ? kAIDocumentViewArtworkToViewPosition13 : kAIDocumentViewArtworkToViewPosition14;
   return SuiteFunction<AIDocumentViewArtworkToViewFn>(views.Table(), position)(view, artwork, viewPoint);

@@ -16,8 +16,8 @@ ASErr CountDocuments(const DocumentListSuiteRef& list, int32_t* count);
 
 ASErr GetViewBounds(const DocumentViewSuiteRef& views, AIDocumentViewHandle view, AIRealRect* bounds);
 ASErr GetViewZoom(const DocumentViewSuiteRef& views, AIDocumentViewHandle view, double* zoom);
-ASErr ArtworkPointToViewPoint(const DocumentViewSuiteRef& views, AIDocumentViewHandle view,
-                              const AIRealPoint* artwork, AIPoint* viewPoint);
+ASErr ArtworkPointToViewPoint(const DocumentViewSuiteRef& views, AIDocumentViewHandle view, const AIRealPoint* artwork,
+                              AIPoint* viewPoint);
 ASErr GetNthView(const DocumentViewSuiteRef& views, int32_t index, AIDocumentViewHandle* view);
 
 }  // namespace pexa

@@ -45,8 +45,7 @@ ASErr DrawPolygon(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* dra
 
 ASErr DrawPath(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, const AIPoint& start,
                const AIPoint* points, uint32_t pieces, bool filled) {
-  return Drawer<AIDrawerPathFn>(drawers, kAIAnnotatorDrawerPathPosition)(drawer, &start, points, pieces,
-                                                                          Flag(filled));
+  return Drawer<AIDrawerPathFn>(drawers, kAIAnnotatorDrawerPathPosition)(drawer, &start, points, pieces, Flag(filled));
 }
 
 ASErr DrawText(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text,
@@ -60,9 +59,9 @@ ASErr MeasureText(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* dra
                   const AIPoint& at, bool flag, AIRect* bounds) {
   if (!TextTakesReserved(drawers))
     return Drawer<AIDrawerMeasureTextV5Fn>(drawers, kAIAnnotatorDrawerMeasureTextPosition)(drawer, text, &at,
-                                                                                            Flag(flag), bounds);
+                                                                                           Flag(flag), bounds);
   return Drawer<AIDrawerMeasureTextFn>(drawers, kAIAnnotatorDrawerMeasureTextPosition)(drawer, text, &at, Flag(flag),
-                                                                                        bounds, 0);
+                                                                                       bounds, 0);
 }
 
 void SetDrawFontSize(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, double size) {
@@ -73,8 +72,7 @@ ASErr SetDrawFontPreset(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawe
   return Drawer<AIDrawerSetFontPresetFn>(drawers, kAIAnnotatorDrawerSetFontPresetPosition)(drawer, preset);
 }
 
-ASErr SetDrawFontByName(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer,
-                        AIUnicodeStringHandle name) {
+ASErr SetDrawFontByName(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name) {
   return Drawer<AIDrawerSetFontByNameFn>(drawers, kAIAnnotatorDrawerSetFontByNamePosition)(drawer, name);
 }
 

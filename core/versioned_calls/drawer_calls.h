@@ -26,7 +26,6 @@ ASErr MeasureText(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* dra
                   const AIPoint& at, bool flag, AIRect* bounds);
 void SetDrawFontSize(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, double size);
 ASErr SetDrawFontPreset(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, int32_t preset);
-ASErr SetDrawFontByName(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer,
-                        AIUnicodeStringHandle name);
+ASErr SetDrawFontByName(const AnnotatorDrawerSuiteRef& drawers, AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name);
 
 }  // namespace pexa

@@ -70,8 +70,8 @@ ASErr SetPathStyle(const PathStyleSuiteRef& styles, AIArtHandle art, const AIPat
   return SuiteFunction<AIPathStyleSetPathStyleFn>(styles.Table(), kSetPathStyle)(art, style, first, second);
 }
 
-ASErr GetCurrentPathStyle(const PathStyleSuiteRef& styles, AIPathStyle* style, AIPathStyleMap* map,
-                          ASBoolean* first, ASBoolean* second) {
+ASErr GetCurrentPathStyle(const PathStyleSuiteRef& styles, AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first,
+                          ASBoolean* second) {
   return SuiteFunction<AIPathStyleGetCurrentFn>(styles.Table(), kGetCurrentPathStyle)(style, map, first, second);
 }
 

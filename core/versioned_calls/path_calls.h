@@ -25,7 +25,7 @@ ASErr GetPathStyle(const PathStyleSuiteRef& styles, AIArtHandle art, AIPathStyle
                    ASBoolean* second);
 ASErr SetPathStyle(const PathStyleSuiteRef& styles, AIArtHandle art, const AIPathStyle* style, int32_t first,
                    int32_t second);
-ASErr GetCurrentPathStyle(const PathStyleSuiteRef& styles, AIPathStyle* style, AIPathStyleMap* map,
-                          ASBoolean* first, ASBoolean* second);
+ASErr GetCurrentPathStyle(const PathStyleSuiteRef& styles, AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first,
+                          ASBoolean* second);
 
 }  // namespace pexa

@@ -35,8 +35,8 @@ ASErr ArtworkToViewPixel(const void* viewTable, AIDocumentViewHandle view, doubl
   }
   if (viewTable == nullptr) return kBadParameterCode;
   const AIRealPoint artwork{x, y};
-  return SuiteFunction<AIDocumentViewArtworkToViewFn>(viewTable, kAIDocumentViewArtworkToViewPosition13)(
-      view, &artwork, out);
+  return SuiteFunction<AIDocumentViewArtworkToViewFn>(viewTable, kAIDocumentViewArtworkToViewPosition13)(view, &artwork,
+                                                                                                         out);
 }
 
 AIRect InflatedViewRect(const AIPoint& a, const AIPoint& b, int32_t n) {

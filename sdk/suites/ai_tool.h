@@ -48,14 +48,14 @@ typedef struct AIAddToolDataV19 {
 // The record passed to position 0 on versions 16 to 18; texts in the platform encoding,
 // borrowed for the call. Version 18 reads the trailing byte; 16 and 17 end before it.
 typedef struct AIAddToolDataV16 {
-  const char* title;          // 0
-  const char* tooltip;        // 8
-  int32_t reserved;           // 16: 0
-  int32_t iconId;             // 20
-  int32_t darkIconId;         // 24
-  AIToolType sameGroupAs;     // 28
-  AIToolType sameToolsetAs;   // 30
-  uint8_t trailing;           // 32: 2, version 18 only
+  const char* title;         // 0
+  const char* tooltip;       // 8
+  int32_t reserved;          // 16: 0
+  int32_t iconId;            // 20
+  int32_t darkIconId;        // 24
+  AIToolType sameGroupAs;    // 28
+  AIToolType sameToolsetAs;  // 30
+  uint8_t trailing;          // 32: 2, version 18 only
 } AIAddToolDataV16;
 
 enum { kAIAddToolDataTrailing = 2 };

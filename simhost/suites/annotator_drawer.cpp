@@ -62,15 +62,16 @@ ASErr Rect(AIAnnotatorDrawer* drawer, const AIRect* rect, ASBoolean filled) {
 
 template <int32_t V>
 ASErr Polygon(AIAnnotatorDrawer* drawer, const AIPoint* points, uint32_t count, ASBoolean filled) {
-  const bool ok = Note<V, kAIAnnotatorDrawerPolygonPosition>(drawer, PointRun{points, count}, count, filled) && (points || !count);
+  const bool ok =
+      Note<V, kAIAnnotatorDrawerPolygonPosition>(drawer, PointRun{points, count}, count, filled) && (points || !count);
   return ok ? kNoErr : kBadParameterCode;
 }
 
 template <int32_t V>
-ASErr Path(AIAnnotatorDrawer* drawer, const AIPoint* start, const AIPoint* points, uint32_t pieces,
-           ASBoolean filled) {
+ASErr Path(AIAnnotatorDrawer* drawer, const AIPoint* start, const AIPoint* points, uint32_t pieces, ASBoolean filled) {
   const bool ok =
-      Note<V, kAIAnnotatorDrawerPathPosition>(drawer, start, PointRun{points, 3 * size_t{pieces}}, pieces, filled) && start && (points || !pieces);
+      Note<V, kAIAnnotatorDrawerPathPosition>(drawer, start, PointRun{points, 3 * size_t{pieces}}, pieces, filled) &&
+      start && (points || !pieces);
   return ok ? kNoErr : kBadParameterCode;
 }
 
@@ -78,7 +79,7 @@ bool ValidText(AIUnicodeStringHandle text) { return Host::Current().Service<Unic
 
 ASErr TextV5(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at) {
   return Note<5, kAIAnnotatorDrawerTextPosition>(drawer, text, at) && ValidText(text) && at ? kNoErr
-                                                                                           : kBadParameterCode;
+                                                                                            : kBadParameterCode;
 }
 
 template <int32_t V>

@@ -20,8 +20,7 @@ AIDocumentViewHandle Views::Add() {
 }
 
 AIDocumentViewHandle Views::Nth(int32_t index) const {
-  return index >= 0 && static_cast<size_t>(index) < views_.size() ? views_[static_cast<size_t>(index)].get()
-                                                                   : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < views_.size() ? views_[static_cast<size_t>(index)].get() : nullptr;
 }
 
 AIDocumentViewHandle Views::Resolve(AIDocumentViewHandle view) const {

@@ -47,10 +47,10 @@ struct PointRun {
 std::string NumberWord(double value);  // shortest of %g
 std::string ArgumentWord(const char* text);
 std::string ArgumentWord(AIUnicodeStringHandle string);
-std::string ArgumentWord(const AIPoint* point);            // (h,v)
-std::string ArgumentWord(const AIRect* rect);              // [left,top,right,bottom]
-std::string ArgumentWord(const AIRealPoint* point);        // (h,v)
-std::string ArgumentWord(const AIRGBColor* color);         // rgb(r,g,b)
+std::string ArgumentWord(const AIPoint* point);      // (h,v)
+std::string ArgumentWord(const AIRect* rect);        // [left,top,right,bottom]
+std::string ArgumentWord(const AIRealPoint* point);  // (h,v)
+std::string ArgumentWord(const AIRGBColor* color);   // rgb(r,g,b)
 std::string ArgumentWord(PointRun run);
 template <class T>
 std::string ArgumentWord(T value) {

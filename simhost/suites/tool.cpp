@@ -25,7 +25,7 @@ AIToolHandle Tools::Find(const std::string& name) const {
 
 AIToolHandle Tools::FindNumber(AIToolType number) const {
   return number >= 0 && static_cast<size_t>(number) < tools_.size() ? tools_[static_cast<size_t>(number)].get()
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 bool Tools::Known(AIToolHandle tool) const { return tool != nullptr && FindNumber(tool->number) == tool; }

@@ -19,8 +19,8 @@ std::string Entry(const char* name, int requested, int version, const std::strin
   const bool available = code == "0";
   std::string text = "{\"available\":" + std::string(available ? "true" : "false");
   if (!error.empty()) text += ",\"error\":\"" + error + "\"";
-  text += ",\"errorCode\":\"" + code + "\",\"name\":\"" + name + "\",\"requestedVersion\":" +
-          std::to_string(requested) + ",\"version\":" + std::to_string(version) + "}";
+  text += ",\"errorCode\":\"" + code + "\",\"name\":\"" + name +
+          "\",\"requestedVersion\":" + std::to_string(requested) + ",\"version\":" + std::to_string(version) + "}";
   return text;
 }
 
@@ -60,7 +60,8 @@ TEST_F(SuiteProbesTest, AFullHostOffersEverySuiteAtTheRequestedVersion) {
       Entry("ATE Font Suite", 1, 1, "0"),
   };
   EXPECT_EQ(Entries(ProbeInteractiveSceneSuites(host().Basic(), 0)), expected);
-  EXPECT_EQ(SerializeJson(ProbeInteractiveSceneSuites(host().Basic(), 17).items[0]), Entry("AI Tool Suite", 17, 17, "0"));
+  EXPECT_EQ(SerializeJson(ProbeInteractiveSceneSuites(host().Basic(), 17).items[0]),
+            Entry("AI Tool Suite", 17, 17, "0"));
   EXPECT_EQ(host().suites().Outstanding(), 0);
   EXPECT_EQ(Log().find("acquire suite:"), std::string::npos);
 }

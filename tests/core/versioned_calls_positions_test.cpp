@@ -163,60 +163,51 @@ std::vector<Row> Rows() {
          return CountDocuments(DocumentListSuiteRef(b), &count);
        },
        0, "ptr", kImp},
-      {"view bounds", kAIDocumentViewSuite, &kView, 14,
-       View([](const DocumentViewSuiteRef& v) {
+      {"view bounds", kAIDocumentViewSuite, &kView, 14, View([](const DocumentViewSuiteRef& v) {
          AIRealRect bounds{};
          return GetViewBounds(v, nullptr, &bounds);
        }),
        0, "null ptr", kNoErr},
-      {"artwork to view", kAIDocumentViewSuite, &kView, 13,
-       View([artwork](const DocumentViewSuiteRef& v) {
+      {"artwork to view", kAIDocumentViewSuite, &kView, 13, View([artwork](const DocumentViewSuiteRef& v) {
          AIPoint out{};
          return ArtworkPointToViewPoint(v, nullptr, &artwork, &out);
        }),
        5, "null (10,20) ptr", kNoErr},
-      {"nth view", kAIDocumentViewSuite, &kView, 13,
-       View([](const DocumentViewSuiteRef& v) {
+      {"nth view", kAIDocumentViewSuite, &kView, 13, View([](const DocumentViewSuiteRef& v) {
          AIDocumentViewHandle view = nullptr;
          return GetNthView(v, 0, &view);
        }),
        8, "0 ptr", kNoErr},
-      {"segment count", kAIPathSuite, &kPath, 12,
-       Path([](const PathSuiteRef& p) {
+      {"segment count", kAIPathSuite, &kPath, 12, Path([](const PathSuiteRef& p) {
          uint16_t count = 0;
          return CallSuiteSlot0(p, AIArtHandle{}, &count);
        }),
        0, "null ptr", kImp},
       {"set segment count", kAIPathSuite, &kPath, 13,
        Path([](const PathSuiteRef& p) { return SetPathSegmentCount(p, nullptr, 4); }), 1, "null 4", kImp},
-      {"read segments", kAIPathSuite, &kPath, 12,
-       Path([](const PathSuiteRef& p) {
+      {"read segments", kAIPathSuite, &kPath, 12, Path([](const PathSuiteRef& p) {
          AIPathSegment segments[2];
          return GetPathSegments(p, nullptr, 1, 2, segments);
        }),
        2, "null 1 2 ptr", kImp},
-      {"write segments", kAIPathSuite, &kPath, 13,
-       Path([](const PathSuiteRef& p) {
+      {"write segments", kAIPathSuite, &kPath, 13, Path([](const PathSuiteRef& p) {
          const AIPathSegment segments[1] = {};
          return SetPathSegments(p, nullptr, 0, 1, segments);
        }),
        3, "null 0 1 ptr", kImp},
-      {"closed", kAIPathSuite, &kPath, 12,
-       Path([](const PathSuiteRef& p) {
+      {"closed", kAIPathSuite, &kPath, 12, Path([](const PathSuiteRef& p) {
          ASBoolean flag = 0;
          return GetPathClosed(p, nullptr, &flag);
        }),
        6, "null ptr", kImp},
       {"set closed", kAIPathSuite, &kPath, 12, Path([](const PathSuiteRef& p) { return SetPathClosed(p, nullptr, 1); }),
        7, "null 1", kImp},
-      {"guide", kAIPathSuite, &kPath, 13,
-       Path([](const PathSuiteRef& p) {
+      {"guide", kAIPathSuite, &kPath, 13, Path([](const PathSuiteRef& p) {
          ASBoolean flag = 0;
          return GetPathGuide(p, nullptr, &flag);
        }),
        8, "null ptr", kImp},
-      {"segment selected", kAIPathSuite, &kPath, 13,
-       Path([](const PathSuiteRef& p) {
+      {"segment selected", kAIPathSuite, &kPath, 13, Path([](const PathSuiteRef& p) {
          uint16_t selection = 0;
          return GetPathSegmentSelected(p, nullptr, 3, &selection);
        }),
@@ -232,7 +223,9 @@ std::vector<Row> Rows() {
        [](const SPBasicSuite* b) { return SetPathStyle(PathStyleSuiteRef(b), nullptr, nullptr, 1, 0); }, 24,
        "null null 1 0", kImp},
       {"current path style", kAIPathStyleSuite, &kPathStyle, 14,
-       [](const SPBasicSuite* b) { return GetCurrentPathStyle(PathStyleSuiteRef(b), nullptr, nullptr, nullptr, nullptr); },
+       [](const SPBasicSuite* b) {
+         return GetCurrentPathStyle(PathStyleSuiteRef(b), nullptr, nullptr, nullptr, nullptr);
+       },
        25, "null null null null", kImp},
       {"undo texts", kAIUndoSuite, &kUndo, 10,
        [](const SPBasicSuite* b) {
@@ -288,9 +281,8 @@ std::vector<Row> Rows() {
        }),
        16, "ptr 11.5", kNoErr},
       {"font preset", kAIAnnotatorDrawerSuite, &kDrawer, 8,
-       Drawer([](const AnnotatorDrawerSuiteRef& d, AIAnnotatorDrawer* drawer) {
-         return SetDrawFontPreset(d, drawer, 2);
-       }),
+       Drawer(
+           [](const AnnotatorDrawerSuiteRef& d, AIAnnotatorDrawer* drawer) { return SetDrawFontPreset(d, drawer, 2); }),
        18, "ptr 2", kNoErr},
       {"font by name", kAIAnnotatorDrawerSuite, &kDrawer, 9,
        Drawer([](const AnnotatorDrawerSuiteRef& d, AIAnnotatorDrawer* drawer) {
@@ -340,8 +332,8 @@ std::vector<Row> Rows() {
   }
   for (int32_t v : kDrawer) {
     const std::string reserved = v == 5 ? "" : " 0";
-    rows.push_back({"text", kAIAnnotatorDrawerSuite, &kDrawer, v, Drawer(Text), 13, "ptr \"Hi\" (5,6)" + reserved,
-                    kNoErr});
+    rows.push_back(
+        {"text", kAIAnnotatorDrawerSuite, &kDrawer, v, Drawer(Text), 13, "ptr \"Hi\" (5,6)" + reserved, kNoErr});
     rows.push_back({"measure text", kAIAnnotatorDrawerSuite, &kDrawer, v, Drawer(Measure), 15,
                     "ptr \"Hi\" (5,6) 0 ptr" + reserved, kNoErr});
   }
@@ -365,8 +357,8 @@ TEST_F(VersionedCallsTest, EachCallUsesThePositionAndFormOfTheObtainedVersion) {
     EXPECT_EQ(call.arguments, row.arguments) << label;
     for (int32_t v : *row.versions) host().suites().SetMissing(row.suite, v, false);
   }
-  EXPECT_EQ(host().suites().OutstandingSuites(), (std::vector<std::string>{"AI Unicode String Suite v10",
-                                                                          "SP Blocks Suite v2"}));
+  EXPECT_EQ(host().suites().OutstandingSuites(),
+            (std::vector<std::string>{"AI Unicode String Suite v10", "SP Blocks Suite v2"}));
 }
 
 }  // namespace

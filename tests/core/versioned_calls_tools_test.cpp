@@ -102,9 +102,9 @@ TEST_F(AddToolTest, RegistersWithTheRecordOfTheVersionAndLeavesNoStringBehind) {
 
     // A refused registration disposes of its strings as well.
     AIToolHandle again = nullptr;
-    EXPECT_EQ(tools.AddTool(host().PluginRef(), name.c_str(), "T", "t", 0, 0, kAIToolNewGroup, kAIToolNewGroup, 0,
-                            &again),
-              kBadParameterCode);
+    EXPECT_EQ(
+        tools.AddTool(host().PluginRef(), name.c_str(), "T", "t", 0, 0, kAIToolNewGroup, kAIToolNewGroup, 0, &again),
+        kBadParameterCode);
     EXPECT_EQ(again, nullptr);
     EXPECT_EQ(SetToolTitle(tools, nullptr, "Orphan"), kBadParameterCode);
     EXPECT_EQ(LiveStrings(), live) << version;
@@ -123,8 +123,8 @@ TEST_F(AddToolTest, SelectedToolRoundTripsByHandleAndName) {
     ToolSuiteHandle tools(host().Basic());
     AIToolHandle tool = nullptr;
     const std::string name = "Pexa Lasso " + std::to_string(version);
-    ASSERT_EQ(tools.AddTool(host().PluginRef(), name.c_str(), "Lasso", "Tip", 0, 0, kAIToolNewGroup,
-                            kAIToolNewGroup, 0, &tool),
+    ASSERT_EQ(tools.AddTool(host().PluginRef(), name.c_str(), "Lasso", "Tip", 0, 0, kAIToolNewGroup, kAIToolNewGroup, 0,
+                            &tool),
               kNoErr);
     ASSERT_EQ(SetSelectedTool(tools, tool), kNoErr);
     const char* selected = nullptr;

@@ -26,9 +26,15 @@ TEST(ViewPixels, DirectCoordinatesRoundHalfAwayAndWrapTo16Bits) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {2.5, -2.5, 3, -3},       {0.49, -0.49, 0, 0},     {-0.5, 0.5, -1, 1},
-      {40000.0, 32767.4, -25536, 32767}, {32767.5, -32768.5, -32768, 32767}, {65536.0, -65537.0, 0, -1},
-      {nan, inf, 0, 0},         {1e300, -1e300, 0, 0},   {2147483647.0, -2147483648.0, -1, 0},
+      {2.5, -2.5, 3, -3},
+      {0.49, -0.49, 0, 0},
+      {-0.5, 0.5, -1, 1},
+      {40000.0, 32767.4, -25536, 32767},
+      {32767.5, -32768.5, -32768, 32767},
+      {65536.0, -65537.0, 0, -1},
+      {nan, inf, 0, 0},
+      {1e300, -1e300, 0, 0},
+      {2147483647.0, -2147483648.0, -1, 0},
   };
   for (const Case& c : cases) {
     AIPoint out{7, 7};
@@ -103,11 +109,13 @@ TEST(StringFilter, EmptyMatchesAllOtherwiseExactBytes) {
     bool match;
   };
   const std::vector<Case> cases = {
-      {"", "PANTONE 185 C", true}, {"", "", true},          {"White", "White", true},
-      {"White", "white", false},   {"White", "White ", false}, {"\xE7\x99\xBD", "\xE7\x99\xBD", true},
+      {"", "PANTONE 185 C", true}, {"", "", true},
+      {"White", "White", true},    {"White", "white", false},
+      {"White", "White ", false},  {"\xE7\x99\xBD", "\xE7\x99\xBD", true},
       {"White", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsEmptyOrEqual(c.filter, c.candidate), c.match) << c.filter << "|" << c.candidate;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsEmptyOrEqual(c.filter, c.candidate), c.match) << c.filter << "|" << c.candidate;
 }
 
 }  // namespace
