@@ -54,9 +54,16 @@ bool ToSystemTime(uint64_t ft, SYSTEMTIME& st) {
   return true;
 }
 
+unsigned DaysInMonth(int64_t year, unsigned month) {
+  static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 bool FromSystemTime(const SYSTEMTIME& st, uint64_t& ft) {
-  if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 31 || st.wHour > 23 || st.wMinute > 59 ||
-      st.wSecond > 59 || st.wMilliseconds > 999 || st.wYear < 1601)
+  if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
+      st.wDay > DaysInMonth(st.wYear, st.wMonth) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
+      st.wMilliseconds > 999)
     return false;
   int64_t days = DaysFromCivil(st.wYear, st.wMonth, st.wDay);
   int64_t seconds = days * 86400 + st.wHour * 3600 + st.wMinute * 60 + st.wSecond + kUnixEpochSeconds;
@@ -64,38 +71,35 @@ bool FromSystemTime(const SYSTEMTIME& st, uint64_t& ft) {
   return true;
 }
 
-// The local file time at which a transition rule fires in `year` (wYear 0: day-of-week rule).
-uint64_t TransitionLocal(const SYSTEMTIME& rule, int year) {
+// The local file time at which a transition rule fires in `year`. A rule with a year is absolute
+// and fires in that year only; one without is the wDay-th (5: last) wDayOfWeek of wMonth.
+bool TransitionLocal(const SYSTEMTIME& rule, int year, uint64_t& ft) {
+  if (rule.wMonth < 1 || rule.wMonth > 12) return false;
   SYSTEMTIME at = rule;
-  at.wYear = static_cast<WORD>(year);
   if (rule.wYear == 0) {
-    // wDay is the occurrence (1-5, 5 = last) of wDayOfWeek in wMonth.
+    at.wYear = static_cast<WORD>(year);
     int64_t first = DaysFromCivil(year, rule.wMonth, 1);
     int firstDow = static_cast<int>(((first % 7) + 11) % 7);
     int day = 1 + (rule.wDayOfWeek - firstDow + 7) % 7 + (rule.wDay - 1) * 7;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int inMonth = kDays[rule.wMonth - 1];
-    if (rule.wMonth == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) inMonth = 29;
-    while (day > inMonth) day -= 7;
+    while (day > static_cast<int>(DaysInMonth(year, rule.wMonth))) day -= 7;
     at.wDay = static_cast<WORD>(day);
   }
-  at.wDayOfWeek = 0;
-  uint64_t ft = 0;
-  FromSystemTime(at, ft);
-  return ft;
+  return FromSystemTime(at, ft);
 }
 
 // Whether daylight time is in force at UTC file time `utc` under `zone`.
 bool InDaylight(const TIME_ZONE_INFORMATION& zone, uint64_t utc) {
-  if (zone.DaylightDate.wMonth == 0 || zone.StandardDate.wMonth == 0) return false;
   SYSTEMTIME st{};
   if (!ToSystemTime(utc, st)) return false;
   auto shift = [](uint64_t t, int64_t minutes) {
     return static_cast<uint64_t>(static_cast<int64_t>(t) + minutes * 60 * static_cast<int64_t>(kTicksPerSecond));
   };
   // Daylight starts at the local standard time of its rule; standard returns at local daylight time.
-  uint64_t start = shift(TransitionLocal(zone.DaylightDate, st.wYear), zone.Bias + zone.StandardBias);
-  uint64_t end = shift(TransitionLocal(zone.StandardDate, st.wYear), zone.Bias + zone.DaylightBias);
+  uint64_t start = 0, end = 0;
+  if (!TransitionLocal(zone.DaylightDate, st.wYear, start) || !TransitionLocal(zone.StandardDate, st.wYear, end))
+    return false;
+  start = shift(start, zone.Bias + zone.StandardBias);
+  end = shift(end, zone.Bias + zone.DaylightBias);
   if (start < end) return utc >= start && utc < end;
   return utc >= start || utc < end;  // southern hemisphere
 }

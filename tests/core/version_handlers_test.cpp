@@ -19,8 +19,8 @@ TIME_ZONE_INFORMATION Zone(LONG bias, LONG standardBias, LONG daylightBias, bool
   zone.StandardBias = standardBias;
   zone.DaylightBias = daylightBias;
   if (withDaylightRules) {
-    zone.DaylightDate = SYSTEMTIME{1, 3, 0, 10, 2, 0, 0, 0};   // 10 March, 02:00
-    zone.StandardDate = SYSTEMTIME{1, 11, 0, 3, 2, 0, 0, 0};   // 3 November, 02:00
+    zone.DaylightDate = SYSTEMTIME{2024, 3, 0, 10, 2, 0, 0, 0};  // 10 March 2024, 02:00
+    zone.StandardDate = SYSTEMTIME{2024, 11, 0, 3, 2, 0, 0, 0};  // 3 November 2024, 02:00
   }
   return zone;
 }
