@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
 
 #include "platform/win32sim/state.h"
@@ -17,7 +18,15 @@ using win32sim::detail::SetError;
 
 struct SimFile {
   int fd;
+  bool readable;
+  bool writable;
 };
+
+// Handles handed out and not yet closed, so that a stale or foreign handle is refused.
+std::set<SimFile*>& OpenFiles() {
+  static std::set<SimFile*> files;
+  return files;
+}
 
 DWORD ErrorFromErrno(int e) {
   switch (e) {
@@ -29,6 +38,7 @@ DWORD ErrorFromErrno(int e) {
     case EEXIST: return ERROR_FILE_EXISTS;
     case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC: return ERROR_DISK_FULL;
     default: return ERROR_INVALID_PARAMETER;
   }
 }
@@ -56,9 +66,13 @@ DWORD CopyOut(const std::wstring& text, DWORD capacity, LPWSTR buffer) {
 }
 
 SimFile* AsFile(HANDLE h) {
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
-  return static_cast<SimFile*>(h);
+  auto it = OpenFiles().find(static_cast<SimFile*>(h));
+  return it == OpenFiles().end() ? nullptr : *it;
 }
+
+// The read-only attribute stands on the owner's write permission; Windows honours it even for
+// administrators, so it is checked here rather than left to the permissions of the process.
+bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR); }
 }  // namespace
 
 extern "C" {
@@ -115,9 +129,8 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
     SetError(errno == ENOENT ? MissingError(p) : ErrorFromErrno(errno));
     return INVALID_FILE_ATTRIBUTES;
   }
-  DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-  if (!(st.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
-  return attributes;
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return ReadOnly(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;  // NORMAL stands only alone
 }
 
 HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD,
@@ -132,7 +145,13 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_A
   bool write = (desiredAccess & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
   flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   if ((desiredAccess & FILE_APPEND_DATA) && !(desiredAccess & GENERIC_WRITE)) flags |= O_APPEND;
-  bool existed = ::access(p.c_str(), F_OK) == 0;
+  struct stat before{};
+  bool existed = stat(p.c_str(), &before) == 0;
+  bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+  if (existed && ReadOnly(before) && (write || truncates)) {
+    SetError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   switch (disposition) {
     case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
     case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
@@ -155,13 +174,16 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_A
   // Windows reports an existing file that CREATE_ALWAYS or OPEN_ALWAYS opened.
   SetError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                   : ERROR_SUCCESS);
-  return new SimFile{fd};
+  SimFile* file = new SimFile{fd, read, write};
+  OpenFiles().insert(file);
+  return file;
 }
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID) {
   SimFile* f = AsFile(file);
   if (read) *read = 0;
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (!f->readable) return Fail(ERROR_ACCESS_DENIED);
   if (buffer == nullptr && toRead > 0) return Fail(ERROR_INVALID_PARAMETER);
   ssize_t n;
   do {
@@ -176,6 +198,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
   SimFile* f = AsFile(file);
   if (written) *written = 0;
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (!f->writable) return Fail(ERROR_ACCESS_DENIED);
   if (buffer == nullptr && toWrite > 0) return Fail(ERROR_INVALID_PARAMETER);
   const char* p = static_cast<const char*>(buffer);
   DWORD done = 0;
@@ -184,7 +207,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (written) *written = done;
-      return Fail(ERROR_WRITE_FAULT);
+      return Fail(n < 0 && errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
     }
     done += static_cast<DWORD>(n);
   }
@@ -195,6 +218,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
   SimFile* f = AsFile(file);
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (!f->writable) return Fail(ERROR_ACCESS_DENIED);
   return fsync(f->fd) == 0 ? TRUE : Fail(ERROR_WRITE_FAULT);
 }
 
@@ -216,10 +240,14 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWOR
   }
   int64_t offset = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distance)
                                 : static_cast<int64_t>(distance);
+  if (method > FILE_END) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0xFFFFFFFFu;
+  }
   int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
   off_t at = lseek(f->fd, offset, whence);
   if (at < 0) {
-    SetError(ERROR_INVALID_PARAMETER);
+    SetError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno));
     return 0xFFFFFFFFu;
   }
   if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<int64_t>(at) >> 32);
@@ -230,6 +258,7 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWOR
 BOOL WINAPI CloseHandle(HANDLE object) {
   SimFile* f = AsFile(object);
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  OpenFiles().erase(f);
   int rc = close(f->fd);
   delete f;
   return rc == 0 ? TRUE : Fail(ERROR_INVALID_HANDLE);
@@ -239,7 +268,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR path) {
   if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   std::string p = win32sim::ToPosixPath(path);
   struct stat st{};
-  if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (stat(p.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ReadOnly(st))) return Fail(ERROR_ACCESS_DENIED);
   if (unlink(p.c_str()) == 0) return TRUE;
   return Fail(errno == ENOENT ? MissingError(p) : ErrorFromErrno(errno));
 }
@@ -261,38 +290,42 @@ UINT WINAPI GetTempFileNameW(LPCWSTR folder, LPCWSTR prefix, UINT unique, LPWSTR
     return 0;
   }
   std::wstring base(folder);
-  if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base.push_back(L'\\');
-  std::wstring pre = prefix ? std::wstring(prefix).substr(0, 3) : std::wstring();
-  // Windows keeps the result within MAX_PATH and fails with a too-long folder.
-  if (base.size() + pre.size() + 8 >= MAX_PATH) {
-    SetError(ERROR_FILENAME_EXCED_RANGE);
+  // Room for the separator, three prefix characters, four digits and ".TMP" within MAX_PATH.
+  if (base.size() > MAX_PATH - 14) {
+    SetError(ERROR_BUFFER_OVERFLOW);
     return 0;
   }
-  static UINT counter = 0;
-  for (int attempt = 0; attempt < 0x10000; ++attempt) {
-    UINT value = unique != 0 ? unique : ((++counter + static_cast<UINT>(getpid())) & 0xFFFFu);
-    if (value == 0) continue;
+  if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base.push_back(L'\\');
+  std::wstring pre = prefix ? std::wstring(prefix).substr(0, 3) : std::wstring();
+  auto nameFor = [&](UINT value) {
     wchar_t hex[8];
     std::swprintf(hex, 8, L"%X", value & 0xFFFFu);
-    std::wstring name = base + pre + hex + L".TMP";
-    if (unique != 0) {
-      std::wmemcpy(tempFileName, name.c_str(), name.size() + 1);
-      SetError(ERROR_SUCCESS);
-      return unique;
-    }
-    std::string p = win32sim::ToPosixPath(name.c_str());
-    int fd = open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    return base + pre + hex + L".TMP";
+  };
+  auto hand = [&](const std::wstring& name, UINT value) {
+    std::wmemcpy(tempFileName, name.c_str(), name.size() + 1);
+    SetError(ERROR_SUCCESS);
+    return value;
+  };
+  // With a number of its own the caller creates the file; only the name is made.
+  if (unique != 0) return hand(nameFor(unique), unique);
+  // Otherwise the number starts from the system time and counts up past names already taken.
+  UINT start = static_cast<UINT>(win32sim::SystemFileTime() / 10000) & 0xFFFFu;
+  if (start == 0) start = 1;
+  UINT value = start;
+  do {
+    std::wstring name = nameFor(value);
+    int fd = open(win32sim::ToPosixPath(name.c_str()).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) {
       close(fd);
-      std::wmemcpy(tempFileName, name.c_str(), name.size() + 1);
-      SetError(ERROR_SUCCESS);
-      return value & 0xFFFFu;
+      return hand(name, value);
     }
     if (errno != EEXIST) {
       SetError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
       return 0;
     }
-  }
+    value = value == 0xFFFFu ? 1 : value + 1;
+  } while (value != start);
   SetError(ERROR_FILE_EXISTS);
   return 0;
 }
