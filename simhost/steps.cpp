@@ -40,6 +40,9 @@ void StepRunner::RunSelect(const Json& step, int lineNumber) {
 }
 
 void StepRunner::RunScript(const Json& step, int lineNumber) {
+  for (const auto& [key, value] : step.AsObject())
+    if (key != "script" && key != "request" && key != "requestText")
+      Malformed(lineNumber, "a script step has no member " + QuoteJson(key));
   const Json* selector = step.Find("script");
   if (!selector->IsString()) Malformed(lineNumber, "\"script\" must be a string");
   const Json* request = step.Find("request");
