@@ -1,12 +1,10 @@
 // pexa-host [--doc FILE] --steps FILE --out DIR [--plugin PATH]
 // Runs a step list through the plug-in and writes what came of it into DIR: replies.jsonl, the
 // log, and the document as document.json and document.png.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "platform/win32sim/win32sim.h"
@@ -32,10 +30,14 @@ std::string DefaultPluginPath(const char* argv0) {
   return (self.parent_path() / "PexaRur.so").string();
 }
 
-bool WriteFile(const fs::path& path, const std::string& text) {
+// Writes one result file; false, with the reason on stderr, when it could not be written.
+bool WriteResult(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
-  return static_cast<bool>(out);
+  out.close();
+  if (out) return true;
+  std::cerr << "pexa-host: cannot write " << path.string() << "\n";
+  return false;
 }
 
 }  // namespace
@@ -62,9 +64,9 @@ int main(int argc, char** argv) {
   std::ifstream steps(stepsPath);
   if (!steps) return Usage("cannot read the steps file " + stepsPath);
   std::error_code ec;
-  fs::create_directories(fs::path(outDir) / "tmp", ec);
-  fs::create_directories(fs::path(outDir) / "Documents", ec);
-  if (ec) return Usage("cannot create " + outDir + ": " + ec.message());
+  for (const char* folder : {"tmp", "Documents"})
+    if (fs::create_directories(fs::path(outDir) / folder, ec); ec)
+      return Usage("cannot create " + outDir + ": " + ec.message());
   fs::remove(fs::path(outDir) / "tmp" / "PexaRur.log", ec);
   win32sim::SetTempRoot(fs::absolute(fs::path(outDir) / "tmp").string());
   win32sim::SetDocumentsRoot(fs::absolute(fs::path(outDir) / "Documents").string());
@@ -105,8 +107,8 @@ int main(int argc, char** argv) {
 
   std::string replies;
   for (const auto& r : runner.Replies()) replies += r + "\n";
-  WriteFile(fs::path(outDir) / "replies.jsonl", replies);
-  WriteFile(fs::path(outDir) / "PexaRur.log", host.LogText());
+  if (!WriteResult(fs::path(outDir) / "replies.jsonl", replies)) status = 1;
+  if (!WriteResult(fs::path(outDir) / "PexaRur.log", host.LogText())) status = 1;
   try {
     simhost::SaveDocumentFile(host.document(), (fs::path(outDir) / "document.json").string());
     simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string());

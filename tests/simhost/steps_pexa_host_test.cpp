@@ -82,4 +82,13 @@ TEST_F(PexaHostDocument, MissingOrMalformedDocumentsStopWithAClearMessage) {
   }
 }
 
+TEST_F(PexaHostDocument, AResultThatCannotBeWrittenFailsTheRun) {
+  fs::create_directories(out_ / "replies.jsonl");
+  std::string errors;
+  EXPECT_NE(RunHost("--steps " + steps_.string() + " --out " + out_.string(), &errors), 0);
+  EXPECT_NE(errors.find("pexa-host: cannot write " + (out_ / "replies.jsonl").string() + "\n"), std::string::npos)
+      << errors;
+  EXPECT_TRUE(fs::exists(out_ / "document.json"));
+}
+
 }  // namespace
