@@ -1,7 +1,6 @@
 #include "simhost/json.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,17 +77,29 @@ class Reader {
     if (c == 'n') { Expect("null"); return Json(); }
     return Number();
   }
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
   Json Number() {
     size_t start = i_;
+    auto digits = [&] {
+      size_t from = i_;
+      while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
+      return i_ - from;
+    };
     if (i_ < t_.size() && t_[i_] == '-') ++i_;
-    while (i_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[i_])) || t_[i_] == '.' || t_[i_] == 'e' ||
-                              t_[i_] == 'E' || t_[i_] == '+' || t_[i_] == '-'))
+    size_t whole = i_;
+    if (digits() == 0 || (t_[whole] == '0' && i_ - whole > 1)) Fail("bad number");
+    if (i_ < t_.size() && t_[i_] == '.') {
       ++i_;
-    std::string s = t_.substr(start, i_ - start);
-    if (s.empty() || s == "-") Fail("bad number");
+      if (digits() == 0) Fail("bad number");
+    }
+    if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+      ++i_;
+      if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
+      if (digits() == 0) Fail("bad number");
+    }
     double d = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) Fail("bad number");
+    auto [end, ec] = std::from_chars(t_.data() + start, t_.data() + i_, d);
+    if (ec != std::errc() || end != t_.data() + i_ || !std::isfinite(d)) Fail("bad number");
     return Json(d);
   }
   unsigned Hex4() {
