@@ -161,6 +161,7 @@ class Reader {
 };
 
 void DumpNumber(std::string& out, double d) {
+  if (!std::isfinite(d)) throw std::runtime_error("JSON has no text for a number that is not finite");
   // Shortest text that reads back to the same double, independent of the C locale.
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);

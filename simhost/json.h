@@ -48,7 +48,8 @@ class Json {
   // earlier member, or is refused as malformed with DuplicateKeys::Refuse.
   enum class DuplicateKeys { Replace, Refuse };
   static Json Parse(const std::string& text, DuplicateKeys duplicates = DuplicateKeys::Replace);
-  // Compact text; numbers with up to 17 significant digits, shortest that round-trips.
+  // Compact text; numbers with up to 17 significant digits, shortest that round-trips. The
+  // writers throw std::runtime_error for a NaN or infinite number, which JSON cannot hold.
   std::string Dump() const;
   // Indented text (two blanks), for files people read.
   std::string Pretty() const;

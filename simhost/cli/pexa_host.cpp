@@ -109,12 +109,16 @@ int main(int argc, char** argv) {
   for (const auto& r : runner.Replies()) replies += r + "\n";
   if (!WriteResult(fs::path(outDir) / "replies.jsonl", replies)) status = 1;
   if (!WriteResult(fs::path(outDir) / "PexaRur.log", host.LogText())) status = 1;
-  try {
-    simhost::SaveDocumentFile(host.document(), (fs::path(outDir) / "document.json").string());
-    simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string());
-  } catch (const std::exception& e) {
-    std::cerr << "pexa-host: " << e.what() << "\n";
-    status = 1;
-  }
+  // Each form of the document is written even when the other one fails.
+  auto attempt = [&](auto write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      std::cerr << "pexa-host: " << e.what() << "\n";
+      status = 1;
+    }
+  };
+  attempt([&] { simhost::SaveDocumentFile(host.document(), (fs::path(outDir) / "document.json").string()); });
+  attempt([&] { simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string()); });
   return status;
 }

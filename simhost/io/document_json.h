@@ -35,6 +35,8 @@ struct DocumentFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws DocumentFormatError for what the format cannot hold (a number that is not finite, a
+// colour of a custom colour the document lacks).
 std::string WriteDocumentJson(const Document& doc);
 // Throws DocumentFormatError naming the place of the first fault.
 std::unique_ptr<Document> ReadDocumentJson(const std::string& text);

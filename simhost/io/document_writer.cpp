@@ -194,7 +194,14 @@ class Writer {
 
 }  // namespace
 
-std::string WriteDocumentJson(const Document& doc) { return Writer(doc).DocumentJson().PrettyCompact(); }
+std::string WriteDocumentJson(const Document& doc) {
+  Json j = Writer(doc).DocumentJson();
+  try {
+    return j.PrettyCompact();
+  } catch (const std::runtime_error&) {
+    throw DocumentFormatError("the document holds a number that is not finite");
+  }
+}
 
 void SaveDocumentFile(const Document& doc, const std::string& path) {
   std::string text = WriteDocumentJson(doc);

@@ -91,6 +91,25 @@ TEST(DocumentJson, NumbersSurviveExactly) {
   EXPECT_EQ(bits(path.opacity), bits(-0.0));
 }
 
+TEST(DocumentJson, WhatTheFormatCannotHoldIsNotWritten) {
+  using limits = std::numeric_limits<double>;
+  const struct {
+    const char* what;
+    void (*spoil)(Art&);
+  } cases[] = {
+      {"a NaN coordinate", [](Art& a) { a.segments = {Segment::Corner({limits::quiet_NaN(), 0})}; }},
+      {"an infinite opacity", [](Art& a) { a.opacity = limits::infinity(); }},
+      {"a colour of a custom colour the document lacks",
+       [](Art& a) { a.style.fill = Color::Custom(static_cast<CustomColorId>(999)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = Document::New();
+    c.spoil(*doc->art(doc->NewArt(ArtKind::Path, Place::InsideTop)));
+    EXPECT_THROW(WriteDocumentJson(*doc), DocumentFormatError);
+  }
+}
+
 std::string Doc(const std::string& layers, const std::string& extra = "") {
   return R"({"format":"pexa-document","version":1,"artboards":[],)" + extra + R"("layers":)" + layers + "}";
 }
