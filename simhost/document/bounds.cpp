@@ -26,13 +26,8 @@ std::optional<Rect> Children(const Document& doc, const Art& a, const BoundsOpti
 std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptions& o, const PathStyle* paint) {
   if (o.skipHidden && a.hidden) return std::nullopt;
   switch (a.kind()) {
-    case ArtKind::Group: {
-      bool anyClip = a.clipped && std::any_of(a.children().begin(), a.children().end(), [&](ArtId id) {
-                       const Art* c = doc.art(id);
-                       return c != nullptr && c->clip;
-                     });
-      return Children(doc, a, o, anyClip, nullptr);
-    }
+    case ArtKind::Group:
+      return Children(doc, a, o, ClipsContents(doc, a), nullptr);
     case ArtKind::CompoundPath:
       return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));
     case ArtKind::Path: {
@@ -64,6 +59,14 @@ std::optional<Rect> OutlineBounds(const std::vector<Segment>& segments, bool clo
     }
   }
   return box;
+}
+
+bool ClipsContents(const Document& doc, const Art& group) {
+  return group.kind() == ArtKind::Group && group.clipped &&
+         std::any_of(group.children().begin(), group.children().end(), [&](ArtId id) {
+           const Art* c = doc.art(id);
+           return c != nullptr && c->clip;
+         });
 }
 
 const PathStyle* PaintStyle(const Document& doc, const Art& a) {

@@ -33,6 +33,9 @@ std::optional<Rect> ArtBounds(const Document& doc, ArtId id, const BoundsOptions
 // The box of one path's outline, without any stroke.
 std::optional<Rect> OutlineBounds(const std::vector<Segment>& segments, bool closed, const BoundsOptions& options);
 
+// Whether a group clips its contents: it is a clip group and has a clipping child.
+bool ClipsContents(const Document& doc, const Art& group);
+
 // The style a path or compound path is painted with; null for other art and empty compounds.
 const PathStyle* PaintStyle(const Document& doc, const Art& art);
 

@@ -105,12 +105,6 @@ void DrawClipGroup(cairo_t* cr, const Document& doc, const Art& group) {
   cairo_pattern_destroy(content);
 }
 
-bool HasClip(const Document& doc, const Art& group) {
-  for (ArtId id : group.children())
-    if (const Art* c = doc.art(id); c != nullptr && c->clip) return true;
-  return false;
-}
-
 }  // namespace
 
 void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
@@ -120,7 +114,7 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
   if (layered) cairo_push_group(cr);
   switch (a->kind()) {
     case ArtKind::Group:
-      if (a->clipped && HasClip(doc, *a))
+      if (ClipsContents(doc, *a))
         DrawClipGroup(cr, doc, *a);
       else
         DrawChildren(cr, doc, *a);
