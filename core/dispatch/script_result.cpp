@@ -35,6 +35,10 @@ std::string MakeStatusEnvelope(std::string_view type, std::string_view msg) {
   return "{\"type\":\"" + EscapeJsonText(type) + "\",\"msg\":\"" + EscapeJsonText(msg) + "\"}";
 }
 
+std::string MakeStatusEnvelope(const char* type, const char* msg) {
+  return MakeStatusEnvelope(std::string_view(type ? type : ""), std::string_view(msg ? msg : ""));
+}
+
 namespace {
 constexpr char kCommandFailedText[] = "RUR command failed";
 

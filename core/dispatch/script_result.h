@@ -12,6 +12,8 @@ std::string EscapeJsonText(std::string_view bytes);
 
 // {"type":<type>,"msg":<msg>} without blanks, both texts escaped.
 std::string MakeStatusEnvelope(std::string_view type, std::string_view msg);
+// The same for C strings; a null one counts as empty.
+std::string MakeStatusEnvelope(const char* type, const char* msg);
 
 // The reply (UTF-8) for a handler that returned `code` with `success` and `text`.
 std::string BuildScriptResult(ASErr code, bool success, bool resultIsJson, const std::string& text);
