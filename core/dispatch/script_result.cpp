@@ -40,8 +40,6 @@ std::string MakeStatusEnvelope(const char* type, const char* msg) {
 }
 
 namespace {
-constexpr char kCommandFailedText[] = "RUR command failed";
-
 // An object whose "type" is the string "error" and whose "msg" is a string; other members stay.
 bool IsErrorEnvelope(const std::string& text) {
   try {

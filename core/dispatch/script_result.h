@@ -7,6 +7,9 @@
 
 namespace pexa {
 
+// The reply text of a command that failed without saying why.
+inline constexpr char kCommandFailedText[] = "RUR command failed";
+
 // Escapes for a JSON string byte by byte; bytes from 0x20 up, UTF-8 included, pass unchanged.
 std::string EscapeJsonText(std::string_view bytes);
 
