@@ -111,8 +111,10 @@ clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
         Plus(context.mom[i], Times(Minus(LerpPoint(poly[i], b, 0.5), poly[0]), length));
   }
   context.perimeter = context.cum[n];
+  // A NaN or infinite coordinate makes the perimeter non-finite, and every window's moment NaN.
+  if (!std::isfinite(context.perimeter)) return poly;
   w = std::min(w, context.perimeter / 16);
-  // Also refuses a NaN window or perimeter.
+  // Also refuses a NaN window.
   if (!(w > 1e-10)) return poly;
   clip::PathD result(n);
   for (size_t k = 0; k < n; ++k) {

@@ -161,6 +161,18 @@ TEST(SmoothClosedPolygon, AveragesAlongTheArcAndLeavesLongEdgesAlone) {
     const PathD same = SmoothClosedPolygon(pentagon, window);
     for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(PointsEqual(same[i], pentagon[i])) << window;
   }
+  // A NaN or infinite point leaves the whole outline as it is, instead of every window's mean.
+  for (const PointD bad : {PointD{NAN, NAN}, PointD{INFINITY, 0}}) {
+    PathD holed = circle;
+    holed[100] = bad;
+    const PathD kept = SmoothClosedPolygon(holed, w);
+    ASSERT_EQ(kept.size(), holed.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (i != 100) {
+        EXPECT_TRUE(PointsEqual(kept[i], holed[i])) << bad.x << " " << i;
+      }
+    }
+  }
   // Short edges move, the vertices beside a long edge stay.
   const PathD mixed{{0, 0}, {1, 0}, {2, 0.5}, {3, 0}, {4, 0}, {4, 4}};
   const PathD m = SmoothClosedPolygon(mixed, 0.6);
