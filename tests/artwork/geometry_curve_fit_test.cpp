@@ -53,7 +53,8 @@ PathD Sample(const std::vector<HostPathSegment>& segments, int total) {
   PathD samples;
   for (size_t i = 0; i < segments.size(); ++i) {
     for (int s = 0; s < per_segment; ++s)
-      samples.push_back(At(segments[i], segments[(i + 1) % segments.size()], double(s) / per_segment));
+      samples.push_back(
+          At(segments[i], segments[(i + 1) % segments.size()], double(s) / per_segment));
   }
   return samples;
 }
@@ -131,7 +132,8 @@ TEST(CurveFit, CurvesThatWouldCrowdEachOtherAreStraightened) {
     }
   }
   // Circles far apart keep their curves even though each lies in the other's tree.
-  const auto apart = FitClosedPathsToCurves({Circle(360, 100), Circle(360, 100, 500, 0)}, 0.1, false);
+  const auto apart =
+      FitClosedPathsToCurves({Circle(360, 100), Circle(360, 100, 500, 0)}, 0.1, false);
   EXPECT_EQ(apart[0].size(), 4u);
   EXPECT_EQ(apart[1].size(), 4u);
 }
