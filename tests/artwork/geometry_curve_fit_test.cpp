@@ -166,6 +166,32 @@ TEST(CurveFit, FewBreakpointsGetTwoMoreAtThirds) {
   for (uint64_t end : {40u, 60u, 80u, 120u}) EXPECT_TRUE(ends.count(end)) << end;
 }
 
+TEST(CurveFit, SmoothingLeavesTangentsBetweenLongEdgesAlone) {
+  // Every edge is longer than 5 tol yet short enough for smoothing to move its ends, so the
+  // tangents, and with them the whole fit, are those of the unsmoothed polygon.
+  PathD ellipse;
+  for (int i = 0; i < 60; ++i) {
+    const double a = 2 * M_PI * i / 60;
+    ellipse.push_back({150 * std::cos(a), 60 * std::sin(a)});
+  }
+  const double tol = 1;
+  for (size_t i = 0; i < ellipse.size(); ++i) {
+    const double edge = PointDistance(ellipse[i], ellipse[(i + 1) % ellipse.size()]);
+    ASSERT_GT(edge, 5 * tol);
+    ASSERT_LE(edge, 16 * tol);
+  }
+  const CurveFit plain = FitCurvesToPolygon(ellipse, tol, false);
+  const CurveFit smoothed = FitCurvesToPolygon(ellipse, tol, true);
+  ASSERT_EQ(smoothed.spans.size(), plain.spans.size());
+  for (size_t i = 0; i < plain.spans.size(); ++i) {
+    const CurveFitSpan& p = plain.spans[i];
+    const CurveFitSpan& s = smoothed.spans[i];
+    EXPECT_EQ(s.first, p.first) << i;
+    EXPECT_EQ(s.last, p.last) << i;
+    EXPECT_TRUE(PointsEqual(s.c1, p.c1) && PointsEqual(s.c2, p.c2)) << i;
+  }
+}
+
 TEST(CurveFit, FittedPathStaysWithinToleranceOfThePolygon) {
   std::mt19937 rng(3);
   std::normal_distribution<double> noise(0, 0.3);
