@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simhost/utf8.h"
+
 namespace simhost {
 namespace {
 
@@ -102,22 +104,6 @@ class Reader {
     }
     return v;
   }
-  static void Utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
   std::string String() {
     ++i_;  // opening quote
     std::string out;
@@ -151,7 +137,7 @@ class Reader {
           } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             Fail("lone surrogate");
           }
-          Utf8(out, cp);
+          AppendUtf8(out, cp);
           break;
         }
         default: Fail("bad escape");
