@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,20 +8,10 @@
 #include "sdk/suites/ai_text_frame.h"
 #include "sdk/suites/ate_text_lines_iterator.h"
 #include "sdk/suites/ate_text_ranges.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
-using pexa_test::HostTest;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using pexa_test::Lines;
 
 std::vector<const void*> Pointers() {
   const pexa::TextEngineSuitePointers& p = pexa::gTextEngineSuites;
@@ -33,26 +20,19 @@ std::vector<const void*> Pointers() {
 }
 const std::vector<const void*> kEmpty(10, nullptr);
 
-// How many of the ten pointers, in declaration order, are held.
+// Which of the ten pointers, in declaration order, are held.
 std::vector<bool> Held() {
   std::vector<bool> held;
   for (const void* p : Pointers()) held.push_back(p != nullptr);
   return held;
 }
 
-class TextEngineSuitesTest : public HostTest {
+// The text-engine pointers are process-wide: every scenario must leave them empty.
+class TextEngineSuitesTest : public pexa_test::SuiteHostTest {
  protected:
-  void TearDown() override {
+  void ExpectAllGivenBack() override {
     EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  void FreshHost() {
-    EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-    host_.reset();
-    host_ = std::make_unique<simhost::Host>();
-    std::filesystem::remove(folder_.temp() / "PexaRur.log");
+    SuiteHostTest::ExpectAllGivenBack();
   }
 };
 
@@ -75,7 +55,7 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
     EXPECT_EQ(Held(), std::vector<bool>(10, true));
   }
   // Released in the reverse order of acquisition.
-  const auto& log = host().suites().RequestLog();
+  const auto& log = requests();
   std::vector<std::string> releases(log.begin() + 10, log.end());
   EXPECT_EQ(releases, (std::vector<std::string>{
                           "release ATE TextLinesIterator Suite v1", "release ATE TextFramesIterator Suite v1",
@@ -87,14 +67,14 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
     pexa::TextBoundsSuites bounds(basic());
     EXPECT_NE(bounds.textFrame.Get(), nullptr);
   }
-  EXPECT_EQ(host().suites().RequestLog().back(), "release ATE Story Suite v1");
+  EXPECT_EQ(requests().back(), "release ATE Story Suite v1");
 }
 
 TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers) {
   host().suites().SetMissing(kATETextRangesSuite, 1);
   EXPECT_EQ(pexa::AcquireTextEngineSuites(basic()), kSuiteNotFoundCode);
   EXPECT_EQ(Pointers(), kEmpty);
-  EXPECT_EQ(host().suites().RequestLog(),
+  EXPECT_EQ(requests(),
             (std::vector<std::string>{"acquire ATE Story Suite v1 -> 0", "acquire ATE TextRange Suite v1 -> 0",
                                       "acquire ATE TextRanges Suite v1 -> 1394689636",
                                       "release ATE TextRange Suite v1", "release ATE Story Suite v1"}));
@@ -134,8 +114,7 @@ TEST_F(TextEngineSuitesTest, AFailingConstructorThrowsItsStageWithEverythingRele
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
-    EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    ExpectAllGivenBack();
   }
 }
 
