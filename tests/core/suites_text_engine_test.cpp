@@ -83,33 +83,39 @@ TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers)
                               "acquire ATE suite failed: name=ATE TextRanges Suite version=1 error=1394689636"}));
 }
 
+template <class Set>
+void Construct(const SPBasicSuite* basic) {
+  Set set(basic);
+}
+constexpr auto Engine = Construct<pexa::TextEngineSuites>;
+constexpr auto Paragraph = Construct<pexa::ParagraphTextSuites>;
+constexpr auto Iteration = Construct<pexa::TextIterationSuites>;
+constexpr auto Bounds = Construct<pexa::TextBoundsSuites>;
+
 TEST_F(TextEngineSuitesTest, AFailingConstructorThrowsItsStageWithEverythingReleased) {
   struct Case {
     const char* suite;
     int32_t version;
-    int set;  // 0 engine, 1 paragraph, 2 iteration, 3 text bounds
+    void (*construct)(const SPBasicSuite*);
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"ATE Story Suite", 1, 0, "Acquire text engine (SDK 1394689636)"},
-      {"ATE CharFeatures Suite", 101, 0, "Acquire character features (SDK 1394689636)"},
-      {"ATE ApplicationPaint Suite", 1, 1, "Acquire text paint (SDK 1394689636)"},
-      {"ATE Font Suite", 1, 2, "Acquire text font (SDK 1394689636)"},
-      {"ATE ParaFeatures Suite", 101, 1, "Acquire paragraph features (SDK 1394689636)"},
-      {"ATE ParaFeatures Suite", 101, 2, "Acquire text paragraphs (SDK 1394689636)"},
-      {"ATE TextFramesIterator Suite", 1, 2, "Acquire text frame iterator (SDK 1394689636)"},
-      {"ATE TextLinesIterator Suite", 1, 2, "Acquire text line iterator (SDK 1394689636)"},
-      {kAITextFrameSuite, 4, 3, "AI Text Frame Suite (SDK 1394689636)"},
+      {"ATE Story Suite", 1, Engine, "Acquire text engine (SDK 1394689636)"},
+      {"ATE CharFeatures Suite", 101, Engine, "Acquire character features (SDK 1394689636)"},
+      {"ATE ApplicationPaint Suite", 1, Paragraph, "Acquire text paint (SDK 1394689636)"},
+      {"ATE Font Suite", 1, Iteration, "Acquire text font (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, Paragraph, "Acquire paragraph features (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, Iteration, "Acquire text paragraphs (SDK 1394689636)"},
+      {"ATE TextFramesIterator Suite", 1, Iteration, "Acquire text frame iterator (SDK 1394689636)"},
+      {"ATE TextLinesIterator Suite", 1, Iteration, "Acquire text line iterator (SDK 1394689636)"},
+      {kAITextFrameSuite, 4, Bounds, "AI Text Frame Suite (SDK 1394689636)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     FreshHost();
     host().suites().SetMissing(c.suite, c.version);
     try {
-      if (c.set == 0) pexa::TextEngineSuites s(basic());
-      if (c.set == 1) pexa::ParagraphTextSuites s(basic());
-      if (c.set == 2) pexa::TextIterationSuites s(basic());
-      if (c.set == 3) pexa::TextBoundsSuites s(basic());
+      c.construct(basic());
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
