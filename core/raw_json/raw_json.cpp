@@ -78,9 +78,7 @@ const char* FindKey(const std::string& text, const char* key, bool atDepth, int 
   return nullptr;
 }
 
-const char* ValueOf(const std::string& text, const char* key) {
-  return SkipJsonBlanks(FindKey(text, key, false, 0));
-}
+const char* ValueOf(const std::string& text, const char* key) { return SkipJsonBlanks(FindKey(text, key, false, 0)); }
 
 const char* ValueAtDepth(const std::string& text, const char* key, int depth) {
   return SkipJsonBlanks(FindKey(text, key, true, depth));
@@ -117,8 +115,8 @@ const char* DecodeLiteral(const char* p, std::string* out) {
         p += 6;
         uint32_t codePoint = unit;
         uint16_t low = 0;
-        if (unit >= 0xD800 && unit <= 0xDBFF && p[0] == '\\' && p[1] == 'u' && ReadHex4(p + 2, &low) &&
-            low >= 0xDC00 && low <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && p[0] == '\\' && p[1] == 'u' && ReadHex4(p + 2, &low) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
           codePoint = 0x10000 + (static_cast<uint32_t>(unit - 0xD800) << 10) + (low - 0xDC00);
           p += 6;
         }
@@ -213,9 +211,7 @@ const char* SkipJsonBlanks(const char* p) {
   return p;
 }
 
-bool ReadRawJsonBool(const std::string& text, const char* key, bool* out) {
-  return ReadBool(ValueOf(text, key), out);
-}
+bool ReadRawJsonBool(const std::string& text, const char* key, bool* out) { return ReadBool(ValueOf(text, key), out); }
 
 bool ReadRawJsonBoolAtDepth(const std::string& text, const char* key, int depth, bool* out) {
   return ReadBool(ValueAtDepth(text, key, depth), out);

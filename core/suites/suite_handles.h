@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
 #include "sdk/suites/ai_gradient.h"
 #include "sdk/suites/ai_unicode_string.h"
@@ -40,6 +41,11 @@ class ToolSuiteHandle : public SuiteHandle {
  public:
   explicit ToolSuiteHandle(const SPBasicSuite* basic);
   ~ToolSuiteHandle();
+
+  // Registers a tool with the record form of the obtained version (core/versioned_calls/).
+  ASErr AddTool(SPPluginRef self, const char* name, const char* title, const char* tooltip, int32_t iconId,
+                int32_t darkIconId, int16_t sameGroupTool, int16_t sameToolsetTool, int32_t options,
+                AIToolHandle* tool) const;
 };
 
 // "AI Isolation Mode" 6, 5; throws "AI Isolation Mode unavailable: vN=CODE(null)...".

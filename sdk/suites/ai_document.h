@@ -42,6 +42,19 @@ typedef struct AIDocumentSuite {
   SPSuiteFn reserved52_73[22];
 } AIDocumentSuite;
 
+typedef struct AIDocumentOpaque* AIDocumentHandle;
+
+// Argument forms of the positions the plug-in calls through a suite reference.
+typedef ASErr (*AIDocumentGetDocumentFn)(AIDocumentHandle* document);  // 19 on 16, 20 on 19 to 21
+typedef ASErr (*AIDocumentSyncDocumentFn)(void);                       // 36 on 16, 37 on 19 to 21
+
+enum {
+  kAIDocumentGetDocumentPosition16 = 19,
+  kAIDocumentGetDocumentPosition19 = 20,
+  kAIDocumentSyncDocumentPosition16 = 36,
+  kAIDocumentSyncDocumentPosition19 = 37,
+};
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(AIDocumentSuite) == kAIDocumentSuiteCount16 * sizeof(SPSuiteFn));

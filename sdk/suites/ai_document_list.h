@@ -18,6 +18,8 @@ enum {
   kAIDocumentListCountPosition = 0,  // count documents
 };
 
+typedef ASErr (*AIDocumentListCountFn)(int32_t* count);
+
 #ifdef __cplusplus
 }
 #endif

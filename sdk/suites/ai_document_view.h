@@ -2,6 +2,9 @@
 // Versions 14, 15 and 16 insert one function at position 3 and one at position 6: version-13
 // position p is their p + 1 for p 3 and 4 and their p + 2 from 5 on.
 #pragma once
+#include "sdk/ai_geometry.h"
+#include "sdk/ai_messages.h"
+#include "sdk/ai_view_geometry.h"
 #include "sdk/sp_basic.h"
 
 #ifdef __cplusplus
@@ -29,6 +32,24 @@ typedef struct AIDocumentViewSuite {
   SPSuiteFn GetNthDocumentView;  // 8: view by index
   SPSuiteFn reserved9_44[36];
 } AIDocumentViewSuite;
+
+// Argument forms. Bounds are the visible area in artwork coordinates (y up: top >= bottom).
+typedef ASErr (*AIDocumentViewGetBoundsFn)(AIDocumentViewHandle view, AIRealRect* bounds);
+typedef ASErr (*AIDocumentViewGetZoomFn)(AIDocumentViewHandle view, double* zoom);
+typedef ASErr (*AIDocumentViewArtworkToViewFn)(AIDocumentViewHandle view, const AIRealPoint* artwork,
+                                               AIPoint* viewPoint);
+typedef ASErr (*AIDocumentViewGetNthFn)(int32_t index, AIDocumentViewHandle* view);
+
+// Positions: ...13 on version 13, ...14 on versions 14 to 16.
+enum {
+  kAIDocumentViewGetBoundsPosition = 0,
+  kAIDocumentViewGetZoomPosition13 = 3,
+  kAIDocumentViewGetZoomPosition14 = 4,
+  kAIDocumentViewArtworkToViewPosition13 = 5,
+  kAIDocumentViewArtworkToViewPosition14 = 7,
+  kAIDocumentViewGetNthPosition13 = 8,
+  kAIDocumentViewGetNthPosition14 = 10,
+};
 
 #ifdef __cplusplus
 }

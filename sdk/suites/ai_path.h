@@ -2,6 +2,8 @@
 // Version 13 inserts one function at position 11 and one at position 14: version-12 position p
 // is its p + 1 for p 11 and 12 and its p + 2 from 13 on.
 #pragma once
+#include "sdk/ai_geometry.h"
+#include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
 
 #ifdef __cplusplus
@@ -33,6 +35,22 @@ typedef struct AIPathSuite {
   SPSuiteFn GetPathArea;  // 14: path area
   SPSuiteFn reserved15_28[14];
 } AIPathSuite;
+
+// Argument forms. Counts and indices are 16-bit; a segment's selection state is a number.
+typedef ASErr (*AIPathGetSegmentCountFn)(AIArtHandle path, uint16_t* count);
+typedef ASErr (*AIPathSetSegmentCountFn)(AIArtHandle path, uint16_t count);
+typedef ASErr (*AIPathGetSegmentsFn)(AIArtHandle path, uint16_t first, uint16_t count, AIPathSegment* segments);
+typedef ASErr (*AIPathSetSegmentsFn)(AIArtHandle path, uint16_t first, uint16_t count,
+                                     const AIPathSegment* segments);
+typedef ASErr (*AIPathGetFlagFn)(AIArtHandle path, ASBoolean* flag);
+typedef ASErr (*AIPathSetClosedFn)(AIArtHandle path, ASBoolean closed);
+typedef ASErr (*AIPathGetSegmentSelectedFn)(AIArtHandle path, uint16_t index, uint16_t* selection);
+typedef ASErr (*AIPathSetSegmentSelectedFn)(AIArtHandle path, uint16_t index, uint16_t selection);
+
+enum {
+  kAIPathSetSegmentSelectedPosition12 = 11,
+  kAIPathSetSegmentSelectedPosition13 = 12,
+};
 
 #ifdef __cplusplus
 }

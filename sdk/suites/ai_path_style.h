@@ -1,6 +1,7 @@
 // "AI Path Style Suite": fill and stroke styles of paths.
 // Version 14 keeps the version-13 layout at every position the plug-in uses.
 #pragma once
+#include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
 
 #ifdef __cplusplus
@@ -28,6 +29,14 @@ typedef struct AIPathStyleSuite {
   SPSuiteFn GetCurrentPathStyle;  // 25: the current path style
   SPSuiteFn reserved26;
 } AIPathStyleSuite;
+
+// Fill and stroke records; their members come with the code that reads them.
+typedef struct AIPathStyle AIPathStyle;
+typedef struct AIPathStyleMap AIPathStyleMap;
+
+typedef ASErr (*AIPathStyleGetPathStyleFn)(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBoolean* second);
+typedef ASErr (*AIPathStyleSetPathStyleFn)(AIArtHandle art, const AIPathStyle* style, int32_t first, int32_t second);
+typedef ASErr (*AIPathStyleGetCurrentFn)(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 // (undo is its position 3) and version 12 three at positions 1 to 3 (undo is its position 4).
 #pragma once
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ai_unicode_string.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,6 +26,15 @@ typedef struct AIUndoSuite {
   SPSuiteFn UndoTransaction;  // 1: undo the current transaction
   SPSuiteFn reserved2_13[12];
 } AIUndoSuite;
+
+typedef ASErr (*AIUndoSetTextFn)(AIUnicodeStringHandle undo, AIUnicodeStringHandle redo);
+typedef ASErr (*AIUndoTransactionFn)(void);
+
+enum {
+  kAIUndoTransactionPosition8 = 1,  // versions 8 and 9
+  kAIUndoTransactionPosition10 = 3,
+  kAIUndoTransactionPosition12 = 4,
+};
 
 #ifdef __cplusplus
 }

@@ -1,16 +1,33 @@
 // "AI Document Suite": offered at every version the plug-in asks for, each with its own table size. Its
-// functions come with the document model; until then every position answers '!IMP'.
+// functions come with the document model; until then every position answers '!IMP', and the
+// positions the plug-in picks by version are recorded in the suite-call journal.
 #include "sdk/suites/ai_document.h"
 #include "simhost/host.h"
+#include "simhost/suites/suite_calls.h"
 #include "simhost/suites/unimplemented.h"
 
 namespace simhost {
+namespace {
+
+constexpr char kName[] = kAIDocumentSuite;
+
+template <int32_t V>
+std::vector<SPSuiteFn> DocumentTable(size_t count) {
+  constexpr size_t kGetDocument = V == 16 ? kAIDocumentGetDocumentPosition16 : kAIDocumentGetDocumentPosition19;
+  constexpr size_t kSync = V == 16 ? kAIDocumentSyncDocumentPosition16 : kAIDocumentSyncDocumentPosition19;
+  std::vector<SPSuiteFn> table(count, Unimplemented());
+  table[kGetDocument] = Recorder<kName, V, kGetDocument>(AIDocumentGetDocumentFn{});
+  table[kSync] = Recorder<kName, V, kSync>(AIDocumentSyncDocumentFn{});
+  return table;
+}
+
+}  // namespace
 
 void InstallDocumentSuite(Host& host) {
-  host.suites().Offer(kAIDocumentSuite, 16, std::vector<SPSuiteFn>(kAIDocumentSuiteCount16, Unimplemented()));
-  host.suites().Offer(kAIDocumentSuite, 19, std::vector<SPSuiteFn>(kAIDocumentSuiteCount19, Unimplemented()));
-  host.suites().Offer(kAIDocumentSuite, 20, std::vector<SPSuiteFn>(kAIDocumentSuiteCount19, Unimplemented()));
-  host.suites().Offer(kAIDocumentSuite, 21, std::vector<SPSuiteFn>(kAIDocumentSuiteCount19, Unimplemented()));
+  host.suites().Offer(kAIDocumentSuite, 16, DocumentTable<16>(kAIDocumentSuiteCount16));
+  host.suites().Offer(kAIDocumentSuite, 19, DocumentTable<19>(kAIDocumentSuiteCount19));
+  host.suites().Offer(kAIDocumentSuite, 20, DocumentTable<20>(kAIDocumentSuiteCount19));
+  host.suites().Offer(kAIDocumentSuite, 21, DocumentTable<21>(kAIDocumentSuiteCount19));
 }
 
 }  // namespace simhost

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "sdk/suites/ai_annotator_drawer.h"
-#include "sdk/suites/ai_document_list.h"
+#include "sdk/suites/ai_annotator.h"
+#include "sdk/suites/ai_hit_test.h"
 #include "sdk/suites/ai_isolation_mode.h"
+#include "sdk/suites/ai_layer.h"
+#include "sdk/suites/ai_notifier.h"
 #include "sdk/suites/ai_preference.h"
 #include "sdk/suites/ai_text_frame.h"
-#include "sdk/suites/ai_tool.h"
+#include "sdk/suites/ai_timer.h"
+#include "sdk/suites/aiate_paint.h"
 #include "sdk/suites/ate_application_paint.h"
 #include "sdk/suites/ate_char_features.h"
 #include "sdk/suites/ate_font.h"
@@ -34,9 +37,12 @@ void OfferPending(Host& host, const char* name, std::initializer_list<int32_t> v
 }  // namespace
 
 void InstallPendingSuites(Host& host) {
-  OfferPending(host, kAIDocumentListSuite, {10, 11, 12});
-  OfferPending(host, kAIAnnotatorDrawerSuite, {5, 6, 7, 8, 9});
-  OfferPending(host, kAIToolSuite, {16, 17, 18, 19});
+  OfferPending(host, kAIAnnotatorSuite, {kAIAnnotatorSuiteVersion});
+  OfferPending(host, kAITimerSuite, {kAITimerSuiteVersion});
+  OfferPending(host, kAINotifierSuite, {kAINotifierSuiteVersion});
+  OfferPending(host, kAIHitTestSuite, {kAIHitTestSuiteVersion});
+  OfferPending(host, kAILayerSuite, {kAILayerSuiteVersion});
+  OfferPending(host, kAIATEPaintSuite, {kAIATEPaintSuiteVersion});
   OfferPending(host, kAIIsolationModeSuite, {5, 6});
   OfferPending(host, kAIPreferenceSuite, {6, 7});
   OfferPending(host, kAITextFrameSuite, {kAITextFrameSuiteVersion});

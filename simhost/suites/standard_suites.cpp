@@ -19,6 +19,9 @@ void InstallPathStyleSuite(Host& host);
 void InstallPlacedSuite(Host& host);
 void InstallRasterizeSuite(Host& host);
 void InstallUndoSuite(Host& host);
+void InstallToolSuite(Host& host);
+void InstallAnnotatorDrawerSuite(Host& host);
+void InstallDocumentListSuite(Host& host);
 void InstallPendingSuites(Host& host);
 
 void InstallStandardSuites(Host& host) {
@@ -38,6 +41,9 @@ void InstallStandardSuites(Host& host) {
   InstallPlacedSuite(host);
   InstallRasterizeSuite(host);
   InstallUndoSuite(host);
+  InstallToolSuite(host);
+  InstallAnnotatorDrawerSuite(host);
+  InstallDocumentListSuite(host);
   InstallPendingSuites(host);
 }
 

@@ -283,10 +283,6 @@ TEST(GeometryCubic, AxisExtentEnclosesEverySampleAndIsReached) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(GeometryCubic, BoundsOfCurvesAndControlPolygons) {
   // Bulges to y = 0.75 at t = 0.5 while its control points reach y = 1.
   const CubicBezierVec2 arch{{0, 0}, {0, 1}, {4, 1}, {4, 0}};

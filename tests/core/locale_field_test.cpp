@@ -1,18 +1,17 @@
+#include "core/locale/locale_field.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <regex>
 #include <string>
 
-#include "core/locale/locale_field.h"
-
 namespace {
 
 // The record's member grammar as a regular expression; the scanner must agree with it.
 const std::regex& FieldPattern() {
-  static const std::regex pattern(
-      R"(\s*("(?:[^"\\\x00-\x1f]|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*")\s*:\s*)"
-      R"(("(?:[^"\\\x00-\x1f]|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*"|0|[1-9][0-9]*)\s*)");
+  static const std::regex pattern(R"(\s*("(?:[^"\\\x00-\x1f]|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*")\s*:\s*)"
+                                  R"(("(?:[^"\\\x00-\x1f]|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*"|0|[1-9][0-9]*)\s*)");
   return pattern;
 }
 
@@ -30,11 +29,11 @@ void ExpectAgreement(const std::string& text, size_t position) {
 
 TEST(LocaleField, WrittenCasesMatchAsThePatternDoes) {
   const std::string cases[] = {
-      R"("a":1,)",       " \t\"k\" \n: \"v\" }",  R"("k":0123)",    R"("k":-1)",     R"("k":1.5)",
-      R"("k":"\u00e9")", R"("k":"\u00g9")",       R"("k":"\q")",    R"("k":"a\/b")", R"("k\"":"")",
-      R"("k":)",         R"("k" "v")",            R"(k:1)",         "\"k\":\"a\tb\"", "\"k\":\"\xE4\xB8\xAD\"",
-      "\"k\":\"\x7F\"",  "\"k\":\v1\f,",          R"("k":"open)",   R"("k":"a\)",    "",
-      R"("":0)",         R"("k":true)",           R"("k":00)",
+      R"("a":1,)",       " \t\"k\" \n: \"v\" }", R"("k":0123)",  R"("k":-1)",      R"("k":1.5)",
+      R"("k":"\u00e9")", R"("k":"\u00g9")",      R"("k":"\q")",  R"("k":"a\/b")",  R"("k\"":"")",
+      R"("k":)",         R"("k" "v")",           R"(k:1)",       "\"k\":\"a\tb\"", "\"k\":\"\xE4\xB8\xAD\"",
+      "\"k\":\"\x7F\"",  "\"k\":\v1\f,",         R"("k":"open)", R"("k":"a\)",     "",
+      R"("":0)",         R"("k":true)",          R"("k":00)",
   };
   for (const std::string& text : cases) ExpectAgreement(text, 0);
   ExpectAgreement(R"({"k":1})", 1);
@@ -46,7 +45,8 @@ TEST(LocaleField, ScrambledTextsMatchAsThePatternDoes) {
   std::mt19937 random(1105);
   auto pick = [&random](const auto& options) { return std::string(options[random() % std::size(options)]); };
   const char* const blanks[] = {"", "", " ", "\t\r\n", "\v", "\f "};
-  const char* const inner[] = {"a", "k", "\\n", "\\u00e9", "\\u0G1", "\\x", "\x1f", "\xE4\xB8\xAD", "\\\"", "\\\\", "\\"};
+  const char* const inner[] = {"a",    "k",    "\\n", "\\u00e9", "\\u0G1", "\\x", "\x1f", "\xE4\xB8\xAD",
+                               "\\\"", "\\\\", "\\"};
   const char* const digits[] = {"0", "12", "-1", "1.5", "007", "true", ":"};
   auto literal = [&] {
     std::string text = "\"";

@@ -1,3 +1,5 @@
+#include "core/locale/locale_record.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/locale/locale_record.h"
 #include "core/ui_text.h"
 #include "core/wide_text.h"
 #include "platform/win32sim/win32sim.h"
@@ -32,8 +33,8 @@ std::string Outcome(const std::string& text) {
 
 std::string Record(const std::string& version, const std::string& locale, const std::string& updatedAt,
                    const std::string& source) {
-  return "{\"version\":" + version + ",\"locale\":" + locale + ",\"updatedAt\":" + updatedAt +
-         ",\"source\":" + source + "}";
+  return "{\"version\":" + version + ",\"locale\":" + locale + ",\"updatedAt\":" + updatedAt + ",\"source\":" + source +
+         "}";
 }
 
 fs::path WriteRecord(const TestFolder& folder, const std::string& bytes) {
@@ -56,8 +57,7 @@ const std::vector<Case>& Cases() {
        "  \"version\": 1\r\n}\r\n \t",
        kEnglish},
       {"Chinese", Record("1", R"("zh-CN")", "1766300000000", R"("panel")"), kChinese},
-      {"escaped key and value", R"({"v\u0065rsion":1,"locale":"\u0065n","updatedAt":0,"source":"\u4e2d\/"})",
-       kEnglish},
+      {"escaped key and value", R"({"v\u0065rsion":1,"locale":"\u0065n","updatedAt":0,"source":"\u4e2d\/"})", kEnglish},
       {"vertical tab and form feed around a value",
        "{\"version\":\v1\f,\"locale\":\"en\",\"updatedAt\":0,\"source\":\"\"}", kEnglish},
       {"largest timestamp", Record("1", R"("en")", "8640000000000000", R"("")"), kEnglish},
@@ -79,16 +79,14 @@ const std::vector<Case>& Cases() {
       {"fifth member", R"({"version":1,"locale":"en","updatedAt":1,"source":"p","extra":0})",
        "Invalid locale record fields"},
       {"missing member", R"({"version":1,"locale":"en","updatedAt":1})", "Invalid locale record fields"},
-      {"misnamed member", R"({"version":1,"Locale":"en","updatedAt":1,"source":"p"})",
-       "Invalid locale record fields"},
+      {"misnamed member", R"({"version":1,"Locale":"en","updatedAt":1,"source":"p"})", "Invalid locale record fields"},
       {"duplicate member", R"({"version":1,"locale":"en","locale":"en","updatedAt":1,"source":"p"})",
        "Duplicate locale field"},
       {"duplicate after decoding", R"({"version":1,"locale":"en","loc\u0061le":"en","updatedAt":1,"source":"p"})",
        "Duplicate locale field"},
       {"empty object", "{}", "Invalid locale field"},
       {"trailing comma", R"({"version":1,"locale":"en","updatedAt":1,"source":"p",})", "Invalid locale field"},
-      {"semicolon separator", R"({"version":1;"locale":"en","updatedAt":1,"source":"p"})",
-       "Invalid locale separator"},
+      {"semicolon separator", R"({"version":1;"locale":"en","updatedAt":1,"source":"p"})", "Invalid locale separator"},
       {"two commas", R"({"version":1,,"locale":"en","updatedAt":1,"source":"p"})", "Invalid locale field"},
       {"text after the object", Record("1", R"("en")", "1", R"("p")") + " x", "Invalid locale record fields"},
       {"second object", Record("1", R"("en")", "1", R"("p")") + "{}", "Invalid locale record fields"},
@@ -103,8 +101,7 @@ const std::vector<Case>& Cases() {
        "Invalid locale field"},
       {"bad escape", R"({"version":1,"locale":"en","updatedAt":1,"source":"\x41"})", "Invalid locale field"},
       {"NUL after the object", Record("1", R"("en")", "1", R"("p")") + "\0"s, "Invalid locale record fields"},
-      {"oversized text", Record("1", R"("en")", "1", R"("p")") + std::string(4096, ' '),
-       "Locale record exceeds 4 KiB"},
+      {"oversized text", Record("1", R"("en")", "1", R"("p")") + std::string(4096, ' '), "Locale record exceeds 4 KiB"},
   };
   return cases;
 }

@@ -74,9 +74,9 @@ TEST(RawJsonLocate, BraceDepthCountsOnlyBracesOutsideLiterals) {
     int depth;
   };
   const std::vector<Case> cases = {
-      {R"({"a":{"b":1}})", 0, 0},  {R"({"a":{"b":1}})", 1, 1},   {R"({"a":{"b":1}})", 6, 2},
-      {R"({"a":{"b":1}})", 12, 1}, {R"({"a":{"b":1}})", 13, 0},  {R"({"a":{"b":1}})", 999, 0},
-      {R"({"a":"{[{"})", 10, 1},   {R"({"a":"\"{"})", 10, 1},    {R"(}}}{)", 4, 1},
+      {R"({"a":{"b":1}})", 0, 0},     {R"({"a":{"b":1}})", 1, 1},  {R"({"a":{"b":1}})", 6, 2},
+      {R"({"a":{"b":1}})", 12, 1},    {R"({"a":{"b":1}})", 13, 0}, {R"({"a":{"b":1}})", 999, 0},
+      {R"({"a":"{[{"})", 10, 1},      {R"({"a":"\"{"})", 10, 1},   {R"(}}}{)", 4, 1},
       {R"({"a":[{"b":[1]}]})", 9, 2},
   };
   for (const Case& c : cases) {
@@ -125,9 +125,9 @@ TEST(RawJsonRead, BoolsTakeTheLeadingWordOnly) {
     std::optional<bool> value;
   };
   const std::vector<Case> cases = {
-      {R"({"on":true})", true},    {R"({"on": truex})", true}, {R"({"on":false,"x":1})", false},
-      {R"({"on":TRUE})", {}},      {R"({"on":1})", {}},        {R"({"on":"true"})", {}},
-      {R"({"off":true})", {}},     {R"({"on":tru)", {}},       {R"({"on":fals})", {}},
+      {R"({"on":true})", true}, {R"({"on": truex})", true}, {R"({"on":false,"x":1})", false},
+      {R"({"on":TRUE})", {}},   {R"({"on":1})", {}},        {R"({"on":"true"})", {}},
+      {R"({"off":true})", {}},  {R"({"on":tru)", {}},       {R"({"on":fals})", {}},
   };
   for (const Case& c : cases) {
     // A sentinel the read cannot produce by accident.
@@ -149,10 +149,9 @@ TEST(RawJsonRead, NumbersUseTheCConversion) {
   };
   const double inf = HUGE_VAL;
   const std::vector<Case> cases = {
-      {R"({"n":12abc})", 12.0}, {R"({"n":-1e3})", -1000.0}, {R"({"n": .5})", 0.5},
-      {R"({"n":+2})", 2.0},     {R"({"n":0x10})", 16.0},    {R"({"n":1e999})", inf},
-      {R"({"n":"12"})", {}},    {R"({"n":true})", {}},      {R"({"m":1})", {}},
-      {R"({"n":-})", {}},       {R"({"n":})", {}},
+      {R"({"n":12abc})", 12.0}, {R"({"n":-1e3})", -1000.0}, {R"({"n": .5})", 0.5}, {R"({"n":+2})", 2.0},
+      {R"({"n":0x10})", 16.0},  {R"({"n":1e999})", inf},    {R"({"n":"12"})", {}}, {R"({"n":true})", {}},
+      {R"({"m":1})", {}},       {R"({"n":-})", {}},         {R"({"n":})", {}},
   };
   for (const Case& c : cases) {
     double out = -7.25;
@@ -186,7 +185,9 @@ TEST(RawJsonRead, StringsAreUnescapedLeniently) {
       {R"("a\u00e9\n\b")", "a\xC3\xA9\nb"},
       {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
       {R"("\ud83dx")", "\xED\xA0\xBDx"},
-      {R"("\ud83d\u0041")", "\xED\xA0\xBD" "A"},
+      {R"("\ud83d\u0041")",
+       "\xED\xA0\xBD"
+       "A"},
       {R"("\ude00\ud83d")", "\xED\xB8\x80\xED\xA0\xBD"},
       {R"("\UD83D\uDE00")", "UD83D\xED\xB8\x80"},
       {R"("\"\\\/\f\r\t\q")", "\"\\/f\r\tq"},

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/raw_json/text_utilities.h"
+#include "core/raw_json/utf8_to_wide.h"
+#include "core/strings/string_suites.h"
+#include "simhost/suites/unicode_strings.h"
+#include "tests/support/test_env.h"
 
 namespace {
 using namespace std::string_literals;
@@ -70,6 +74,20 @@ TEST(RawJsonText, TokensKeepLowerCaseLettersAndDigits) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(pexa::NormalizeToken(c.text), c.token) << c.text;
+}
+
+class Utf8ToWideTest : public pexa_test::HostTest {};
+
+TEST_F(Utf8ToWideTest, GivesOneCharacterPerUtf16Unit) {
+  // Without string suites only the empty text converts, and it needs no host.
+  EXPECT_EQ(pexa::Utf8ToWide(""), L"");
+  EXPECT_EQ(pexa::Utf8ToWide("abc"), L"");
+  ASSERT_EQ(pexa::EnsureStringSuites(host().Basic()), kNoErr);
+  const size_t live = host().Service<simhost::UnicodeStrings>().Live();
+  EXPECT_EQ(pexa::Utf8ToWide("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"),
+            (std::wstring{L'a', wchar_t{0xE9}, wchar_t{0x4E2D}, wchar_t{0xD83D}, wchar_t{0xDE00}}));
+  EXPECT_EQ(host().Service<simhost::UnicodeStrings>().Live(), live);
+  pexa::ReleaseStringSuites(host().Basic());
 }
 
 }  // namespace

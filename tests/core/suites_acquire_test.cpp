@@ -154,6 +154,7 @@ TEST_F(SuitesTest, ScopedSuiteHoldsForItsScopeOrThrowsTheSuiteName) {
   }
   EXPECT_EQ(host().suites().Outstanding(), 0);
 
+  host().suites().SetMissingAll(kAITimerSuite);
   try {
     pexa::ScopedSuite timer(basic(), kAITimerSuite, kAITimerSuiteVersion);
     ADD_FAILURE() << "no exception";

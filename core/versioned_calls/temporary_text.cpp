@@ -1,0 +1,40 @@
+#include "core/versioned_calls/temporary_text.h"
+
+#include "core/strings/host_string.h"
+#include "core/strings/string_suites.h"
+
+namespace pexa {
+
+TemporaryHostString::~TemporaryHostString() {
+  if (handle_ != nullptr && HostStringsReady()) gUnicodeStringSuite->Dispose(handle_);
+}
+
+ASErr TemporaryHostString::Make(std::string_view utf8) {
+  if (handle_ != nullptr || !HostStringsReady()) return kBadParameterCode;
+  AIUnicodeStringHandle made = nullptr;
+  const ASErr code = gUnicodeStringSuite->NewFromUTF8(&made, utf8.data(), utf8.size());
+  if (code != kNoErr) {
+    if (made != nullptr) gUnicodeStringSuite->Dispose(made);
+    return code;
+  }
+  handle_ = made;
+  return made != nullptr ? kNoErr : kBadParameterCode;
+}
+
+ASErr MakePlatformText(std::string_view utf8, std::string* out) {
+  TemporaryHostString string;
+  ASErr code = string.Make(utf8);
+  if (code != kNoErr) return code;
+  size_t bytes = 0;
+  code = gUnicodeStringSuite->GetPlatform(string.get(), nullptr, 0, &bytes);
+  if (code != kNoErr) return code;
+  std::string text(bytes, '\0');
+  size_t written = 0;
+  code = gUnicodeStringSuite->GetPlatform(string.get(), text.data(), text.size(), &written);
+  if (code != kNoErr) return code;
+  if (written < text.size()) text.resize(written);
+  *out = std::move(text);
+  return kNoErr;
+}
+
+}  // namespace pexa

@@ -1,0 +1,175 @@
+// "AI Annotator Drawer Suite" 5 to 9: drawing calls on a drawer, recorded in order. The text
+// calls take one more argument, 0, from version 6 on.
+#include <cmath>
+
+#include "simhost/host.h"
+#include "simhost/suites/drawings.h"
+#include "simhost/suites/unicode_strings.h"
+#include "simhost/suites/unimplemented.h"
+
+namespace simhost {
+
+AIAnnotatorDrawer* Drawings::NewDrawer() {
+  drawers_.push_back(std::make_unique<AIAnnotatorDrawer>());
+  return drawers_.back().get();
+}
+
+bool Drawings::Known(const AIAnnotatorDrawer* drawer) const {
+  for (const auto& d : drawers_)
+    if (d.get() == drawer) return true;
+  return false;
+}
+
+namespace {
+
+constexpr char kName[] = kAIAnnotatorDrawerSuite;
+constexpr size_t kTableSize = 32;  // beyond every position the plug-in names
+
+// Records the call in the journal and on the drawer; the drawer, or null when unknown.
+template <int32_t V, size_t Position, class... Args>
+AIAnnotatorDrawer* Note(AIAnnotatorDrawer* drawer, Args... args) {
+  SuiteCall call{kName, V, Position, ArgumentWords(drawer, args...)};
+  CurrentSuiteCalls().Record(kName, V, Position, call.arguments);
+  if (!Host::Current().Service<Drawings>().Known(drawer)) return nullptr;
+  drawer->calls.push_back(std::move(call));
+  return drawer;
+}
+
+template <int32_t V>
+void SetColor(AIAnnotatorDrawer* drawer, const AIRGBColor* color) {
+  if (AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetColorPosition>(drawer, color); d && color) d->color = *color;
+}
+
+template <int32_t V>
+void SetLineWidth(AIAnnotatorDrawer* drawer, double width) {
+  if (AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetLineWidthPosition>(drawer, width)) d->lineWidth = width;
+}
+
+template <int32_t V>
+void SetLineDashed(AIAnnotatorDrawer* drawer, ASBoolean dashed) {
+  if (AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetLineDashedPosition>(drawer, dashed)) d->dashed = dashed;
+}
+
+template <int32_t V>
+ASErr Line(AIAnnotatorDrawer* drawer, const AIPoint* start, const AIPoint* end) {
+  return Note<V, kAIAnnotatorDrawerLinePosition>(drawer, start, end) && start && end ? kNoErr : kBadParameterCode;
+}
+
+template <int32_t V>
+ASErr Rect(AIAnnotatorDrawer* drawer, const AIRect* rect, ASBoolean filled) {
+  return Note<V, kAIAnnotatorDrawerRectPosition>(drawer, rect, filled) && rect ? kNoErr : kBadParameterCode;
+}
+
+template <int32_t V>
+ASErr Polygon(AIAnnotatorDrawer* drawer, const AIPoint* points, uint32_t count, ASBoolean filled) {
+  const bool ok =
+      Note<V, kAIAnnotatorDrawerPolygonPosition>(drawer, PointRun{points, count}, count, filled) && (points || !count);
+  return ok ? kNoErr : kBadParameterCode;
+}
+
+template <int32_t V>
+ASErr Path(AIAnnotatorDrawer* drawer, const AIPoint* start, const AIPoint* points, uint32_t pieces, ASBoolean filled) {
+  const bool ok =
+      Note<V, kAIAnnotatorDrawerPathPosition>(drawer, start, PointRun{points, 3 * size_t{pieces}}, pieces, filled) &&
+      start && (points || !pieces);
+  return ok ? kNoErr : kBadParameterCode;
+}
+
+bool ValidText(AIUnicodeStringHandle text) { return Host::Current().Service<UnicodeStrings>().Valid(text); }
+
+ASErr TextV5(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at) {
+  return Note<5, kAIAnnotatorDrawerTextPosition>(drawer, text, at) && ValidText(text) && at ? kNoErr
+                                                                                            : kBadParameterCode;
+}
+
+template <int32_t V>
+ASErr Text(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, int32_t reserved) {
+  return Note<V, kAIAnnotatorDrawerTextPosition>(drawer, text, at, reserved) && ValidText(text) && at
+             ? kNoErr
+             : kBadParameterCode;
+}
+
+// A fixed-pitch estimate: 0.6 em per UTF-16 unit, 0.8 em above the baseline and 0.2 below.
+ASErr Measure(const AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, AIRect* bounds) {
+  if (drawer == nullptr || !ValidText(text) || at == nullptr || bounds == nullptr) return kBadParameterCode;
+  const double size = drawer->fontSize;
+  const double units = static_cast<double>(text->units.size());
+  bounds->left = at->h;
+  bounds->top = at->v - static_cast<int32_t>(std::lround(0.8 * size));
+  bounds->right = at->h + static_cast<int32_t>(std::lround(0.6 * size * units));
+  bounds->bottom = at->v + static_cast<int32_t>(std::lround(0.2 * size));
+  return kNoErr;
+}
+
+ASErr MeasureTextV5(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, ASBoolean flag,
+                    AIRect* bounds) {
+  return Measure(Note<5, kAIAnnotatorDrawerMeasureTextPosition>(drawer, text, at, flag, bounds), text, at, bounds);
+}
+
+template <int32_t V>
+ASErr MeasureText(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, ASBoolean flag,
+                  AIRect* bounds, int32_t reserved) {
+  return Measure(Note<V, kAIAnnotatorDrawerMeasureTextPosition>(drawer, text, at, flag, bounds, reserved), text, at,
+                 bounds);
+}
+
+template <int32_t V>
+void SetFontSize(AIAnnotatorDrawer* drawer, double size) {
+  if (AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetFontSizePosition>(drawer, size)) d->fontSize = size;
+}
+
+template <int32_t V>
+ASErr SetFontPreset(AIAnnotatorDrawer* drawer, int32_t preset) {
+  AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetFontPresetPosition>(drawer, preset);
+  if (d == nullptr) return kBadParameterCode;
+  d->fontPreset = preset;
+  return kNoErr;
+}
+
+template <int32_t V>
+ASErr SetFontByName(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name) {
+  AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetFontByNamePosition>(drawer, name);
+  if (d == nullptr || !ValidText(name)) return kBadParameterCode;
+  d->fontName = Host::Current().Service<UnicodeStrings>().Text(name);
+  return kNoErr;
+}
+
+template <class F>
+SPSuiteFn Fn(F f) {
+  return reinterpret_cast<SPSuiteFn>(f);
+}
+
+template <int32_t V>
+std::vector<SPSuiteFn> DrawerTable() {
+  std::vector<SPSuiteFn> table(kTableSize, Unimplemented());
+  table[kAIAnnotatorDrawerSetColorPosition] = Fn(&SetColor<V>);
+  table[kAIAnnotatorDrawerSetLineWidthPosition] = Fn(&SetLineWidth<V>);
+  table[kAIAnnotatorDrawerSetLineDashedPosition] = Fn(&SetLineDashed<V>);
+  table[kAIAnnotatorDrawerLinePosition] = Fn(&Line<V>);
+  table[kAIAnnotatorDrawerRectPosition] = Fn(&Rect<V>);
+  table[kAIAnnotatorDrawerPolygonPosition] = Fn(&Polygon<V>);
+  table[kAIAnnotatorDrawerPathPosition] = Fn(&Path<V>);
+  if constexpr (V == 5) {
+    table[kAIAnnotatorDrawerTextPosition] = Fn(&TextV5);
+    table[kAIAnnotatorDrawerMeasureTextPosition] = Fn(&MeasureTextV5);
+  } else {
+    table[kAIAnnotatorDrawerTextPosition] = Fn(&Text<V>);
+    table[kAIAnnotatorDrawerMeasureTextPosition] = Fn(&MeasureText<V>);
+  }
+  table[kAIAnnotatorDrawerSetFontSizePosition] = Fn(&SetFontSize<V>);
+  table[kAIAnnotatorDrawerSetFontPresetPosition] = Fn(&SetFontPreset<V>);
+  table[kAIAnnotatorDrawerSetFontByNamePosition] = Fn(&SetFontByName<V>);
+  return table;
+}
+
+}  // namespace
+
+void InstallAnnotatorDrawerSuite(Host& host) {
+  host.suites().Offer(kAIAnnotatorDrawerSuite, 5, DrawerTable<5>());
+  host.suites().Offer(kAIAnnotatorDrawerSuite, 6, DrawerTable<6>());
+  host.suites().Offer(kAIAnnotatorDrawerSuite, 7, DrawerTable<7>());
+  host.suites().Offer(kAIAnnotatorDrawerSuite, 8, DrawerTable<8>());
+  host.suites().Offer(kAIAnnotatorDrawerSuite, 9, DrawerTable<9>());
+}
+
+}  // namespace simhost
