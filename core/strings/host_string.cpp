@@ -57,7 +57,8 @@ std::u16string HostString::ReadUtf16(AIUnicodeStringHandle string) {
   size_t count = 0;
   Check(Suite().GetUTF16(string, &units, &count));
   if (units == nullptr || count == 0) return {};
-  return std::u16string(reinterpret_cast<const char16_t*>(units), count);
+  // Copied unit by unit: the host's units are not char16_t objects.
+  return std::u16string(units, units + count);
 }
 
 void HostString::AssignUtf8(AIUnicodeStringHandle target, std::string_view utf8) {
