@@ -80,6 +80,11 @@ TEST(ClipOffset, RingsAndOrientation) {
   const PathsD ell{{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}}};
   EXPECT_NEAR(TotalArea(Inflate(ell, 1, JoinType::Miter)), 12 * 12 - 5 * 5, 1e-6);
   EXPECT_NEAR(TotalArea(Inflate(ell, -1, JoinType::Miter)), 8 * 3 + 3 * 5, 1e-6);
+  // Points and lines have no orientation: a point lower than a clockwise square leaves the
+  // square growing (the point itself vanishes under the reversed offset), and a lone line grows
+  // by the size of the offset whatever its sign, its ends squared off as 180-degree joins.
+  EXPECT_NEAR(TotalArea(Inflate(PathsD{Reversed(Rect(0, 0, 10, 10)), {{5, 20}}}, 1, JoinType::Miter)), -144, 1e-6);
+  EXPECT_NEAR(TotalArea(Inflate(PathsD{{{0, 0}, {10, 0}}}, -1, JoinType::Miter)), 12 * 2, 1e-6);
 }
 
 TEST(ClipOffset, OpenPathsByEndType) {
