@@ -339,6 +339,7 @@ class ClipperOffset::Engine {
 void ClipperOffset::AddPath(const Path64& path, JoinType join, EndType end) { AddPaths(Paths64{path}, join, end); }
 
 void ClipperOffset::AddPaths(const Paths64& paths, JoinType join, EndType end) {
+  if (paths.empty()) return;
   Group group{paths, join, end};
   const bool closed = end == EndType::Polygon || end == EndType::Joined;
   for (Path64& path : group.paths) {

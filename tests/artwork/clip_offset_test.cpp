@@ -127,6 +127,18 @@ TEST(ClipOffset, ZeroDeltaAndRangeErrors) {
   EXPECT_THROW(clip::InflatePaths(square, 1, JoinType::Miter, EndType::Polygon, 2, 10), clip::Clipper2Exception);
 }
 
+TEST(ClipOffset, EmptyGroupsDoNotSetTheOrientation) {
+  // The first group of polygons tells how the result is oriented; one without paths has nothing
+  // to tell and must not hide the clockwise square after it.
+  clip::ClipperOffset offsetter;
+  offsetter.AddPaths({}, JoinType::Miter, EndType::Polygon);
+  offsetter.AddPath({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}}, JoinType::Miter, EndType::Polygon);
+  clip::Paths64 solution;
+  offsetter.Execute(100.0, solution);
+  EXPECT_EQ(offsetter.ErrorCode(), 0);
+  EXPECT_NEAR(TotalArea(solution), -1200.0 * 1200, 1e-6);
+}
+
 TEST(ClipOffset, WidthPerVertexMatchesConstantOffset) {
   const clip::Path64 square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
   for (JoinType join : {JoinType::Miter, JoinType::Round, JoinType::Bevel, JoinType::Square}) {
