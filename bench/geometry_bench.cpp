@@ -25,7 +25,8 @@ clip::PathD Outline(int64_t n) {
   poly.reserve(n);
   for (int64_t i = 0; i < n; ++i) {
     const double a = 2 * M_PI * double(i) / double(n);
-    const double r = radius * (1 + 0.12 * std::sin(lobes * a) + 0.05 * std::cos((2 * lobes + 1) * a));
+    const double r =
+        radius * (1 + 0.12 * std::sin(lobes * a) + 0.05 * std::cos((2 * lobes + 1) * a));
     poly.push_back({400 + r * std::cos(a) + noise(random), 300 + r * std::sin(a) + noise(random)});
   }
   return poly;
@@ -48,7 +49,10 @@ void FlattenSmoothSegments(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.SetComplexityN(n);
 }
-BENCHMARK(FlattenSmoothSegments)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(FlattenSmoothSegments)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN);
 
 void SimplifyOutline(benchmark::State& state) {
   const int64_t n = state.range(0);

@@ -1,7 +1,6 @@
 #include "core/log.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/win32.h"

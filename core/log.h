@@ -9,7 +9,7 @@ inline constexpr char kLogFileName[] = "PexaRur.log";
 using LogCallback = int32_t (*)(const char* text);
 
 // Appends `text` and CR LF. 0 when written or when no temporary folder is known; otherwise
-// the Windows error of the open or of the write.
+// the Windows error of the open, the write or the close.
 int32_t WriteLogLine(const char* text);
 
 // Logs "label: value".

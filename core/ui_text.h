@@ -8,8 +8,9 @@ void SetUiEnglish(bool english);
 bool UiIsEnglish();
 
 // Note the order: the Chinese text comes first.
+// By value, so a caller that passes temporaries never holds a dangling reference.
 template <class Text>
-const Text& PickUiText(const Text& chinese, const Text& english) {
+Text PickUiText(const Text& chinese, const Text& english) {
   return UiIsEnglish() ? english : chinese;
 }
 inline const char* PickUiText(const char* chinese, const char* english) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simhost/utf8.h"
+#include "platform/win32sim/win32sim.h"
 
 namespace simhost {
 namespace {
@@ -148,7 +148,7 @@ class Reader {
           } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             Fail("lone surrogate");
           }
-          AppendUtf8(out, cp);
+          win32sim::AppendUtf8(out, cp);
           break;
         }
         default: Fail("bad escape");

@@ -54,10 +54,18 @@ void ClipperD::AddOpenSubject(const PathsD& open_subjects) {
 
 void ClipperD::AddClip(const PathsD& clips) { Append(clips_, ScalePathsToInt(clips, scale_)); }
 
-void ClipperD::AddTo(ClipperLib::Clipper& clipper) const {
-  clipper.AddPaths(bridge::ToLibrary(subjects_), ClipperLib::ptSubject, true);
-  clipper.AddPaths(bridge::ToLibrary(open_subjects_), ClipperLib::ptSubject, false);
-  clipper.AddPaths(bridge::ToLibrary(clips_), ClipperLib::ptClip, true);
+template <typename LibrarySolution>
+bool ClipperD::RunLibrary(ClipType type, FillRule rule, LibrarySolution& solution) const {
+  try {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(bridge::ToLibrary(subjects_), ClipperLib::ptSubject, true);
+    clipper.AddPaths(bridge::ToLibrary(open_subjects_), ClipperLib::ptSubject, false);
+    clipper.AddPaths(bridge::ToLibrary(clips_), ClipperLib::ptClip, true);
+    const ClipperLib::PolyFillType fill = bridge::ToLibrary(rule);
+    return clipper.Execute(ToLibrary(type), solution, fill, fill);
+  } catch (const ClipperLib::clipperException&) {
+    return false;
+  }
 }
 
 void ClipperD::Clear() {
@@ -89,14 +97,7 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
     return true;
   }
   ClipperLib::Paths result;
-  try {
-    ClipperLib::Clipper clipper;
-    AddTo(clipper);
-    const ClipperLib::PolyFillType fill = bridge::ToLibrary(rule);
-    if (!clipper.Execute(ToLibrary(type), result, fill, fill)) return false;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
+  if (!RunLibrary(type, rule, result)) return false;
   closed.reserve(result.size());
   for (const ClipperLib::Path& path : result) closed.push_back(ToDouble(path, inverse_scale_));
   return true;
@@ -111,14 +112,7 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& op
   tree.Clear();
   open.clear();
   ClipperLib::PolyTree result;
-  try {
-    ClipperLib::Clipper clipper;
-    AddTo(clipper);
-    const ClipperLib::PolyFillType fill = bridge::ToLibrary(rule);
-    if (!clipper.Execute(ToLibrary(type), result, fill, fill)) return false;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
+  if (!RunLibrary(type, rule, result)) return false;
   CopyTree(result, tree, inverse_scale_);
   for (const ClipperLib::PolyNode* child : result.Childs)
     if (child->IsOpen()) open.push_back(ToDouble(child->Contour, inverse_scale_));

@@ -5,10 +5,6 @@
 #include "artwork/clip/range_error.h"
 #include "artwork/clip/types.h"
 
-namespace ClipperLib {
-class Clipper;
-}
-
 namespace clip {
 
 class ClipperD {
@@ -30,7 +26,9 @@ class ClipperD {
   bool Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& open);
 
  private:
-  void AddTo(ClipperLib::Clipper& clipper) const;
+  // Runs the library on the stored paths into its path list or tree; false when it fails.
+  template <typename LibrarySolution>
+  bool RunLibrary(ClipType type, FillRule rule, LibrarySolution& solution) const;
 
   double scale_;
   double inverse_scale_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/measures.h"
@@ -51,16 +50,25 @@ bool PathInRange(const Path64& path) {
 }
 
 // The path holding the vertex of greatest y (least x among equals) is an outer polygon, so its
-// orientation tells the orientation of the group's outer polygons.
-std::optional<size_t> LowestPathIndex(const Paths64& paths) {
-  std::optional<size_t> result;
+// orientation tells the orientation of the group's outer polygons. Paths without area (points,
+// lines) have no orientation to tell and are passed over.
+struct LowestPath {
+  bool found = false;
+  bool negative = false;
+};
+
+LowestPath FindLowestPath(const Paths64& paths) {
+  LowestPath result;
   Point64 best;
-  for (size_t i = 0; i < paths.size(); ++i)
-    for (const Point64& p : paths[i])
-      if (!result || p.y > best.y || (p.y == best.y && p.x < best.x)) {
-        result = i;
+  for (const Path64& path : paths) {
+    const double area = Area(path);
+    if (area == 0) continue;
+    for (const Point64& p : path)
+      if (!result.found || p.y > best.y || (p.y == best.y && p.x < best.x)) {
+        result = {true, area < 0};
         best = p;
       }
+  }
   return result;
 }
 
@@ -331,6 +339,7 @@ class ClipperOffset::Engine {
 void ClipperOffset::AddPath(const Path64& path, JoinType join, EndType end) { AddPaths(Paths64{path}, join, end); }
 
 void ClipperOffset::AddPaths(const Paths64& paths, JoinType join, EndType end) {
+  if (paths.empty()) return;
   Group group{paths, join, end};
   const bool closed = end == EndType::Polygon || end == EndType::Joined;
   for (Path64& path : group.paths) {
@@ -338,9 +347,9 @@ void ClipperOffset::AddPaths(const Paths64& paths, JoinType join, EndType end) {
     StripDuplicates(path, closed);
   }
   if (end == EndType::Polygon) {
-    const std::optional<size_t> lowest = LowestPathIndex(group.paths);
-    group.has_closed_path = lowest.has_value();
-    group.reversed = lowest && Area(group.paths[*lowest]) < 0;
+    const LowestPath lowest = FindLowestPath(group.paths);
+    group.has_closed_path = lowest.found;
+    group.reversed = lowest.negative;
   }
   groups_.push_back(std::move(group));
 }

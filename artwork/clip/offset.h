@@ -47,7 +47,7 @@ class ClipperOffset {
     Paths64 paths;
     JoinType join;
     EndType end;
-    bool has_closed_path = false;
+    bool has_closed_path = false;  // a path with area, whose orientation the group follows
     bool reversed = false;  // the group's outer polygons run clockwise
   };
   class Engine;

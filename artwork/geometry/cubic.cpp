@@ -1,7 +1,6 @@
 #include "artwork/geometry/cubic.h"
 
 #include <cmath>
-#include <limits>
 
 namespace pexa {
 
@@ -39,9 +38,22 @@ int CubicAxisExtent(double p0, double p1, double p2, double p3, double& min, dou
   return count;
 }
 
-}  // namespace pexa
+namespace {
 
-namespace pexa {
+template <class Point>
+clip::RectD BoxOfFourPoints(const BasicCubicBezier<Point>& curve) {
+  const Point points[4] = {curve.p0, curve.c1, curve.c2, curve.p3};
+  clip::RectD box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Point& p : points) {
+    box.left = MinOf(box.left, p.x);
+    box.top = MinOf(box.top, p.y);
+    box.right = MaxOf(box.right, p.x);
+    box.bottom = MaxOf(box.bottom, p.y);
+  }
+  return box;
+}
+
+}  // namespace
 
 clip::RectD CubicBounds(const CubicBezierVec2& curve) {
   clip::RectD box;
@@ -51,37 +63,24 @@ clip::RectD CubicBounds(const CubicBezierVec2& curve) {
 }
 
 clip::RectD CubicListBounds(const std::vector<CubicBezierVec2>& curves) {
-  if (curves.empty()) {
-    constexpr double kMax = std::numeric_limits<double>::max();
-    return {kMax, kMax, -kMax, -kMax};
-  }
+  if (curves.empty()) return clip::InvalidRectD;
   clip::RectD box = CubicBounds(curves.front());
   for (size_t i = 1; i < curves.size(); ++i) box = UnionBoxes(box, CubicBounds(curves[i]));
   return box;
 }
 
-clip::RectD CubicControlBounds(const CubicBezierVec2& curve) {
-  const Vec2 points[4] = {curve.p0, curve.c1, curve.c2, curve.p3};
-  clip::RectD box{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Vec2& p : points) {
-    box.left = MinOf(box.left, p.x);
-    box.top = MinOf(box.top, p.y);
-    box.right = MaxOf(box.right, p.x);
-    box.bottom = MaxOf(box.bottom, p.y);
-  }
-  return box;
-}
+clip::RectD CubicControlBounds(const CubicBezierVec2& curve) { return BoxOfFourPoints(curve); }
 
-clip::RectD ControlPointBounds(const CubicBezier& curve) {
-  const clip::PointD points[4] = {curve.p0, curve.c1, curve.c2, curve.p3};
-  clip::RectD box{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const clip::PointD& p : points) {
-    box.left = MinOf(box.left, p.x);
-    box.top = MinOf(box.top, p.y);
-    box.right = MaxOf(box.right, p.x);
-    box.bottom = MaxOf(box.bottom, p.y);
-  }
-  return box;
+clip::RectD ControlPointBounds(const CubicBezier& curve) { return BoxOfFourPoints(curve); }
+
+std::pair<CubicBezier, CubicBezier> HalveCubic(const CubicBezier& c) {
+  const clip::PointD m01 = LerpPoint(c.p0, c.c1, 0.5);
+  const clip::PointD m12 = LerpPoint(c.c1, c.c2, 0.5);
+  const clip::PointD m23 = LerpPoint(c.c2, c.p3, 0.5);
+  const clip::PointD m012 = LerpPoint(m01, m12, 0.5);
+  const clip::PointD m123 = LerpPoint(m12, m23, 0.5);
+  const clip::PointD m = LerpPoint(m012, m123, 0.5);
+  return {{c.p0, m01, m012, m}, {m, m123, m23, c.p3}};
 }
 
 void AppendBoxEdgesAsCubics(const clip::RectD& box, std::vector<CubicBezierVec2>& out) {

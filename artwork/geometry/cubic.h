@@ -1,5 +1,6 @@
 // Cubic Bezier segments: evaluation and exact extents.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "artwork/geometry/primitives.h"
@@ -32,6 +33,9 @@ clip::RectD CubicListBounds(const std::vector<CubicBezierVec2>& curves);
 // Box of the four points, never smaller than the exact box.
 clip::RectD CubicControlBounds(const CubicBezierVec2& curve);
 clip::RectD ControlPointBounds(const CubicBezier& curve);
+
+// The curve split at t = 0.5 (de Casteljau): the half from p0, then the half to p3.
+std::pair<CubicBezier, CubicBezier> HalveCubic(const CubicBezier& curve);
 
 // Appends the box's four edges as straight segments, from (left, top) round to (left, bottom).
 void AppendBoxEdgesAsCubics(const clip::RectD& box, std::vector<CubicBezierVec2>& out);

@@ -13,8 +13,6 @@ namespace {
 
 using clip::PointD;
 
-PointD Plus(PointD a, PointD b) { return {a.x + b.x, a.y + b.y}; }
-PointD Minus(PointD a, PointD b) { return {a.x - b.x, a.y - b.y}; }
 PointD Times(PointD a, double s) { return {a.x * s, a.y * s}; }
 
 HostPathSegment Anchor(PointD p) { return {{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1}; }
@@ -37,7 +35,9 @@ std::vector<std::vector<HostPathSegment>> FitClosedPathsToCurves(const clip::Pat
                                                                  double tol, bool smooth) {
   std::vector<CurveFit> fits;
   fits.reserve(polygons.size());
-  for (const clip::PathD& polygon : polygons) fits.push_back(FitCurvesToPolygon(polygon, tol, smooth));
+  for (const clip::PathD& polygon : polygons) {
+    fits.push_back(FitCurvesToPolygon(polygon, tol, smooth));
+  }
   StraightenCrowdedSpans(fits, tol);
   std::vector<std::vector<HostPathSegment>> result;
   result.reserve(fits.size());
@@ -53,7 +53,9 @@ CurveFit FitCurvesToPolygon(const clip::PathD& poly, double tol, bool smooth) {
   clip::PathD& points = fit.points;
   if (n <= 4) {
     points.push_back(points[0]);
-    for (uint64_t i = 0; i < n; ++i) fit.spans.push_back({i, i + 1, points[i], points[i + 1], false});
+    for (uint64_t i = 0; i < n; ++i) {
+      fit.spans.push_back({i, i + 1, points[i], points[i + 1], false});
+    }
     return fit;
   }
 
@@ -85,16 +87,16 @@ CurveFit FitCurvesToPolygon(const clip::PathD& poly, double tol, bool smooth) {
     const bool dp = dominant[prev];  // the edge that ends at k
     const bool dk = dominant[k];     // the edge that starts at k
     VertexTangent& r = records[k];
-    r.tin = UnitVector(Minus(ref[k], ref[prev]));
-    r.tout = UnitVector(Minus(ref[next], ref[k]));
+    r.tin = UnitVector(ref[k] - ref[prev]);
+    r.tout = UnitVector(ref[next] - ref[k]);
     if (smooth && (dp || dk || std::min(lens[prev], lens[k]) > 5 * tol)) {
-      r.tin = UnitVector(Minus(points[k], points[prev]));
-      r.tout = UnitVector(Minus(points[next], points[k]));
+      r.tin = UnitVector(points[k] - points[prev]);
+      r.tout = UnitVector(points[next] - points[k]);
     }
     const bool corner = clip::DotProduct(r.tin, r.tout) < kCornerCosine;
     if (!corner) {
       // Each direction weighted by the length of the other edge.
-      PointD t = UnitVector(Plus(Times(r.tin, lens[k]), Times(r.tout, lens[prev])));
+      PointD t = UnitVector(Times(r.tin, lens[k]) + Times(r.tout, lens[prev]));
       if (dp) {
         t = r.tin;
       } else if (dk) {
@@ -126,7 +128,7 @@ bool IsDominantEdge(const std::vector<double>& lens, uint64_t n, const clip::Pat
   const double neighbours = std::max(std::max(lens[(i + n - 2) % n], lens[(i + n - 1) % n]),
                                      std::max(lens[(i + 1) % n], lens[(i + 2) % n]));
   if (lens[i] <= 4 * neighbours) return false;
-  auto edge = [&](uint64_t e) { return UnitVector(Minus(points[(e + 1) % n], points[e])); };
+  auto edge = [&](uint64_t e) { return UnitVector(points[(e + 1) % n] - points[e]); };
   const PointD e0 = edge((i + n - 1) % n);
   const PointD e1 = edge(i);
   const PointD e2 = edge((i + 1) % n);
@@ -144,7 +146,7 @@ void FitCurveSpan(const clip::PathD& points, const std::vector<VertexTangent>& r
   if (b - a > 1) {
     const PointD ta = records[a].tout;
     const PointD tb = records[b].tin;
-    const PointD chord = Minus(p3, p0);
+    const PointD chord = p3 - p0;
     const double d = std::hypot(chord.x, chord.y);
     double la = d / 3;
     double lb = d / 3;
@@ -161,8 +163,8 @@ void FitCurveSpan(const clip::PathD& points, const std::vector<VertexTangent>& r
         lb = v;
       }
     }
-    c1 = Plus(p0, Times(ta, la));
-    c2 = Minus(p3, Times(tb, lb));
+    c1 = p0 + Times(ta, la);
+    c2 = p3 - Times(tb, lb);
     if (!SpanFollowsPolygon(points, a, b, c1, c2, tol)) {
       const uint64_t mid = a + (b - a) / 2;
       FitCurveSpan(points, records, a, mid, tol, spans);
@@ -177,7 +179,7 @@ bool SpanFollowsPolygon(const clip::PathD& points, uint64_t a, uint64_t b, Point
                         double tol) {
   const PointD p0 = points[a];
   const PointD p3 = points[b];
-  const ProjectAlong proj{p0, Minus(p3, p0)};
+  const ProjectAlong proj{p0, p3 - p0};
   // The handles must not fold back.
   if (!(0 <= proj(c1) && proj(c1) <= proj(c2) && proj(c2) <= proj(p3))) return false;
   clip::PathD curve{p0};
@@ -264,9 +266,9 @@ void StraightenCrowdedSpans(std::vector<CurveFit>& fits, double tol) {
 bool AdjacentSpansSeparated(const CurveFit& fit, const CurveFitSpan& a, const CurveFitSpan& b) {
   const clip::PathD& points = fit.points;
   const PointD p = points[a.last];
-  const PointD u1 = UnitVector(Minus(p, points[a.last - 1]));
-  const PointD u2 = UnitVector(Minus(points[b.first + 1], p));
-  const ProjectAlong proj{p, Plus(u1, u2)};
+  const PointD u1 = UnitVector(p - points[a.last - 1]);
+  const PointD u2 = UnitVector(points[b.first + 1] - p);
+  const ProjectAlong proj{p, u1 + u2};
   if (proj(a.c1) > 0 || proj(a.c2) > 0 || proj(b.c1) < 0 || proj(b.c2) < 0) return false;
   for (uint64_t i = a.first; i < a.last; ++i) {
     if (proj(points[i]) >= 0) return false;
@@ -302,10 +304,11 @@ std::vector<HostPathSegment> CurveFitToSegments(const CurveFit& fit) {
     const PointD p = SegmentAnchor(s);
     const PointD in{s.in.h, s.in.v};
     const PointD out{s.out.h, s.out.v};
-    const PointD before = PointsEqual(in, p) ? SegmentAnchor(segments[(i + count - 1) % count]) : in;
+    const PointD before =
+        PointsEqual(in, p) ? SegmentAnchor(segments[(i + count - 1) % count]) : in;
     const PointD after = PointsEqual(out, p) ? SegmentAnchor(segments[(i + 1) % count]) : out;
-    const PointD a = UnitVector(Minus(p, before));
-    const PointD b = UnitVector(Minus(after, p));
+    const PointD a = UnitVector(p - before);
+    const PointD b = UnitVector(after - p);
     corners[i] = clip::DotProduct(a, b) < kSmoothAnchorCosine ? 1 : 0;
   }
   for (size_t i = 0; i < count; ++i) segments[i].corner = corners[i];

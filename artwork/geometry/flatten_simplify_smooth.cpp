@@ -4,13 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "artwork/geometry/cubic.h"
 #include "core/errors.h"
 
 namespace pexa {
 namespace {
 
-clip::PointD Plus(clip::PointD a, clip::PointD b) { return {a.x + b.x, a.y + b.y}; }
-clip::PointD Minus(clip::PointD a, clip::PointD b) { return {a.x - b.x, a.y - b.y}; }
 clip::PointD Times(clip::PointD a, double s) { return {a.x * s, a.y * s}; }
 
 HostPathSegment CornerSegment(clip::PointD p) {
@@ -29,14 +28,9 @@ void FlattenCubic(clip::PointD p0, clip::PointD c1, clip::PointD c2, clip::Point
     out.push_back(p3);
     return;
   }
-  const clip::PointD m01 = LerpPoint(p0, c1, 0.5);
-  const clip::PointD m12 = LerpPoint(c1, c2, 0.5);
-  const clip::PointD m23 = LerpPoint(c2, p3, 0.5);
-  const clip::PointD m012 = LerpPoint(m01, m12, 0.5);
-  const clip::PointD m123 = LerpPoint(m12, m23, 0.5);
-  const clip::PointD m = LerpPoint(m012, m123, 0.5);
-  FlattenCubic(p0, m01, m012, m, tol, out, depth + 1);
-  FlattenCubic(m, m123, m23, p3, tol, out, depth + 1);
+  const auto [first, second] = HalveCubic({p0, c1, c2, p3});
+  FlattenCubic(first.p0, first.c1, first.c2, first.p3, tol, out, depth + 1);
+  FlattenCubic(second.p0, second.c1, second.c2, second.p3, tol, out, depth + 1);
 }
 
 clip::PathD SimplifyClosedPolygon(const clip::PathD& poly, double tol) {
@@ -92,7 +86,7 @@ clip::PointD ArcMomentAt(const SmoothingContext& context, double s) {
   const double length = context.cum[edge + 1] - context.cum[edge];
   const double t = length > 0 ? e / (2 * length) : 0;
   const clip::PointD c = LerpPoint(poly[edge], poly[(edge + 1) % n], t);
-  return Plus(Plus(Times(context.mom[n], laps), context.mom[edge]), Times(Minus(c, poly[0]), e));
+  return Times(context.mom[n], laps) + context.mom[edge] + Times(c - poly[0], e);
 }
 
 clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
@@ -108,11 +102,13 @@ clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
     const double length = std::sqrt(PointDistanceSquared(poly[i], b));
     context.cum[i + 1] = context.cum[i] + length;
     context.mom[i + 1] =
-        Plus(context.mom[i], Times(Minus(LerpPoint(poly[i], b, 0.5), poly[0]), length));
+        context.mom[i] + Times(LerpPoint(poly[i], b, 0.5) - poly[0], length);
   }
   context.perimeter = context.cum[n];
+  // A NaN or infinite coordinate makes the perimeter non-finite, and every window's moment NaN.
+  if (!std::isfinite(context.perimeter)) return poly;
   w = std::min(w, context.perimeter / 16);
-  // Also refuses a NaN window or perimeter.
+  // Also refuses a NaN window.
   if (!(w > 1e-10)) return poly;
   clip::PathD result(n);
   for (size_t k = 0; k < n; ++k) {
@@ -125,7 +121,7 @@ clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
     }
     const clip::PointD ahead = ArcMomentAt(context, context.cum[k] + w);
     const clip::PointD behind = ArcMomentAt(context, context.cum[k] - w);
-    result[k] = Plus(poly[0], Times(Minus(ahead, behind), 0.5 / w));
+    result[k] = poly[0] + Times(ahead - behind, 0.5 / w);
   }
   return result;
 }
@@ -142,20 +138,20 @@ std::vector<HostPathSegment> SmoothPolygonToSegments(const clip::PathD& poly, do
     const clip::PointD prev = poly[(i + n - 1) % n];
     const clip::PointD cur = poly[i];
     const clip::PointD next = poly[(i + 1) % n];
-    const clip::PointD e1 = Minus(cur, prev);
-    const clip::PointD e2 = Minus(next, cur);
+    const clip::PointD e1 = cur - prev;
+    const clip::PointD e2 = next - cur;
     const double l1 = std::hypot(e1.x, e1.y);
     const double l2 = std::hypot(e2.x, e2.y);
     if (l1 < 1e-8 || l2 < 1e-8) continue;
     const double cosine = clip::DotProduct(e1, e2) / (l1 * l2);
     if (cosLimit > cosine) continue;
-    const clip::PointD d = Minus(next, prev);
+    const clip::PointD d = next - prev;
     const double length = std::hypot(d.x, d.y);
     const double m = std::min(l1, l2) / 3;
     if (length < 1e-8) continue;
     const clip::PointD handle{d.x / length * m, d.y / length * m};
-    clip::PointD in = Minus(cur, handle);
-    clip::PointD out = Plus(cur, handle);
+    clip::PointD in = cur - handle;
+    clip::PointD out = cur + handle;
     const double stray =
         std::max(DistanceToSegmentSquared(in, prev, cur), DistanceToSegmentSquared(out, cur, next));
     if (clamp && stray > limit) {

@@ -78,10 +78,7 @@ ASErr Route(const HostMessageRoutes& r, const char* caller, const char* selector
   SPPluginRef plugin = static_cast<SPMessageData*>(message)->self;
   if (Is(caller, kSPInterfaceCaller)) {
     if (Is(selector, kSPInterfaceStartupSelector)) return r.startup(basic, plugin);
-    if (Is(selector, kSPInterfaceShutdownSelector)) {
-      r.shutdown(basic);
-      return kNoErr;
-    }
+    if (Is(selector, kSPInterfaceShutdownSelector)) r.shutdown(basic);
     return kNoErr;  // no later caller test can match
   }
   if (basic != nullptr) {

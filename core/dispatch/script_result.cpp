@@ -35,9 +35,11 @@ std::string MakeStatusEnvelope(std::string_view type, std::string_view msg) {
   return "{\"type\":\"" + EscapeJsonText(type) + "\",\"msg\":\"" + EscapeJsonText(msg) + "\"}";
 }
 
-namespace {
-constexpr char kCommandFailedText[] = "RUR command failed";
+std::string MakeStatusEnvelope(const char* type, const char* msg) {
+  return MakeStatusEnvelope(std::string_view(type ? type : ""), std::string_view(msg ? msg : ""));
+}
 
+namespace {
 // An object whose "type" is the string "error" and whose "msg" is a string; other members stay.
 bool IsErrorEnvelope(const std::string& text) {
   try {

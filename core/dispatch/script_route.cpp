@@ -11,8 +11,6 @@
 
 namespace pexa {
 namespace {
-constexpr char kCommandFailedReply[] = "{\"type\":\"error\",\"msg\":\"RUR command failed\"}";
-
 // The host's own code comes back when it refuses the reply.
 ASErr AssignReply(AIScriptMessage* message, const std::string& reply) {
   if (!HostStringsReady()) return kBadParameterCode;
@@ -47,10 +45,10 @@ ASErr RouteScriptMessageWith(ScriptSelectorLookup lookup, SPBasicSuite* basic, S
   } catch (const std::exception& e) {
     // A handler that lets an exception out still gets the panel an answer.
     WriteLogLine((std::string("script selector exception: ") + e.what()).c_str());
-    reply = kCommandFailedReply;
+    reply = MakeStatusEnvelope("error", kCommandFailedText);
   } catch (...) {
     WriteLogLine("script selector exception");
-    reply = kCommandFailedReply;
+    reply = MakeStatusEnvelope("error", kCommandFailedText);
   }
   return AssignReply(message, reply);
 }

@@ -1,7 +1,6 @@
 #include "core/json/json_parser.h"
 
 #include <charconv>
-#include <cstring>
 #include <exception>
 
 #include "core/errors.h"

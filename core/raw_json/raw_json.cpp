@@ -131,8 +131,10 @@ const char* DecodeLiteral(const char* p, std::string* out) {
   }
 }
 
-// From an opening bracket to its match, up to the first NUL; the other sort is not counted.
-bool MatchingBracketText(const char* open, char opening, char closing, std::string* out) {
+// A value that must begin with `opening`: its text up to the matching bracket, looked for up to
+// the first NUL; the other sort of bracket is not counted.
+bool ReadBracketed(const char* open, char opening, char closing, std::string* out) {
+  if (open == nullptr || out == nullptr || *open != opening) return false;
   size_t count = 0;
   LiteralState literal;
   for (const char* p = open; *p != '\0'; ++p) {
@@ -184,10 +186,6 @@ bool ReadNumber(const char* p, double* out) {
 bool ReadString(const char* p, std::string* out) {
   const char* end = nullptr;
   return ReadJsonStringLiteralAt(p, out, &end);
-}
-
-bool ReadObject(const char* p, std::string* out) {
-  return p != nullptr && out != nullptr && *p == '{' && MatchingBracketText(p, '{', '}', out);
 }
 
 }  // namespace
@@ -243,12 +241,11 @@ bool ReadRawJsonStringAnyOf(const std::string& text, int depth, const char* cons
 }
 
 bool ReadRawJsonArrayText(const std::string& text, const char* key, std::string* out) {
-  const char* p = ValueOf(text, key);
-  return p != nullptr && out != nullptr && *p == '[' && MatchingBracketText(p, '[', ']', out);
+  return ReadBracketed(ValueOf(text, key), '[', ']', out);
 }
 
 bool ReadRawJsonObjectText(const std::string& text, const char* key, int depth, std::string* out) {
-  return ReadObject(ValueAtDepth(text, key, depth), out);
+  return ReadBracketed(ValueAtDepth(text, key, depth), '{', '}', out);
 }
 
 bool ReadRawJsonObjectAnyOf(const std::string& text, int depth, const char* const* keys, size_t count,

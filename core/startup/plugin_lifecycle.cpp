@@ -18,8 +18,6 @@ constexpr LifecycleSteps kPluginSteps{
 };
 }  // namespace
 
-const LifecycleSteps& PluginLifecycleSteps() { return kPluginSteps; }
-
 ASErr RunStartupSequence(const LifecycleSteps& steps, SPBasicSuite* basic, SPPluginRef plugin) {
   ResetHostSession();  // each run answers the session it computes first
   WriteLogLine("startup");

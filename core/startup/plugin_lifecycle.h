@@ -19,9 +19,6 @@ struct LifecycleSteps {
   void (*releaseStringSuites)(const SPBasicSuite* basic);
 };
 
-// The plug-in's own operations.
-const LifecycleSteps& PluginLifecycleSteps();
-
 // The name registration's nonzero code ends start-up and goes to the host; else 0.
 ASErr RunStartupSequence(const LifecycleSteps& steps, SPBasicSuite* basic, SPPluginRef plugin);
 // Runs every teardown step, also without a basic suite: the steps that need one do nothing then.

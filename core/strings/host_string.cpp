@@ -21,9 +21,24 @@ void Check(ASErr code) { ThrowIfSdkError(code, kStage); }
 
 bool HostStringsReady() { return gSPBlocksSuite != nullptr && gUnicodeStringSuite != nullptr; }
 
-HostString::HostString() { Check(Suite().New(&handle_)); }
+HostString::HostString() : HostString(std::string_view()) {}
 
-HostString::HostString(std::string_view utf8) { Check(Suite().NewFromUTF8(&handle_, utf8.data(), utf8.size())); }
+HostString::HostString(std::string_view utf8) { Check(TryMake(utf8, &handle_)); }
+
+ASErr HostString::TryMake(std::string_view utf8, AIUnicodeStringHandle* made) {
+  *made = nullptr;
+  if (!HostStringsReady()) return kBadParameterCode;
+  AIUnicodeStringHandle string = nullptr;
+  const ASErr code = gUnicodeStringSuite->NewFromUTF8(&string, utf8.data(), utf8.size());
+  // A host that refuses but still hands out a string gets it back, so nothing leaks.
+  if (code != kNoErr) {
+    if (string != nullptr) gUnicodeStringSuite->Dispose(string);
+    return code;
+  }
+  if (string == nullptr) return kBadParameterCode;
+  *made = string;
+  return kNoErr;
+}
 
 HostString::~HostString() {
   // The suites may have been released at shut-down before a late owner goes away.
@@ -57,7 +72,8 @@ std::u16string HostString::ReadUtf16(AIUnicodeStringHandle string) {
   size_t count = 0;
   Check(Suite().GetUTF16(string, &units, &count));
   if (units == nullptr || count == 0) return {};
-  return std::u16string(reinterpret_cast<const char16_t*>(units), count);
+  // Copied unit by unit: the host's units are not char16_t objects.
+  return std::u16string(units, units + count);
 }
 
 void HostString::AssignUtf8(AIUnicodeStringHandle target, std::string_view utf8) {

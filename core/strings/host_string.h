@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/sp_basic.h"
 #include "sdk/suites/ai_unicode_string.h"
 
 namespace pexa {
@@ -28,6 +29,10 @@ class HostString {
 
   std::string Utf8() const { return ReadUtf8(handle_); }
   std::u16string Utf16() const { return ReadUtf16(handle_); }
+
+  // Makes a host string from UTF-8 without throwing: 'PARM' while the string suites are unbound
+  // or when the host answers no string, else the host's code. Nothing is left behind on failure.
+  static ASErr TryMake(std::string_view utf8, AIUnicodeStringHandle* made);
 
   // Borrowed host strings (a message's input and output strings, names handed out by a suite).
   static std::string ReadUtf8(AIUnicodeStringHandle string);

@@ -35,12 +35,6 @@ bool CopyMoved(SPSuiteFn* adapter, const void* found, std::initializer_list<Move
 
 bool DocumentMoved(int32_t version) { return version == 19 || version == 20 || version == 21; }
 
-bool FillDocumentGeneral(SPSuiteFn* adapter, const void* found, int32_t version) {
-  if (!DocumentMoved(version)) return CopySame(adapter, found, {4, 12, 13, 18, 19, 36, 48, 49, 50, 51});
-  return CopyMoved(adapter, found,
-                   {{4, 5}, {12, 13}, {13, 14}, {18, 19}, {19, 20}, {36, 37}, {48, 50}, {49, 51}, {50, 52}, {51, 53}});
-}
-
 }  // namespace
 
 bool FillArtStyleParserAdapter(SPSuiteFn* adapter, const void* found, int32_t) {
@@ -60,12 +54,14 @@ bool FillDictionaryAdapter(SPSuiteFn* adapter, const void* found, int32_t versio
 }
 
 bool FillDocumentAdapter(SPSuiteFn* adapter, const void* found, int32_t version) {
-  return FillDocumentGeneral(adapter, found, version);
+  if (!DocumentMoved(version)) return CopySame(adapter, found, {4, 12, 13, 18, 19, 36, 48, 49, 50, 51});
+  return CopyMoved(adapter, found,
+                   {{4, 5}, {12, 13}, {13, 14}, {18, 19}, {19, 20}, {36, 37}, {48, 50}, {49, 51}, {50, 52}, {51, 53}});
 }
 
 bool FillCraftDocumentAdapter(SPSuiteFn* adapter, const void* found, int32_t version) {
   return CopySuiteSlot(adapter[0], found, 0) && CopySuiteSlot(adapter[29], found, DocumentMoved(version) ? 30 : 29) &&
-         FillDocumentGeneral(adapter, found, version);
+         FillDocumentAdapter(adapter, found, version);
 }
 
 bool FillDocumentViewAdapter(SPSuiteFn* adapter, const void* found, int32_t version) {
@@ -110,8 +106,7 @@ ASErr AcquireCompatibleSuite(const SPBasicSuite* basic, const char* name, int32_
   }
   if (code != kSuiteNotFoundCode) return code;
 
-  for (size_t i = 0; i < kind.fallbackCount; ++i) {
-    int32_t version = kind.fallback[i];
+  for (int32_t version : kind.fallback) {
     if (version == requested) continue;
     const void* found = nullptr;
     code = basic->AcquireSuite(name, version, &found);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "sdk/sp_basic.h"
 #include "sdk/suites/ai_art.h"
@@ -27,9 +28,8 @@ using AdapterRule = bool (*)(SPSuiteFn* adapter, const void* found, int32_t vers
 struct CompatibleSuite {
   const char* name;
   int32_t requested;
-  const int32_t* fallback;  // walked in order, the requested version skipped
-  size_t fallbackCount;
-  size_t positions;  // adapter size: the requested version's table size
+  std::span<const int32_t> fallback;  // walked in order, the requested version skipped
+  size_t positions;                   // adapter size: the requested version's table size
   AdapterRule rule;
 };
 
@@ -61,38 +61,31 @@ inline constexpr int32_t kPlacedVersions[] = {11, 10, 9};
 inline constexpr int32_t kRasterizeVersions[] = {12, 11};
 inline constexpr int32_t kUndoVersions[] = {12, 10, 9, 8};
 
-#define PEXA_COMPATIBLE(versions, count) versions, sizeof(versions) / sizeof(versions[0]), count
-inline constexpr CompatibleSuite kArtStyleParserCompatible{
-    kAIArtStyleParserSuite, 8, PEXA_COMPATIBLE(kArtStyleParserVersions, kAIArtStyleParserSuiteCount8),
-    FillArtStyleParserAdapter};
-inline constexpr CompatibleSuite kArtCompatible{kAIArtSuite, 19, PEXA_COMPATIBLE(kArtVersions, kAIArtSuiteCount19),
-                                                FillArtAdapter};
-inline constexpr CompatibleSuite kArtboardCompatible{
-    kAIArtboardSuite, 3, PEXA_COMPATIBLE(kArtboardVersions, kAIArtboardSuiteCount3), FillArtboardAdapter};
-inline constexpr CompatibleSuite kDictionaryCompatible{
-    kAIDictionarySuite, 8, PEXA_COMPATIBLE(kDictionaryVersions, kAIDictionarySuiteCount8), FillDictionaryAdapter};
-inline constexpr CompatibleSuite kDocumentCompatible{
-    kAIDocumentSuite, 16, PEXA_COMPATIBLE(kDocumentVersions, kAIDocumentSuiteCount16), FillDocumentAdapter};
-inline constexpr CompatibleSuite kCraftDocumentCompatible{
-    kAIDocumentSuite, 16, PEXA_COMPATIBLE(kDocumentVersions, kAIDocumentSuiteCount16), FillCraftDocumentAdapter};
-inline constexpr CompatibleSuite kDocumentViewCompatible{
-    kAIDocumentViewSuite, 13, PEXA_COMPATIBLE(kDocumentViewVersions, kAIDocumentViewSuiteCount13),
-    FillDocumentViewAdapter};
-inline constexpr CompatibleSuite kGradientCompatible{
-    kAIGradientSuite, 9, PEXA_COMPATIBLE(kGradientVersions, kAIGradientSuiteCount9), FillGradientAdapter};
-inline constexpr CompatibleSuite kPathStyleCompatible{
-    kAIPathStyleSuite, 13, PEXA_COMPATIBLE(kPathStyleVersions, kAIPathStyleSuiteCount13), FillPathStyleAdapter};
-inline constexpr CompatibleSuite kPathCompatible{kAIPathSuite, 12, PEXA_COMPATIBLE(kPathVersions, kAIPathSuiteCount12),
-                                                 FillPathAdapter};
-inline constexpr CompatibleSuite kCraftPathCompatible{
-    kAIPathSuite, 12, PEXA_COMPATIBLE(kPathVersions, kAIPathSuiteCount12), FillCraftPathAdapter};
-inline constexpr CompatibleSuite kPlacedCompatible{
-    kAIPlacedSuite, 9, PEXA_COMPATIBLE(kPlacedVersions, kAIPlacedSuiteCount9), FillPlacedAdapter};
-inline constexpr CompatibleSuite kRasterizeCompatible{
-    kAIRasterizeSuite, 11, PEXA_COMPATIBLE(kRasterizeVersions, kAIRasterizeSuiteCount11), FillRasterizeAdapter};
-inline constexpr CompatibleSuite kUndoCompatible{kAIUndoSuite, 8, PEXA_COMPATIBLE(kUndoVersions, kAIUndoSuiteCount8),
-                                                 FillUndoAdapter};
-#undef PEXA_COMPATIBLE
+inline constexpr CompatibleSuite kArtStyleParserCompatible{kAIArtStyleParserSuite, 8, kArtStyleParserVersions,
+                                                           kAIArtStyleParserSuiteCount8, FillArtStyleParserAdapter};
+inline constexpr CompatibleSuite kArtCompatible{kAIArtSuite, 19, kArtVersions, kAIArtSuiteCount19, FillArtAdapter};
+inline constexpr CompatibleSuite kArtboardCompatible{kAIArtboardSuite, 3, kArtboardVersions, kAIArtboardSuiteCount3,
+                                                     FillArtboardAdapter};
+inline constexpr CompatibleSuite kDictionaryCompatible{kAIDictionarySuite, 8, kDictionaryVersions,
+                                                       kAIDictionarySuiteCount8, FillDictionaryAdapter};
+inline constexpr CompatibleSuite kDocumentCompatible{kAIDocumentSuite, 16, kDocumentVersions, kAIDocumentSuiteCount16,
+                                                     FillDocumentAdapter};
+inline constexpr CompatibleSuite kCraftDocumentCompatible{kAIDocumentSuite, 16, kDocumentVersions,
+                                                          kAIDocumentSuiteCount16, FillCraftDocumentAdapter};
+inline constexpr CompatibleSuite kDocumentViewCompatible{kAIDocumentViewSuite, 13, kDocumentViewVersions,
+                                                         kAIDocumentViewSuiteCount13, FillDocumentViewAdapter};
+inline constexpr CompatibleSuite kGradientCompatible{kAIGradientSuite, 9, kGradientVersions, kAIGradientSuiteCount9,
+                                                     FillGradientAdapter};
+inline constexpr CompatibleSuite kPathStyleCompatible{kAIPathStyleSuite, 13, kPathStyleVersions,
+                                                      kAIPathStyleSuiteCount13, FillPathStyleAdapter};
+inline constexpr CompatibleSuite kPathCompatible{kAIPathSuite, 12, kPathVersions, kAIPathSuiteCount12, FillPathAdapter};
+inline constexpr CompatibleSuite kCraftPathCompatible{kAIPathSuite, 12, kPathVersions, kAIPathSuiteCount12,
+                                                      FillCraftPathAdapter};
+inline constexpr CompatibleSuite kPlacedCompatible{kAIPlacedSuite, 9, kPlacedVersions, kAIPlacedSuiteCount9,
+                                                   FillPlacedAdapter};
+inline constexpr CompatibleSuite kRasterizeCompatible{kAIRasterizeSuite, 11, kRasterizeVersions,
+                                                      kAIRasterizeSuiteCount11, FillRasterizeAdapter};
+inline constexpr CompatibleSuite kUndoCompatible{kAIUndoSuite, 8, kUndoVersions, kAIUndoSuiteCount8, FillUndoAdapter};
 
 // Acquires `name` at `requested`; on 'S!Fd' walks the kind's list and, at the first version the
 // host has, fills `adapter` (kind.positions entries) and hands it out as *out. 'PARM' without a

@@ -10,15 +10,8 @@ TemporaryHostString::~TemporaryHostString() {
 }
 
 ASErr TemporaryHostString::Make(std::string_view utf8) {
-  if (handle_ != nullptr || !HostStringsReady()) return kBadParameterCode;
-  AIUnicodeStringHandle made = nullptr;
-  const ASErr code = gUnicodeStringSuite->NewFromUTF8(&made, utf8.data(), utf8.size());
-  if (code != kNoErr) {
-    if (made != nullptr) gUnicodeStringSuite->Dispose(made);
-    return code;
-  }
-  handle_ = made;
-  return made != nullptr ? kNoErr : kBadParameterCode;
+  if (handle_ != nullptr) return kBadParameterCode;
+  return HostString::TryMake(utf8, &handle_);
 }
 
 ASErr MakePlatformText(std::string_view utf8, std::string* out) {

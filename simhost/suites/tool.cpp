@@ -1,5 +1,6 @@
 // "AI Tool Suite" 16 to 19: adding tools with the record form of each version, titles and
 // tooltips (host strings on 19, platform text before), the selected tool by handle and name.
+#include <cstddef>
 #include <cstring>
 
 #include "simhost/host.h"
@@ -83,8 +84,9 @@ ASErr AddTool(SPPluginRef self, const char* name, const void* data, int32_t opti
   AIToolType group = kAIToolNewGroup;
   AIToolType toolset = kAIToolNewGroup;
   if constexpr (V == 19) {
-    AIAddToolDataV19 record;
-    std::memcpy(&record, data, sizeof record);
+    constexpr size_t kSize = offsetof(AIAddToolDataV19, trailing) + 1;
+    AIAddToolDataV19 record{};
+    std::memcpy(&record, data, kSize);
     if (!Strings().Valid(record.title) || !Strings().Valid(record.tooltip)) return kBadParameterCode;
     tool->title = Strings().Text(record.title);
     tool->tooltip = Strings().Text(record.tooltip);
@@ -92,7 +94,7 @@ ASErr AddTool(SPPluginRef self, const char* name, const void* data, int32_t opti
     tool->darkIconId = record.darkIconId;
     group = record.sameGroupAs;
     toolset = record.sameToolsetAs;
-    tool->record.resize(offsetof(AIAddToolDataV19, trailing) + 1);
+    tool->record.resize(kSize);
   } else {
     // Versions 16 and 17 end before the trailing byte that 18 reads.
     const size_t size = V == 18 ? offsetof(AIAddToolDataV16, trailing) + 1 : offsetof(AIAddToolDataV16, trailing);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32sim/win32sim.h"
 #include "simhost/host.h"
-#include "simhost/utf8.h"
 
 namespace simhost {
 
@@ -55,7 +55,7 @@ std::string Utf16ToUtf8(const std::u16string& u) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    AppendUtf8(out, cp);
+    win32sim::AppendUtf8(out, cp);
   }
   return out;
 }

@@ -80,6 +80,11 @@ TEST(ClipOffset, RingsAndOrientation) {
   const PathsD ell{{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}}};
   EXPECT_NEAR(TotalArea(Inflate(ell, 1, JoinType::Miter)), 12 * 12 - 5 * 5, 1e-6);
   EXPECT_NEAR(TotalArea(Inflate(ell, -1, JoinType::Miter)), 8 * 3 + 3 * 5, 1e-6);
+  // Points and lines have no orientation: a point lower than a clockwise square leaves the
+  // square growing (the point itself vanishes under the reversed offset), and a lone line grows
+  // by the size of the offset whatever its sign, its ends squared off as 180-degree joins.
+  EXPECT_NEAR(TotalArea(Inflate(PathsD{Reversed(Rect(0, 0, 10, 10)), {{5, 20}}}, 1, JoinType::Miter)), -144, 1e-6);
+  EXPECT_NEAR(TotalArea(Inflate(PathsD{{{0, 0}, {10, 0}}}, -1, JoinType::Miter)), 12 * 2, 1e-6);
 }
 
 TEST(ClipOffset, OpenPathsByEndType) {
@@ -120,6 +125,18 @@ TEST(ClipOffset, ZeroDeltaAndRangeErrors) {
   EXPECT_THROW(Inflate(PathsD{Rect(0, 0, 2e12, 2e12)}, 1e12, JoinType::Miter), clip::Clipper2Exception);
   EXPECT_THROW(Inflate(square, nan, JoinType::Miter), clip::Clipper2Exception);
   EXPECT_THROW(clip::InflatePaths(square, 1, JoinType::Miter, EndType::Polygon, 2, 10), clip::Clipper2Exception);
+}
+
+TEST(ClipOffset, EmptyGroupsDoNotSetTheOrientation) {
+  // The first group of polygons tells how the result is oriented; one without paths has nothing
+  // to tell and must not hide the clockwise square after it.
+  clip::ClipperOffset offsetter;
+  offsetter.AddPaths({}, JoinType::Miter, EndType::Polygon);
+  offsetter.AddPath({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}}, JoinType::Miter, EndType::Polygon);
+  clip::Paths64 solution;
+  offsetter.Execute(100.0, solution);
+  EXPECT_EQ(offsetter.ErrorCode(), 0);
+  EXPECT_NEAR(TotalArea(solution), -1200.0 * 1200, 1e-6);
 }
 
 TEST(ClipOffset, WidthPerVertexMatchesConstantOffset) {

@@ -53,7 +53,8 @@ PathD Sample(const std::vector<HostPathSegment>& segments, int total) {
   PathD samples;
   for (size_t i = 0; i < segments.size(); ++i) {
     for (int s = 0; s < per_segment; ++s)
-      samples.push_back(At(segments[i], segments[(i + 1) % segments.size()], double(s) / per_segment));
+      samples.push_back(
+          At(segments[i], segments[(i + 1) % segments.size()], double(s) / per_segment));
   }
   return samples;
 }
@@ -131,7 +132,8 @@ TEST(CurveFit, CurvesThatWouldCrowdEachOtherAreStraightened) {
     }
   }
   // Circles far apart keep their curves even though each lies in the other's tree.
-  const auto apart = FitClosedPathsToCurves({Circle(360, 100), Circle(360, 100, 500, 0)}, 0.1, false);
+  const auto apart =
+      FitClosedPathsToCurves({Circle(360, 100), Circle(360, 100, 500, 0)}, 0.1, false);
   EXPECT_EQ(apart[0].size(), 4u);
   EXPECT_EQ(apart[1].size(), 4u);
 }
@@ -162,6 +164,32 @@ TEST(CurveFit, FewBreakpointsGetTwoMoreAtThirds) {
   std::set<uint64_t> ends;
   for (const CurveFitSpan& span : smooth.spans) ends.insert(span.last);
   for (uint64_t end : {40u, 60u, 80u, 120u}) EXPECT_TRUE(ends.count(end)) << end;
+}
+
+TEST(CurveFit, SmoothingLeavesTangentsBetweenLongEdgesAlone) {
+  // Every edge is longer than 5 tol yet short enough for smoothing to move its ends, so the
+  // tangents, and with them the whole fit, are those of the unsmoothed polygon.
+  PathD ellipse;
+  for (int i = 0; i < 60; ++i) {
+    const double a = 2 * M_PI * i / 60;
+    ellipse.push_back({150 * std::cos(a), 60 * std::sin(a)});
+  }
+  const double tol = 1;
+  for (size_t i = 0; i < ellipse.size(); ++i) {
+    const double edge = PointDistance(ellipse[i], ellipse[(i + 1) % ellipse.size()]);
+    ASSERT_GT(edge, 5 * tol);
+    ASSERT_LE(edge, 16 * tol);
+  }
+  const CurveFit plain = FitCurvesToPolygon(ellipse, tol, false);
+  const CurveFit smoothed = FitCurvesToPolygon(ellipse, tol, true);
+  ASSERT_EQ(smoothed.spans.size(), plain.spans.size());
+  for (size_t i = 0; i < plain.spans.size(); ++i) {
+    const CurveFitSpan& p = plain.spans[i];
+    const CurveFitSpan& s = smoothed.spans[i];
+    EXPECT_EQ(s.first, p.first) << i;
+    EXPECT_EQ(s.last, p.last) << i;
+    EXPECT_TRUE(PointsEqual(s.c1, p.c1) && PointsEqual(s.c2, p.c2)) << i;
+  }
 }
 
 TEST(CurveFit, FittedPathStaysWithinToleranceOfThePolygon) {

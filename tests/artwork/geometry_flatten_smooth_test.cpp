@@ -90,12 +90,15 @@ TEST(SimplifyClosedPolygon, KeepsCornersAndDropsPointsWithinTolerance) {
       {square, 1, square},                                          // four points: a copy
       {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, square},    // on an edge
       {{{0, 0}, {5, 0.5}, {10, 0}, {10, 10}, {0, 10}}, 1, square},
-      {{{0, 0}, {5, 3}, {10, 0}, {10, 10}, {0, 10}}, 1, {{0, 0}, {5, 3}, {10, 0}, {10, 10}, {0, 10}}},
+      {{{0, 0}, {5, 3}, {10, 0}, {10, 10}, {0, 10}}, 1,
+       {{0, 0}, {5, 3}, {10, 0}, {10, 10}, {0, 10}}},
       // (5, 11) lies exactly 1 from the chord (10, 10)-(0, 10): dropped at 1, kept just below.
       {{{0, 0}, {10, 0}, {10, 10}, {5, 11}, {0, 10}}, 1, square},
-      {{{0, 0}, {10, 0}, {10, 10}, {5, 11}, {0, 10}}, 0.999, {{0, 0}, {10, 0}, {10, 10}, {5, 11}, {0, 10}}},
+      {{{0, 0}, {10, 0}, {10, 10}, {5, 11}, {0, 10}}, 0.999,
+       {{0, 0}, {10, 0}, {10, 10}, {5, 11}, {0, 10}}},
       // A tolerance larger than the polygon would leave two points: the input comes back.
-      {{{0, 0}, {5, 1}, {10, 0}, {10, 10}, {0, 10}}, 100, {{0, 0}, {5, 1}, {10, 0}, {10, 10}, {0, 10}}},
+      {{{0, 0}, {5, 1}, {10, 0}, {10, 10}, {0, 10}}, 100,
+       {{0, 0}, {5, 1}, {10, 0}, {10, 10}, {0, 10}}},
   };
   for (const Case& c : cases) {
     const PathD got = SimplifyClosedPolygon(c.in, c.tol);
@@ -161,6 +164,18 @@ TEST(SmoothClosedPolygon, AveragesAlongTheArcAndLeavesLongEdgesAlone) {
     const PathD same = SmoothClosedPolygon(pentagon, window);
     for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(PointsEqual(same[i], pentagon[i])) << window;
   }
+  // A NaN or infinite point leaves the whole outline as it is, instead of every window's mean.
+  for (const PointD bad : {PointD{NAN, NAN}, PointD{INFINITY, 0}}) {
+    PathD holed = circle;
+    holed[100] = bad;
+    const PathD kept = SmoothClosedPolygon(holed, w);
+    ASSERT_EQ(kept.size(), holed.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (i != 100) {
+        EXPECT_TRUE(PointsEqual(kept[i], holed[i])) << bad.x << " " << i;
+      }
+    }
+  }
   // Short edges move, the vertices beside a long edge stay.
   const PathD mixed{{0, 0}, {1, 0}, {2, 0.5}, {3, 0}, {4, 0}, {4, 4}};
   const PathD m = SmoothClosedPolygon(mixed, 0.6);
@@ -222,7 +237,8 @@ TEST(SmoothPolygonToSegments, DegenerateInputGivesCorners) {
     }
   }
   // A quiet straight run is smooth with the full third-of-an-edge handles.
-  const auto run = SmoothPolygonToSegments({{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}}, 0, false, 0.95);
+  const auto run =
+      SmoothPolygonToSegments({{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}}, 0, false, 0.95);
   EXPECT_EQ(run[1].corner, 0);
   EXPECT_EQ(run[1].in.h, 2);
   EXPECT_EQ(run[1].out.h, 4);

@@ -10,6 +10,7 @@
 #include "artwork/geometry/cubic.h"
 #include "artwork/geometry/host_geometry.h"
 #include "artwork/geometry/primitives.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 using namespace pexa;
@@ -51,14 +52,6 @@ TEST(GeometryVec2, CrossProductIsCounterClockwisePositive) {
   EXPECT_EQ(mid.y, 4.5);
 }
 
-std::string RangeError(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "<nothing thrown>";
-}
 
 TEST(GeometryScenePoints, EveryResultIsRangeChecked) {
   const std::string kRange = "Numeric result out of range";
@@ -72,19 +65,19 @@ TEST(GeometryScenePoints, EveryResultIsRangeChecked) {
   EXPECT_EQ(edge.x, 10000000);
   EXPECT_EQ(ScenePointLength({3, -4}), 5);
 
-  EXPECT_EQ(RangeError([] { ScaleScenePoint({2000000, 0}, 6); }), kRange);
-  EXPECT_EQ(RangeError([] { AddScenePoints({9999999, 0}, {2, 0}); }), kRange);
-  EXPECT_EQ(RangeError([] { SubtractScenePoints({0, -9999999}, {0, 2}); }), kRange);
-  EXPECT_EQ(RangeError([] { ScaleScenePoint({1, 1}, kNaN); }), kRange);
-  EXPECT_EQ(RangeError([] { ScenePoint(0, INFINITY); }), kRange);
-  EXPECT_EQ(RangeError([] { ScenePoint(kNaN, 0); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { ScaleScenePoint({2000000, 0}, 6); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { AddScenePoints({9999999, 0}, {2, 0}); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { SubtractScenePoints({0, -9999999}, {0, 2}); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { ScaleScenePoint({1, 1}, kNaN); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { ScenePoint(0, INFINITY); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([] { ScenePoint(kNaN, 0); }), kRange);
 
   const HostPoint host = CopyScenePoint<HostPoint>(ScenePoint{7, -8});
   EXPECT_EQ(host.h, 7);
   EXPECT_EQ(host.v, -8);
   const Vec2 unchecked{3e7, 1};
   EXPECT_EQ(CopyScenePoint<PointD>(unchecked).x, 3e7);
-  EXPECT_EQ(RangeError([&] { CopyScenePoint<ScenePoint>(unchecked); }), kRange);
+  EXPECT_EQ(pexa_test::ThrownMessage([&] { CopyScenePoint<ScenePoint>(unchecked); }), kRange);
 }
 
 TEST(GeometryPoints, EqualityDistancesAndLerp) {
@@ -282,10 +275,6 @@ TEST(GeometryCubic, AxisExtentEnclosesEverySampleAndIsReached) {
     ASSERT_NEAR(hi, sampled_hi, 1e-3);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(GeometryCubic, BoundsOfCurvesAndControlPolygons) {
   // Bulges to y = 0.75 at t = 0.5 while its control points reach y = 1.

@@ -53,8 +53,11 @@ TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
     AppContextScope scope;
     pexa::EnterNativeUiContext(scope);
     EXPECT_EQ(contexts().stack.size(), 1u);
+    pexa::EnterNativeUiContext(scope);  // an entered scope is left first, not forgotten
+    EXPECT_EQ(contexts().stack.size(), 1u);
   }
   EXPECT_TRUE(contexts().stack.empty());
+  EXPECT_EQ(host().suites().Outstanding(), 0);
 
   contexts().pushFailure = 4242;
   AppContextScope refused;

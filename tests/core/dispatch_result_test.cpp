@@ -29,6 +29,9 @@ TEST(MakeStatusEnvelope, WritesTypeThenMsgWithoutBlanks) {
   EXPECT_EQ(MakeStatusEnvelope("error", "Unknown RUR selector"), R"({"type":"error","msg":"Unknown RUR selector"})");
   EXPECT_EQ(MakeStatusEnvelope("success", "a\"b\n"), R"({"type":"success","msg":"a\"b\n"})");
   EXPECT_EQ(MakeStatusEnvelope("", ""), R"({"type":"","msg":""})");
+  const char* none = nullptr;
+  EXPECT_EQ(MakeStatusEnvelope(none, "x"), R"({"type":"","msg":"x"})");
+  EXPECT_EQ(MakeStatusEnvelope("error", none), R"({"type":"error","msg":""})");
 }
 
 TEST(BuildScriptResult, TurnsEachHandlerOutcomeIntoItsReply) {

@@ -91,6 +91,8 @@ TEST(JsonParser, RefusesEachMalformedTextWithItsMessage) {
       {"\"\\ud83dx\"", "Missing low surrogate"},
       {"\"\\ud83d\\n\"", "Missing low surrogate"},
       {"\"\\ud83d\"", "Missing low surrogate"},
+      {"\"\\ud83d", "Truncated JSON"},
+      {"\"\\ud83d\\", "Truncated JSON"},
       {"\"\\ud83d\\u0041\"", "Invalid low surrogate"},
       {"\"\\ud83d\\ud83d\"", "Invalid low surrogate"},
       {"\"\\ude00\"", "Unexpected low surrogate"},
@@ -137,9 +139,9 @@ TEST(JsonParser, DecodesWhatTheGrammarAllows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string written;
-    EXPECT_EQ(Refusal(c.text), "");
-    if (Refusal(c.text).empty()) {
+    const std::string refusal = Refusal(c.text);
+    EXPECT_EQ(refusal, "");
+    if (refusal.empty()) {
       EXPECT_EQ(SerializeJson(JsonParser(c.text, kDefaultJsonMaxBytes, kDefaultJsonMaxValues).Parse(), 17), c.written);
     }
   }
@@ -290,9 +292,8 @@ TEST(JsonParser, ReadsBackEveryWrittenTreeExactly) {
     SCOPED_TRACE(seed);
     JsonValue tree = TreeMaker(seed).Make(0);
     std::string text = SerializeJson(tree, 17);
-    JsonValue back;
     ASSERT_EQ(Refusal(text, {kDrawBatchJsonMaxBytes, kDrawBatchJsonMaxValues}), "") << text;
-    back = JsonParser(text, kDrawBatchJsonMaxBytes, kDrawBatchJsonMaxValues).Parse();
+    JsonValue back = JsonParser(text, kDrawBatchJsonMaxBytes, kDrawBatchJsonMaxValues).Parse();
     EXPECT_TRUE(SameTree(tree, back)) << text;
     EXPECT_EQ(SerializeJson(back, 12), SerializeJson(tree, 12));
   }

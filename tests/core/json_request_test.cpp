@@ -10,18 +10,12 @@
 
 #include "core/json/json_request.h"
 #include "core/json/number_text.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 using namespace pexa;
 
-std::string ThrownMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
+using pexa_test::ThrownMessage;
 
 TEST(RequireOnlyKeys, AcceptsOnlyWholeNamesOfTheList) {
   struct Case {

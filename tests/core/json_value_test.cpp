@@ -7,18 +7,12 @@
 #include <string>
 
 #include "core/json/json_value.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 using namespace pexa;
 
-std::string ThrownMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
+using pexa_test::ThrownMessage;
 
 JsonValue ObjectWith(std::initializer_list<std::pair<const char*, JsonValue>> members) {
   JsonValue v = MakeJsonObject();

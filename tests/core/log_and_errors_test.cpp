@@ -12,20 +12,14 @@
 #include "platform/win32.h"
 #include "platform/win32sim/win32sim.h"
 #include "tests/support/test_env.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 namespace fs = std::filesystem;
 using pexa_test::ReadText;
 using pexa_test::TestFolder;
 
-std::string ThrownMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "<nothing thrown>";
-}
+using pexa_test::ThrownMessage;
 
 TEST(Log, AppendsEachLineWithCrLfAfterWhatTheFileHeld) {
   TestFolder folder;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,40 +10,20 @@
 #include "sdk/suites/sp_plugins.h"
 #include "simhost/suites/plugins.h"
 #include "simhost/suites/unicode_strings.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
-using pexa_test::HostTest;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using pexa_test::Lines;
 
 // The binder is process-wide: every test releases it, and must leave nothing acquired.
-class StringSuitesTest : public HostTest {
+class StringSuitesTest : public pexa_test::SuiteHostTest {
  protected:
-  void TearDown() override {
-    pexa::ReleaseStringSuites(host().Basic());
+  void ExpectAllGivenBack() override {
+    pexa::ReleaseStringSuites(basic());
     EXPECT_EQ(pexa::gSPBlocksSuite, nullptr);
     EXPECT_EQ(pexa::gUnicodeStringSuite, nullptr);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    SuiteHostTest::ExpectAllGivenBack();
     EXPECT_EQ(host().Service<simhost::UnicodeStrings>().Live(), 0u);
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  // A new host and an empty log for the next case of a table.
-  void FreshHost() {
-    pexa::ReleaseStringSuites(basic());
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-    host_.reset();
-    host_ = std::make_unique<simhost::Host>();
-    host_->Link(PluginMain);
-    std::filesystem::remove(folder_.temp() / "PexaRur.log");
   }
 };
 
@@ -171,7 +148,7 @@ TEST_F(StringSuitesTest, AFailedBindHoldsNothingAndStopsOnAnyErrorButSuiteNotFou
     c.configure(host().suites());
     EXPECT_EQ(pexa::EnsureStringSuites(basic()), c.code);
     EXPECT_EQ(Lines(Log()), c.log);
-    EXPECT_EQ(host().suites().RequestLog(), c.requests);
+    EXPECT_EQ(requests(), c.requests);
     EXPECT_EQ(pexa::gSPBlocksSuite, nullptr);
     EXPECT_EQ(pexa::gUnicodeStringSuite, nullptr);
     EXPECT_EQ(pexa::TheStringSuiteBinder().ObtainedVersion(), 0);
@@ -183,18 +160,18 @@ TEST_F(StringSuitesTest, BindIsKeptUntilReleasedAndThenStartsOver) {
   EXPECT_EQ(pexa::EnsureStringSuites(nullptr), kBadParameterCode);
   SPBasicSuite noRelease{basic()->AcquireSuite, nullptr};
   EXPECT_EQ(pexa::EnsureStringSuites(&noRelease), kBadParameterCode);
-  EXPECT_TRUE(host().suites().RequestLog().empty());
+  EXPECT_TRUE(requests().empty());
   EXPECT_EQ(Log(), "");
 
   ASSERT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
   host().suites().ClearRequestLog();
   std::string logged = Log();
   EXPECT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
-  EXPECT_TRUE(host().suites().RequestLog().empty());
+  EXPECT_TRUE(requests().empty());
   EXPECT_EQ(Log(), logged);
 
   pexa::ReleaseStringSuites(basic());
-  EXPECT_EQ(host().suites().RequestLog(),
+  EXPECT_EQ(requests(),
             (std::vector<std::string>{"release AI Unicode String Suite v10", "release SP Blocks Suite v2"}));
   EXPECT_FALSE(pexa::HostStringsReady());
   ASSERT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);

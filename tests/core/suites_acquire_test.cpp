@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,38 +10,13 @@
 #include "sdk/suites/ai_context.h"
 #include "sdk/suites/ai_timer.h"
 #include "sdk/suites/sp_blocks.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
-using pexa_test::HostTest;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using pexa_test::Lines;
 
 // Every scenario must give back everything it acquired.
-class SuitesTest : public HostTest {
- protected:
-  void TearDown() override {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  const std::vector<std::string>& requests() { return host().suites().RequestLog(); }
-  // The table the host hands out for (name, version), asked for outside the request log.
-  const void* HostTable(const char* name, int32_t version) {
-    const void* table = nullptr;
-    basic()->AcquireSuite(name, version, &table);
-    basic()->ReleaseSuite(name, version);
-    host().suites().ClearRequestLog();
-    return table;
-  }
-};
+using SuitesTest = pexa_test::SuiteHostTest;
 
 TEST_F(SuitesTest, AcquireSuiteAnswersAndLogsEachFailure) {
   struct Case {
@@ -73,11 +46,7 @@ TEST_F(SuitesTest, AcquireSuiteAnswersAndLogsEachFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host().suites().SetMissing(kAIContextSuite, 9, false);
-    host().suites().SetFailure(kAIContextSuite, 9, 0);
-    host().suites().SetNullTable(kAIContextSuite, 9, false);
-    host().suites().ClearRequestLog();
-    std::filesystem::remove(folder_.temp() / "PexaRur.log");
+    FreshHost();
     c.configure(host().suites());
 
     const void* table = reinterpret_cast<const void*>(&c);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,20 +10,10 @@
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_acquire.h"
 #include "core/suites/suite_holder.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
-using pexa_test::HostTest;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using pexa_test::Lines;
 
 // Distinct functions, one per host slot, so that every copied pointer shows where it came from.
 template <size_t I>
@@ -38,18 +26,8 @@ constexpr std::array<SPSuiteFn, sizeof...(I)> MakeDistinct(std::index_sequence<I
 }
 const auto kDistinct = MakeDistinct(std::make_index_sequence<128>());
 
-class CompatibleSuitesTest : public HostTest {
+class CompatibleSuitesTest : public pexa_test::SuiteHostTest {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  void FreshHost() {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-    host_.reset();
-    host_ = std::make_unique<simhost::Host>();
-    std::filesystem::remove(folder_.temp() / "PexaRur.log");
-  }
   // Only `version` of the suite is left, every slot of it a distinct function.
   void OfferOnly(const char* name, int32_t version) {
     host().suites().SetMissingAll(name);
@@ -158,11 +136,10 @@ TEST_F(CompatibleSuitesTest, AdapterTakesEachListedPositionFromItsSourceAndLeave
     for (int32_t v : c.walked)
       expectedRequests.push_back("acquire " + std::string(kind.name) + " v" + std::to_string(v) + " -> " +
                                  (v == c.found ? "0" : "1394689636"));
-    EXPECT_EQ(host().suites().RequestLog(), expectedRequests);
+    EXPECT_EQ(requests(), expectedRequests);
 
     pexa::ReleaseSuite(basic(), kind.name, obtained, &table);
-    EXPECT_EQ(host().suites().RequestLog().back(),
-              "release " + std::string(kind.name) + " v" + std::to_string(c.found));
+    EXPECT_EQ(requests().back(), "release " + std::string(kind.name) + " v" + std::to_string(c.found));
   }
 }
 
@@ -237,7 +214,7 @@ TEST_F(CompatibleSuitesTest, TheWalkStopsAtTheFirstAnswerButSuiteNotFound) {
               c.code);
     EXPECT_EQ(table, nullptr);
     EXPECT_EQ(obtained, 0);
-    EXPECT_EQ(host().suites().RequestLog(), c.requests);
+    EXPECT_EQ(requests(), c.requests);
     // Only the refused exact request is logged; the walk is not.
     EXPECT_EQ(Lines(Log()).size(), 1u);
   }
@@ -255,7 +232,7 @@ TEST_F(CompatibleSuitesTest, AnEntryRefusesAnotherSuiteWithoutAskingTheHost) {
   EXPECT_EQ(
       pexa::AcquireCompatibleSuite(nullptr, kAIArtSuite, 19, pexa::kArtCompatible, &table, &obtained, adapter.data()),
       kBadParameterCode);
-  EXPECT_TRUE(host().suites().RequestLog().empty());
+  EXPECT_TRUE(requests().empty());
   EXPECT_EQ(Log(), "");
 }
 
@@ -274,7 +251,7 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
     EXPECT_EQ(holder.Acquire(basic(), kAIArtSuite, 19), kNoErr);
     EXPECT_EQ(host().suites().Acquisitions(kAIArtSuite, 21), 1);
     pexa::ReleaseHeldSuite(basic(), kAIArtSuite, 19, &holder);
-    EXPECT_EQ(host().suites().RequestLog().back(), "release AI Art Suite v21");
+    EXPECT_EQ(requests().back(), "release AI Art Suite v21");
     EXPECT_EQ(holder.Get(), nullptr);
   }
   {
@@ -282,7 +259,7 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
     EXPECT_EQ(scoped.ObtainedVersion(), 21);
     EXPECT_EQ(scoped.As<AIArtSuite>()->DuplicateArt, kDistinct[3]);
   }
-  EXPECT_EQ(host().suites().RequestLog().back(), "release AI Art Suite v21");
+  EXPECT_EQ(requests().back(), "release AI Art Suite v21");
 
   // An adapted scoped suite of the Undo kind calls the moved position.
   OfferOnly(kAIUndoSuite, 10);

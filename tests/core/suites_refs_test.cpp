@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,31 +14,12 @@
 #include "sdk/suites/ai_isolation_mode.h"
 #include "sdk/suites/ai_preference.h"
 #include "sdk/suites/ai_tool.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
 using pexa_selection_sdk::SuiteUnavailable;
-using pexa_test::HostTest;
 
-class SuiteRefsTest : public HostTest {
- protected:
-  void TearDown() override {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  void FreshHost() {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-    host_.reset();
-    host_ = std::make_unique<simhost::Host>();
-  }
-  const void* HostTable(const char* name, int32_t version) {
-    const void* table = nullptr;
-    basic()->AcquireSuite(name, version, &table);
-    basic()->ReleaseSuite(name, version);
-    host().suites().ClearRequestLog();
-    return table;
-  }
-};
+using SuiteRefsTest = pexa_test::SuiteHostTest;
 
 TEST_F(SuiteRefsTest, AReferenceHoldsTheNewestListedVersionUnadaptedAndReleasesIt) {
   host().suites().SetMissing(kAIArtSuite, 21);
@@ -50,10 +29,10 @@ TEST_F(SuiteRefsTest, AReferenceHoldsTheNewestListedVersionUnadaptedAndReleasesI
     EXPECT_EQ(art.Version(), 20);
     EXPECT_EQ(art.Table(), v20);
     EXPECT_EQ(static_cast<const void*>(art.art), v20);
-    EXPECT_EQ(host().suites().RequestLog(),
+    EXPECT_EQ(requests(),
               (std::vector<std::string>{"acquire AI Art Suite v21 -> 1394689636", "acquire AI Art Suite v20 -> 0"}));
   }
-  EXPECT_EQ(host().suites().RequestLog().back(), "release AI Art Suite v20");
+  EXPECT_EQ(requests().back(), "release AI Art Suite v20");
   // The walk writes no log line.
   EXPECT_EQ(Log(), "");
 }
@@ -102,7 +81,7 @@ TEST_F(SuiteRefsTest, AFailedWalkThrowsTheLastCodeAndEveryVersionTried) {
   FreshHost();
   host().suites().SetNullTable(kAIAnnotatorDrawerSuite, 9);
   EXPECT_THROW(pexa::AnnotatorDrawerSuiteRef{basic()}, std::runtime_error);
-  EXPECT_EQ(host().suites().RequestLog(), (std::vector<std::string>{"acquire AI Annotator Drawer Suite v9 -> 0",
+  EXPECT_EQ(requests(), (std::vector<std::string>{"acquire AI Annotator Drawer Suite v9 -> 0",
                                                                     "release AI Annotator Drawer Suite v9"}));
 }
 
@@ -120,7 +99,7 @@ TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThe
     EXPECT_EQ(preference.Version(), 7);
   }
   EXPECT_EQ(
-      host().suites().RequestLog(),
+      requests(),
       (std::vector<std::string>{"acquire AI Tool Suite v19 -> 1394689636", "acquire AI Tool Suite v18 -> 1394689636",
                                 "acquire AI Tool Suite v17 -> 0", "acquire AI Isolation Mode v6 -> 0",
                                 "acquire AI Preference Suite v7 -> 0", "release AI Preference Suite v7",
@@ -202,7 +181,7 @@ TEST_F(SuiteRefsTest, GradientHandleIsAcquiredOnDemandAndLooksUpThroughPosition4
   host().suites().SetSlot(kAIGradientSuite, 11, 4, nullptr);
   host().suites().ClearRequestLog();
   EXPECT_EQ(gradient.Acquire(basic()), kBadParameterCode);
-  EXPECT_EQ(host().suites().RequestLog(),
+  EXPECT_EQ(requests(),
             (std::vector<std::string>{"acquire AI Gradient Suite v11 -> 0", "release AI Gradient Suite v11"}));
   host().suites().SetMissingAll(kAIGradientSuite);
   EXPECT_EQ(gradient.Acquire(basic()), kSuiteNotFoundCode);

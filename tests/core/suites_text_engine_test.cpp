@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,20 +8,10 @@
 #include "sdk/suites/ai_text_frame.h"
 #include "sdk/suites/ate_text_lines_iterator.h"
 #include "sdk/suites/ate_text_ranges.h"
-#include "tests/support/test_env.h"
+#include "tests/support/suite_host_test.h"
 
 namespace {
-using pexa_test::HostTest;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using pexa_test::Lines;
 
 std::vector<const void*> Pointers() {
   const pexa::TextEngineSuitePointers& p = pexa::gTextEngineSuites;
@@ -33,26 +20,19 @@ std::vector<const void*> Pointers() {
 }
 const std::vector<const void*> kEmpty(10, nullptr);
 
-// How many of the ten pointers, in declaration order, are held.
+// Which of the ten pointers, in declaration order, are held.
 std::vector<bool> Held() {
   std::vector<bool> held;
   for (const void* p : Pointers()) held.push_back(p != nullptr);
   return held;
 }
 
-class TextEngineSuitesTest : public HostTest {
+// The text-engine pointers are process-wide: every scenario must leave them empty.
+class TextEngineSuitesTest : public pexa_test::SuiteHostTest {
  protected:
-  void TearDown() override {
+  void ExpectAllGivenBack() override {
     EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-  }
-  SPBasicSuite* basic() { return host().Basic(); }
-  void FreshHost() {
-    EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
-    host_.reset();
-    host_ = std::make_unique<simhost::Host>();
-    std::filesystem::remove(folder_.temp() / "PexaRur.log");
+    SuiteHostTest::ExpectAllGivenBack();
   }
 };
 
@@ -75,7 +55,7 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
     EXPECT_EQ(Held(), std::vector<bool>(10, true));
   }
   // Released in the reverse order of acquisition.
-  const auto& log = host().suites().RequestLog();
+  const auto& log = requests();
   std::vector<std::string> releases(log.begin() + 10, log.end());
   EXPECT_EQ(releases, (std::vector<std::string>{
                           "release ATE TextLinesIterator Suite v1", "release ATE TextFramesIterator Suite v1",
@@ -87,14 +67,14 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
     pexa::TextBoundsSuites bounds(basic());
     EXPECT_NE(bounds.textFrame.Get(), nullptr);
   }
-  EXPECT_EQ(host().suites().RequestLog().back(), "release ATE Story Suite v1");
+  EXPECT_EQ(requests().back(), "release ATE Story Suite v1");
 }
 
 TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers) {
   host().suites().SetMissing(kATETextRangesSuite, 1);
   EXPECT_EQ(pexa::AcquireTextEngineSuites(basic()), kSuiteNotFoundCode);
   EXPECT_EQ(Pointers(), kEmpty);
-  EXPECT_EQ(host().suites().RequestLog(),
+  EXPECT_EQ(requests(),
             (std::vector<std::string>{"acquire ATE Story Suite v1 -> 0", "acquire ATE TextRange Suite v1 -> 0",
                                       "acquire ATE TextRanges Suite v1 -> 1394689636",
                                       "release ATE TextRange Suite v1", "release ATE Story Suite v1"}));
@@ -103,39 +83,44 @@ TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers)
                               "acquire ATE suite failed: name=ATE TextRanges Suite version=1 error=1394689636"}));
 }
 
+template <class Set>
+void Construct(const SPBasicSuite* basic) {
+  Set set(basic);
+}
+constexpr auto Engine = Construct<pexa::TextEngineSuites>;
+constexpr auto Paragraph = Construct<pexa::ParagraphTextSuites>;
+constexpr auto Iteration = Construct<pexa::TextIterationSuites>;
+constexpr auto Bounds = Construct<pexa::TextBoundsSuites>;
+
 TEST_F(TextEngineSuitesTest, AFailingConstructorThrowsItsStageWithEverythingReleased) {
   struct Case {
     const char* suite;
     int32_t version;
-    int set;  // 0 engine, 1 paragraph, 2 iteration, 3 text bounds
+    void (*construct)(const SPBasicSuite*);
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"ATE Story Suite", 1, 0, "Acquire text engine (SDK 1394689636)"},
-      {"ATE CharFeatures Suite", 101, 0, "Acquire character features (SDK 1394689636)"},
-      {"ATE ApplicationPaint Suite", 1, 1, "Acquire text paint (SDK 1394689636)"},
-      {"ATE Font Suite", 1, 2, "Acquire text font (SDK 1394689636)"},
-      {"ATE ParaFeatures Suite", 101, 1, "Acquire paragraph features (SDK 1394689636)"},
-      {"ATE ParaFeatures Suite", 101, 2, "Acquire text paragraphs (SDK 1394689636)"},
-      {"ATE TextFramesIterator Suite", 1, 2, "Acquire text frame iterator (SDK 1394689636)"},
-      {"ATE TextLinesIterator Suite", 1, 2, "Acquire text line iterator (SDK 1394689636)"},
-      {kAITextFrameSuite, 4, 3, "AI Text Frame Suite (SDK 1394689636)"},
+      {"ATE Story Suite", 1, Engine, "Acquire text engine (SDK 1394689636)"},
+      {"ATE CharFeatures Suite", 101, Engine, "Acquire character features (SDK 1394689636)"},
+      {"ATE ApplicationPaint Suite", 1, Paragraph, "Acquire text paint (SDK 1394689636)"},
+      {"ATE Font Suite", 1, Iteration, "Acquire text font (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, Paragraph, "Acquire paragraph features (SDK 1394689636)"},
+      {"ATE ParaFeatures Suite", 101, Iteration, "Acquire text paragraphs (SDK 1394689636)"},
+      {"ATE TextFramesIterator Suite", 1, Iteration, "Acquire text frame iterator (SDK 1394689636)"},
+      {"ATE TextLinesIterator Suite", 1, Iteration, "Acquire text line iterator (SDK 1394689636)"},
+      {kAITextFrameSuite, 4, Bounds, "AI Text Frame Suite (SDK 1394689636)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     FreshHost();
     host().suites().SetMissing(c.suite, c.version);
     try {
-      if (c.set == 0) pexa::TextEngineSuites s(basic());
-      if (c.set == 1) pexa::ParagraphTextSuites s(basic());
-      if (c.set == 2) pexa::TextIterationSuites s(basic());
-      if (c.set == 3) pexa::TextBoundsSuites s(basic());
+      c.construct(basic());
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
-    EXPECT_EQ(Pointers(), kEmpty);
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    ExpectAllGivenBack();
   }
 }
 

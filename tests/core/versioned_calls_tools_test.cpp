@@ -9,6 +9,7 @@
 #include "core/strings/string_suites.h"
 #include "core/suites/suite_handles.h"
 #include "core/versioned_calls/tool_calls.h"
+#include "simhost/suites/suite_calls.h"
 #include "simhost/suites/tools.h"
 #include "simhost/suites/unicode_strings.h"
 #include "tests/support/test_env.h"
@@ -114,6 +115,28 @@ TEST_F(AddToolTest, RegistersWithTheRecordOfTheVersionAndLeavesNoStringBehind) {
     EXPECT_EQ(tool->title, "Renamed \xC3\xA9");
     EXPECT_EQ(tool->tooltip, "New tip");
     EXPECT_EQ(LiveStrings(), live) << version;
+  }
+}
+
+// The text calls answer a code instead of throwing when no host string can be made, and then
+// never reach the Tool suite.
+TEST_F(AddToolTest, WithoutStringSuitesTextCallsAnswerParmAndCallNoTool) {
+  ReleaseStringSuites(host().Basic());
+  auto& journal = host().Service<simhost::SuiteCalls>();
+  for (int32_t version : {16, 17, 18, 19}) {
+    OnlyVersion(version);
+    ToolSuiteHandle tools(host().Basic());
+    AIToolHandle selected = host().Service<simhost::Tools>().selected();
+    journal.Clear();
+    AIToolHandle tool = nullptr;
+    EXPECT_EQ(tools.AddTool(host().PluginRef(), "Pexa Unbound", "T", "t", 0, 0, kAIToolNewGroup, kAIToolNewGroup, 0,
+                            &tool),
+              kBadParameterCode)
+        << version;
+    EXPECT_EQ(SetToolTitle(tools, selected, "T"), kBadParameterCode) << version;
+    EXPECT_EQ(SetToolTooltip(tools, selected, "t"), kBadParameterCode) << version;
+    EXPECT_EQ(tool, nullptr);
+    EXPECT_TRUE(journal.All().empty()) << version;
   }
 }
 

@@ -19,10 +19,12 @@ std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts) {
   return out;
 }
 
-// The raw data of resource 16000 in PexaRur.rc: 0x...L is 32-bit, 0x... 16-bit, "..." bytes
+const std::string kRcHeading = std::to_string(pexa::kPluginPropertyListResourceId) + " PIPL";
+
+// The raw data of the property-list resource in PexaRur.rc: 0x...L is 32-bit, 0x... 16-bit, "..." bytes
 // with \0 escapes; comments are skipped.
 std::vector<uint8_t> RcResourceBytes(const std::string& rc) {
-  size_t begin = rc.find("BEGIN", rc.find("16000 PIPL"));
+  size_t begin = rc.find("BEGIN", rc.find(kRcHeading));
   size_t end = rc.find("END", begin);
   std::vector<uint8_t> out;
   for (size_t i = begin + 5; i < end;) {
@@ -65,7 +67,7 @@ TEST(PluginPropertyList, HoldsTheFourPropertiesInTheHostsLayout) {
 
 TEST(PluginPropertyList, TheWindowsResourceCarriesTheSameBytes) {
   std::string rc = pexa_test::ReadText(std::string(PEXA_SOURCE_DIR) + "/resources/PexaRur.rc");
-  ASSERT_NE(rc.find("16000 PIPL"), std::string::npos);
+  ASSERT_NE(rc.find(kRcHeading), std::string::npos);
   EXPECT_EQ(RcResourceBytes(rc), pexa::PluginPropertyListImage());
 }
 
