@@ -28,8 +28,10 @@ ASErr SetToolText(const ToolSuiteHandle& tools, size_t position, AIToolHandle to
 
 }  // namespace
 
-void FillToolRecordV19(AIAddToolDataV19* record, AIUnicodeStringHandle title, AIUnicodeStringHandle tooltip,
-                       const ToolRecordFields& fields) {
+namespace {
+// The members both record layouts share; the texts are host strings or platform text.
+template <class Record, class Text>
+void FillCommonToolRecord(Record* record, Text title, Text tooltip, const ToolRecordFields& fields) {
   std::memset(record, 0, sizeof *record);
   record->title = title;
   record->tooltip = tooltip;
@@ -37,18 +39,18 @@ void FillToolRecordV19(AIAddToolDataV19* record, AIUnicodeStringHandle title, AI
   record->darkIconId = fields.darkIconId;
   record->sameGroupAs = fields.sameGroupTool;
   record->sameToolsetAs = fields.sameToolsetTool;
+}
+}  // namespace
+
+void FillToolRecordV19(AIAddToolDataV19* record, AIUnicodeStringHandle title, AIUnicodeStringHandle tooltip,
+                       const ToolRecordFields& fields) {
+  FillCommonToolRecord(record, title, tooltip, fields);
   record->trailing = kAIAddToolDataTrailing;
 }
 
 void FillToolRecordV16(AIAddToolDataV16* record, int32_t version, const char* title, const char* tooltip,
                        const ToolRecordFields& fields) {
-  std::memset(record, 0, sizeof *record);
-  record->title = title;
-  record->tooltip = tooltip;
-  record->iconId = fields.iconId;
-  record->darkIconId = fields.darkIconId;
-  record->sameGroupAs = fields.sameGroupTool;
-  record->sameToolsetAs = fields.sameToolsetTool;
+  FillCommonToolRecord(record, title, tooltip, fields);
   if (version == 18) record->trailing = kAIAddToolDataTrailing;
 }
 
