@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,27 @@ TEST(SharedLibrary, PexaHostRefusesAMalformedStep) {
                         &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(err.find("step 1: \"script\" must be a string"), std::string::npos) << err;
+}
+
+// The demo's steps on the sample document: the replies stay as recorded (the process id masked),
+// and the selection and the picture of the document are written.
+TEST(SharedLibrary, DemoScenarioAnswersAsRecorded) {
+  pexa_test::TestFolder folder;
+  const fs::path source(PEXA_SOURCE_DIR);
+  const fs::path out = folder.path() / "out";
+  int status = -1;
+  RunCommand(std::string(PEXA_HOST_PATH) + " --doc " + (source / "examples/sample-document.json").string() +
+                 " --steps " + (source / "examples/steps.jsonl").string() + " --out " + out.string() + " --plugin " +
+                 PEXA_PLUGIN_PATH + " >/dev/null 2>&1",
+             &status);
+  ASSERT_EQ(status, 0);
+  const std::regex session(R"(p[0-9]+_([0-9]{23}))"), pid(R"(pid\\":[0-9]+)");
+  std::string replies = pexa_test::ReadText(out / "replies.jsonl");
+  replies = std::regex_replace(std::regex_replace(replies, session, "pPID_$1"), pid, R"(pid\":PID)");
+  EXPECT_EQ(replies, pexa_test::ReadText(source / "tests/scenarios/demo.replies.jsonl"));
+  const std::string document = pexa_test::ReadText(out / "document.json");
+  EXPECT_NE(document.find("\"selected\""), std::string::npos);
+  EXPECT_GT(fs::file_size(out / "document.png"), 0u);
 }
 
 }  // namespace
