@@ -153,7 +153,6 @@ PEXA_WIN32_API void WINAPI SetLastError(DWORD error);
 // Folders.
 PEXA_WIN32_API HRESULT WINAPI SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
 PEXA_WIN32_API DWORD WINAPI GetTempPathW(DWORD bufferLength, LPWSTR buffer);
-PEXA_WIN32_API DWORD WINAPI GetTempPathA(DWORD bufferLength, char* buffer);
 PEXA_WIN32_API BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 PEXA_WIN32_API DWORD WINAPI GetFileAttributesW(LPCWSTR path);
 
@@ -163,7 +162,6 @@ PEXA_WIN32_API HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD access, DWORD share
 PEXA_WIN32_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID overlapped);
 PEXA_WIN32_API BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVOID overlapped);
 PEXA_WIN32_API BOOL WINAPI FlushFileBuffers(HANDLE file);
-PEXA_WIN32_API BOOL WINAPI GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 PEXA_WIN32_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 PEXA_WIN32_API BOOL WINAPI CloseHandle(HANDLE object);
 PEXA_WIN32_API BOOL WINAPI DeleteFileW(LPCWSTR path);

@@ -98,18 +98,6 @@ DWORD WINAPI GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
   return CopyOut(text, bufferLength, buffer);
 }
 
-// The 8-bit form hands out the UTF-8 bytes of the path.
-DWORD WINAPI GetTempPathA(DWORD bufferLength, char* buffer) {
-  std::wstring wide(static_cast<size_t>(GetTempPathW(0, nullptr)), L'\0');
-  if (wide.empty()) return 0;
-  GetTempPathW(static_cast<DWORD>(wide.size()), wide.data());
-  wide.pop_back();
-  std::string text = win32sim::NarrowToUtf8(wide);
-  if (buffer == nullptr || bufferLength <= text.size()) return static_cast<DWORD>(text.size() + 1);
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
-  return static_cast<DWORD>(text.size());
-}
-
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   std::string p = win32sim::ToPosixPath(path);
@@ -220,16 +208,6 @@ BOOL WINAPI FlushFileBuffers(HANDLE file) {
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if (!f->writable) return Fail(ERROR_ACCESS_DENIED);
   return fsync(f->fd) == 0 ? TRUE : Fail(ERROR_WRITE_FAULT);
-}
-
-BOOL WINAPI GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
-  SimFile* f = AsFile(file);
-  if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
-  if (size == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  struct stat st{};
-  if (fstat(f->fd, &st) != 0) return Fail(ErrorFromErrno(errno));
-  size->QuadPart = st.st_size;
-  return TRUE;
 }
 
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {

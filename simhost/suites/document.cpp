@@ -1,5 +1,5 @@
 // "AI Document Suite": offered at every version the plug-in asks for, each with its own table size. Its
-// functions come with the document model; until then every position answers '!IMP', and the
+// functions come with the issues that use them; until then every position answers '!IMP', and the
 // positions the plug-in picks by version are recorded in the suite-call journal.
 #include "sdk/suites/ai_document.h"
 #include "simhost/host.h"

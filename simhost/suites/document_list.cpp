@@ -1,4 +1,4 @@
-// "AI Document List Suite" 10 to 12. Its functions come with the document model; until then
+// "AI Document List Suite" 10 to 12. Its functions come with the issues that use them; until then
 // every position answers '!IMP', and the document count is recorded in the suite-call journal.
 #include "sdk/suites/ai_document_list.h"
 #include "simhost/host.h"
