@@ -1,0 +1,75 @@
+// What one outline or trap generate shares: the run's suite bundle, a copy of its options, the
+// document scale and the tolerance made from it, the expansion workspace, the conversion, undo
+// and rendering suites, and the counters the run reports.
+//
+// Construction acquires the Art Converter and Undo suites and checks the functions the runs call;
+// it throws the stage text or "铺底宿主接口不完整" and then holds nothing. The rendering suites
+// are acquired on first use and kept until the engine goes.
+#pragma once
+#include <cstdint>
+
+#include "artwork/clip/types.h"
+#include "core/suites/suite_holder.h"
+#include "prepress/params/underbase_params.h"
+#include "sdk/ai_art_types.h"
+#include "sdk/suites/ai_art_converter.h"
+#include "sdk/suites/ai_art_set.h"
+#include "sdk/suites/ai_raster.h"
+#include "sdk/suites/ai_rasterize.h"
+#include "sdk/suites/ai_undo.h"
+
+namespace pexa {
+
+class CraftSuites;
+
+class CraftOutlineEngine {
+ public:
+  CraftOutlineEngine(CraftSuites* suites, const UnderbaseParams& params, double scale);
+  ~CraftOutlineEngine();
+  CraftOutlineEngine(const CraftOutlineEngine&) = delete;
+  CraftOutlineEngine& operator=(const CraftOutlineEngine&) = delete;
+
+  // The art set, rasterize and raster suites; acquires each only once.
+  void AcquireRasterSuites();
+
+  // The flattened polygon of one path art; open paths keep their ends.
+  clip::PathD ReadPathPolygon(AIArtHandle path, bool closed);
+  // The filled region of a path, a compound path or a group of them; callers pass depth 0.
+  clip::PathsD ReadOutlineRegion(AIArtHandle art, int depth);
+
+  CraftSuites* Suites() const { return suites_; }
+  const UnderbaseParams& Params() const { return params_; }
+  double Scale() const { return scale_; }
+  double ArcTolerance() const { return arcTolerance_; }
+
+  const AIArtConverterSuite* ArtConverter() const {
+    return static_cast<const AIArtConverterSuite*>(artConverter_.Get());
+  }
+  const AIUndoSuite* Undo() const { return static_cast<const AIUndoSuite*>(undo_.Get()); }
+  // Null until AcquireRasterSuites.
+  const AIArtSetSuite* ArtSet() const { return static_cast<const AIArtSetSuite*>(artSet_.Get()); }
+  const AIRasterizeSuite* Rasterize() const { return static_cast<const AIRasterizeSuite*>(rasterize_.Get()); }
+  const AIRasterSuite* Raster() const { return static_cast<const AIRasterSuite*>(raster_.Get()); }
+
+  // The expansion workspace group; the run makes and removes it.
+  AIArtHandle workspace = nullptr;
+  uint64_t imagesSampled = 0;
+  uint64_t skipped = 0;
+  uint64_t rendered = 0;
+  bool uvRasterUsed = false;
+  // Set when ReadPathPolygon reads a path of more than one segment.
+  bool pathRead = false;
+
+ private:
+  CraftSuites* suites_;
+  UnderbaseParams params_;
+  double scale_;
+  double arcTolerance_;
+  SuiteHolder artConverter_;
+  UndoSuiteHolder undo_;
+  SuiteHolder artSet_;
+  RasterizeSuiteHolder rasterize_;
+  SuiteHolder raster_;
+};
+
+}  // namespace pexa

@@ -1,0 +1,26 @@
+#include "prepress/trap/trap_deadline.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace pexa {
+namespace {
+
+TEST(TrapDeadline, FailsOnceTheClockReachesThirtySecondsAfterTheStart) {
+  const int64_t start = 5'000'000'000;
+  const TrapDeadline deadline = TrapDeadlineFrom(start);
+  EXPECT_NO_THROW(CheckTrapDeadlineAt(&deadline, start + 29'999'999'999));
+  try {
+    CheckTrapDeadlineAt(&deadline, start + 30'000'000'000);
+    FAIL() << "the deadline passed";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "陷印计算耗时过长，已取消本次生成，请分区选择后重试");
+  }
+  EXPECT_NO_THROW(CheckTrapDeadlineAt(nullptr, start + 60'000'000'000));
+  const TrapDeadline passed = TrapClockNow();
+  EXPECT_THROW(CheckTrapDeadline(&passed), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace pexa
