@@ -95,46 +95,37 @@ TEST_F(CraftOutlineEngineTest, UndoIsTakenAtAnyOfItsCompatibleVersions) {
 }
 
 TEST_F(CraftOutlineEngineTest, EachRequiredFunctionMissingFailsTheConstruction) {
-  struct Case {
-    const char* suite;
-    int32_t version;
-    size_t position;
-  };
-  const Case cases[] = {
-      {kAIArtConverterSuite, 3, 0}, {kAIArtConverterSuite, 3, 1}, {kAIUndoSuite, 8, 0},
-      {kAIArtStyleSuite, 8, 1},     {kAIArtStyleSuite, 8, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.suite) + " " + std::to_string(c.position));
-    SPSuiteFn kept = host().suites().Slot(c.suite, c.version, c.position);
-    host().suites().SetSlot(c.suite, c.version, c.position, nullptr);
-    EXPECT_EQ(Construct(), "铺底宿主接口不完整");
-    host().suites().SetSlot(c.suite, c.version, c.position, kept);
-    EXPECT_EQ(host().suites().Acquisitions(kAIUndoSuite, 8), host().suites().Releases(kAIUndoSuite, 8));
-  }
+  const std::string incomplete = "铺底宿主接口不完整";
+  WithEachBroken(
+      {
+          {kAIArtConverterSuite, 3, 0, incomplete},
+          {kAIArtConverterSuite, 3, 1, incomplete},
+          {kAIUndoSuite, 8, 0, incomplete},
+          {kAIArtStyleSuite, 8, 1, incomplete},
+          {kAIArtStyleSuite, 8, 2, incomplete},
+      },
+      true, [&](const pexa_test::BrokenFunction& c) {
+        EXPECT_EQ(Construct(), c.message);
+        EXPECT_EQ(host().suites().Acquisitions(kAIUndoSuite, 8), host().suites().Releases(kAIUndoSuite, 8));
+      });
   EXPECT_EQ(Construct(), "");
 }
 
 TEST_F(CraftOutlineEngineTest, EachRequiredRasterFunctionMissingFailsTheAcquisition) {
-  struct Case {
-    const char* suite;
-    int32_t version;
-    size_t position;
-  };
-  const Case cases[] = {
-      {kAIArtSetSuite, 9, 0}, {kAIArtSetSuite, 9, 1}, {kAIArtSetSuite, 9, 5}, {kAIRasterizeSuite, 11, 1},
-      {kAIRasterSuite, 10, 0}, {kAIRasterSuite, 10, 1}, {kAIRasterSuite, 10, 2}, {kAIRasterSuite, 10, 3},
-      {kAIRasterSuite, 10, 6}, {kAIRasterSuite, 10, 7},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.suite) + " " + std::to_string(c.position));
-    SPSuiteFn kept = host().suites().Slot(c.suite, c.version, c.position);
-    host().suites().SetSlot(c.suite, c.version, c.position, nullptr);
-    EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), "铺底像素接口不完整");
-    host().suites().SetSlot(c.suite, c.version, c.position, kept);
-    EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), "");
-    DropEngine();
-  }
+  const std::string incomplete = "铺底像素接口不完整";
+  WithEachBroken(
+      {
+          {kAIArtSetSuite, 9, 0, incomplete},   {kAIArtSetSuite, 9, 1, incomplete},
+          {kAIArtSetSuite, 9, 5, incomplete},   {kAIRasterizeSuite, 11, 1, incomplete},
+          {kAIRasterSuite, 10, 0, incomplete},  {kAIRasterSuite, 10, 1, incomplete},
+          {kAIRasterSuite, 10, 2, incomplete},  {kAIRasterSuite, 10, 3, incomplete},
+          {kAIRasterSuite, 10, 6, incomplete},  {kAIRasterSuite, 10, 7, incomplete},
+      },
+      true, [&](const pexa_test::BrokenFunction& c) {
+        EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), c.message);
+        DropEngine();
+      });
+  EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), "");
 }
 
 TEST_F(CraftOutlineEngineTest, AMissingRenderingSuiteFailsWithItsStage) {

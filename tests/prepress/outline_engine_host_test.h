@@ -4,7 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "artwork/craft/craft_suites.h"
@@ -13,6 +17,14 @@
 #include "tests/artwork/art_host_test.h"
 
 namespace pexa_test {
+
+// One host function, and the message a call through it failing ('PARM') or absent gives.
+struct BrokenFunction {
+  const char* suite;
+  int32_t version;
+  size_t position;
+  std::string message;
+};
 
 class OutlineEngineHostTest : public ArtSuiteHostTest {
  protected:
@@ -32,6 +44,22 @@ class OutlineEngineHostTest : public ArtSuiteHostTest {
     return *engine_;
   }
   void DropEngine() { engine_.reset(); }
+
+  // Runs `check` once per case with its function failing ('PARM') or, when `absent`, emptied
+  // from its table; the function is put back after each.
+  void WithEachBroken(const std::vector<BrokenFunction>& cases, bool absent,
+                      const std::function<void(const BrokenFunction&)>& check) {
+    simhost::SuiteRegistry& suites = host().suites();
+    for (const BrokenFunction& c : cases) {
+      SCOPED_TRACE(std::string(c.suite) + " position " + std::to_string(c.position));
+      const SPSuiteFn kept = suites.Slot(c.suite, c.version, c.position);
+      if (absent) suites.SetSlot(c.suite, c.version, c.position, nullptr);
+      else suites.SetFunctionFailure(c.suite, c.version, c.position, kBadParameterCode);
+      check(c);
+      if (absent) suites.SetSlot(c.suite, c.version, c.position, kept);
+      else suites.ClearFunctionFailures();
+    }
+  }
 
   // A path of corner anchors (no handles) inside `target`, at its bottom.
   simhost::ArtId AddPolyline(const std::vector<simhost::Point>& anchors, bool closed,

@@ -186,25 +186,15 @@ TEST_F(OutlineReadersTest, ArtSeventyLevelsDownIsTooDeep) {
 }
 
 TEST_F(OutlineReadersTest, HostFailuresNameTheirStage) {
-  struct Case {
-    const char* suite;
-    int32_t version;
-    size_t position;
-    std::string message;
-  };
-  const Case cases[] = {
-      {kAIArtSuite, 19, 6, "读取铺底轮廓类型 (SDK 1346458189)"},
-      {kAIPathSuite, 12, 0, "读取铺底曲线数量 (SDK 1346458189)"},
-      {kAIPathSuite, 12, 2, "读取铺底贝塞尔曲线 (SDK 1346458189)"},
-      {kAIPathStyleSuite, 13, 23, "读取路径样式 (SDK 1346458189)"},
-  };
-  ArtId square = AddSquare(0, 0, 10);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    host().suites().SetFunctionFailure(c.suite, c.version, c.position, kBadParameterCode);
-    EXPECT_EQ(ThrownMessage([&] { Region(square); }), c.message);
-    host().suites().ClearFunctionFailures();
-  }
+  const ArtId square = AddSquare(0, 0, 10);
+  WithEachBroken(
+      {
+          {kAIArtSuite, 19, 6, "读取铺底轮廓类型 (SDK 1346458189)"},
+          {kAIPathSuite, 12, 0, "读取铺底曲线数量 (SDK 1346458189)"},
+          {kAIPathSuite, 12, 2, "读取铺底贝塞尔曲线 (SDK 1346458189)"},
+          {kAIPathStyleSuite, 13, 23, "读取路径样式 (SDK 1346458189)"},
+      },
+      false, [&](const pexa_test::BrokenFunction& c) { EXPECT_EQ(ThrownMessage([&] { Region(square); }), c.message); });
 }
 
 }  // namespace

@@ -191,25 +191,15 @@ TEST_F(TrapOutlineWriterTest, AHostThatChangesWhatWasWrittenFailsTheReadBack) {
 }
 
 TEST_F(TrapOutlineWriterTest, HostFailuresNameTheirStage) {
-  struct Case {
-    const char* suite;
-    int32_t version;
-    size_t position;
-    std::string message;
-  };
-  const Case cases[] = {
-      {kAIArtSuite, 19, 0, "创建陷印复合路径 (SDK 1346458189)"},
-      {kAIPathSuite, 12, 1, "设置陷印锚点数 (SDK 1346458189)"},
-      {kAIPathSuite, 12, 3, "写入陷印轮廓 (SDK 1346458189)"},
-      {kAIPathSuite, 12, 7, "闭合陷印轮廓 (SDK 1346458189)"},
-      {kAIPathStyleSuite, 13, 1, "设置陷印／回拉油墨 (SDK 1346458189)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    host().suites().SetFunctionFailure(c.suite, c.version, c.position, kBadParameterCode);
-    EXPECT_EQ(Fails(kBands), c.message);
-    host().suites().ClearFunctionFailures();
-  }
+  WithEachBroken(
+      {
+          {kAIArtSuite, 19, 0, "创建陷印复合路径 (SDK 1346458189)"},
+          {kAIPathSuite, 12, 1, "设置陷印锚点数 (SDK 1346458189)"},
+          {kAIPathSuite, 12, 3, "写入陷印轮廓 (SDK 1346458189)"},
+          {kAIPathSuite, 12, 7, "闭合陷印轮廓 (SDK 1346458189)"},
+          {kAIPathStyleSuite, 13, 1, "设置陷印／回拉油墨 (SDK 1346458189)"},
+      },
+      false, [&](const pexa_test::BrokenFunction& c) { EXPECT_EQ(Fails(kBands), c.message); });
 }
 
 TEST_F(TrapOutlineWriterTest, TheDeadlineIsCheckedBeforeEachBand) {
