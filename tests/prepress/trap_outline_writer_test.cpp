@@ -202,6 +202,44 @@ TEST_F(TrapOutlineWriterTest, HostFailuresNameTheirStage) {
       false, [&](const pexa_test::BrokenFunction& c) { EXPECT_EQ(Fails(kBands), c.message); });
 }
 
+// A host whose new art of one type lands in the current layer, whatever container was asked for,
+// or (when `nothing`) answers success without making any.
+struct Misplacing {
+  static inline AIArtNewFn original = nullptr;
+  static inline int16_t type = 0;
+  static inline bool nothing = false;
+  static ASErr NewArt(int16_t t, int16_t order, AIArtHandle prep, AIArtHandle* made) {
+    if (t != type) return original(t, order, prep, made);
+    if (nothing) return kNoErr;
+    return original(t, kPlaceInsideOnBottom, nullptr, made);
+  }
+};
+
+TEST_F(TrapOutlineWriterTest, ArtMadeOutsideItsContainerIsRefused) {
+  struct Case {
+    int16_t type;
+    bool nothing;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kAICompoundPathArt, false, "陷印输出归属无效"},
+      {kAICompoundPathArt, true, "陷印输出归属无效"},
+      {kAIPathArt, false, "陷印路径归属无效"},
+      {kAIPathArt, true, "陷印路径归属无效"},
+  };
+  simhost::SuiteRegistry& suites = host().suites();
+  const SPSuiteFn kept = suites.Slot(kAIArtSuite, 19, 0);
+  Misplacing::original = reinterpret_cast<AIArtNewFn>(kept);
+  suites.SetSlot(kAIArtSuite, 19, 0, reinterpret_cast<SPSuiteFn>(&Misplacing::NewArt));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message + (c.nothing ? ", nothing made" : ", made elsewhere"));
+    Misplacing::type = c.type;
+    Misplacing::nothing = c.nothing;
+    EXPECT_EQ(Fails(kBands), c.message);
+  }
+  suites.SetSlot(kAIArtSuite, 19, 0, kept);
+}
+
 TEST_F(TrapOutlineWriterTest, TheDeadlineIsCheckedBeforeEachBand) {
   const TrapDeadline reached = TrapClockNow();
   AIArtHandle out = nullptr;
