@@ -185,6 +185,33 @@ TEST_F(OutlineReadersTest, ArtSeventyLevelsDownIsTooDeep) {
   }
 }
 
+// A host whose tree loops: the chosen art lists itself as its first child.
+struct SelfContaining {
+  static inline AIArtRelativeFn original = nullptr;
+  static inline AIArtHandle art = nullptr;
+  static ASErr FirstChild(AIArtHandle of, AIArtHandle* child) {
+    if (of != art) return original(of, child);
+    *child = of;
+    return kNoErr;
+  }
+};
+
+TEST_F(OutlineReadersTest, AHostTreeThatLoopsEndsAtTheDepthLimit) {
+  const SPSuiteFn kept = host().suites().Slot(kAIArtSuite, 19, 10);
+  SelfContaining::original = reinterpret_cast<AIArtRelativeFn>(kept);
+  host().suites().SetSlot(kAIArtSuite, 19, 10, reinterpret_cast<SPSuiteFn>(&SelfContaining::FirstChild));
+  for (simhost::ArtKind kind : {simhost::ArtKind::CompoundPath, simhost::ArtKind::Group}) {
+    const bool compound = kind == simhost::ArtKind::CompoundPath;
+    SCOPED_TRACE(compound ? "compound path" : "group");
+    // Alone in its layer, so the loop is its only child.
+    const ArtId art = doc().NewArt(kind, simhost::Place::InsideBottom, ArtId::None);
+    SelfContaining::art = ArtHandle(art);
+    EXPECT_EQ(ThrownMessage([&] { Region(art); }), compound ? "复合铺底轮廓过深" : "铺底轮廓层级过深");
+    ASSERT_TRUE(doc().Delete(art));
+  }
+  host().suites().SetSlot(kAIArtSuite, 19, 10, kept);
+}
+
 TEST_F(OutlineReadersTest, HostFailuresNameTheirStage) {
   const ArtId square = AddSquare(0, 0, 10);
   WithEachBroken(
