@@ -19,24 +19,35 @@ CraftSuites::CraftSuites(const SPBasicSuite* basic)
       font_(&gTextEngineSuites.font),
       ateTextFrame_(&gTextEngineSuites.textFrame),
       story_(&gTextEngineSuites.story) {
-  // A throw leaves the members' destructors to give back what was held, last first.
-  ThrowIfSdkError(art_.Acquire(basic, kAIArtSuite, 19), "获取对象接口");
-  ThrowIfSdkError(path_.Acquire(basic, kAIPathSuite, 12), "获取路径接口");
-  ThrowIfSdkError(pathStyle_.Acquire(basic, kAIPathStyleSuite, 13), "获取样式接口");
-  ThrowIfSdkError(document_.Acquire(basic, kAIDocumentSuite, 16), "获取文档接口");
-  ThrowIfSdkError(layer_.Acquire(basic, kAILayerSuite, 13), "获取图层接口");
-  ThrowIfSdkError(group_.Acquire(basic, kAIGroupSuite, 5), "获取编组接口");
-  ThrowIfSdkError(blendStyle_.Acquire(basic, kAIBlendStyleSuite, 5), "获取透明度接口");
-  ThrowIfSdkError(mask_.Acquire(basic, kAIMaskSuite, 5), "获取蒙版接口");
-  ThrowIfSdkError(artStyle_.Acquire(basic, kAIArtStyleSuite, 8), "获取外观接口");
-  ThrowIfSdkError(customColor_.Acquire(basic, kAICustomColorSuite, 8), "获取专色接口");
-  ThrowIfSdkError(matching_.Acquire(basic, kAIMatchingArtSuite, 7), "获取选区接口");
-  ThrowIfSdkError(memory_.Acquire(basic, kAIMdMemorySuite, 3), "获取选区内存接口");
+  try {
+    ThrowIfSdkError(art_.Acquire(basic, kAIArtSuite, 19), "获取对象接口");
+    ThrowIfSdkError(path_.Acquire(basic, kAIPathSuite, 12), "获取路径接口");
+    ThrowIfSdkError(pathStyle_.Acquire(basic, kAIPathStyleSuite, 13), "获取样式接口");
+    ThrowIfSdkError(document_.Acquire(basic, kAIDocumentSuite, 16), "获取文档接口");
+    ThrowIfSdkError(layer_.Acquire(basic, kAILayerSuite, 13), "获取图层接口");
+    ThrowIfSdkError(group_.Acquire(basic, kAIGroupSuite, 5), "获取编组接口");
+    ThrowIfSdkError(blendStyle_.Acquire(basic, kAIBlendStyleSuite, 5), "获取透明度接口");
+    ThrowIfSdkError(mask_.Acquire(basic, kAIMaskSuite, 5), "获取蒙版接口");
+    ThrowIfSdkError(artStyle_.Acquire(basic, kAIArtStyleSuite, 8), "获取外观接口");
+    ThrowIfSdkError(customColor_.Acquire(basic, kAICustomColorSuite, 8), "获取专色接口");
+    ThrowIfSdkError(matching_.Acquire(basic, kAIMatchingArtSuite, 7), "获取选区接口");
+    ThrowIfSdkError(memory_.Acquire(basic, kAIMdMemorySuite, 3), "获取选区内存接口");
+  } catch (...) {
+    // The destructor does not run for a bundle that was never built.
+    ReleaseAll();
+    throw;
+  }
 }
 
-CraftSuites::~CraftSuites() {
-  gradient_.Release();
-  ReleaseTextSuites();
+CraftSuites::~CraftSuites() { ReleaseAll(); }
+
+void CraftSuites::ReleaseAll() {
+  SuiteHolder* const lastFirst[] = {
+      &story_,      &ateTextFrame_, &font_,       &applicationPaint_, &charFeatures_, &textRange_, &memory_,
+      &matching_,   &gradient_,     &customColor_, &atePaint_,        &textFrame_,    &artStyle_,  &mask_,
+      &blendStyle_, &group_,        &layer_,      &document_,         &pathStyle_,    &path_,      &art_,
+  };
+  for (SuiteHolder* holder : lastFirst) holder->Release();
 }
 
 void CraftSuites::AcquireTextSuites() {
