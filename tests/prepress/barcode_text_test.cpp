@@ -2,12 +2,16 @@
 // duplicate proven and named, and every refusal and fault leaving the document as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sdk/suites/ai_art.h"
 #include "simhost/io/document_json.h"
+#include "simhost/json.h"
 #include "simhost/suites/duplicate_faults.h"
 #include "simhost/suites/handles.h"
 #include "tests/prepress/craft_host_test.h"
@@ -87,30 +91,49 @@ class BarcodeTextTest : public pexa_test::CraftHostTest {
   simhost::SuiteRegistry& suites() { return host().suites(); }
 };
 
+// The copy of `token` in `doc`: the top child of the marked frame's container with the same text,
+// transform and character styles in a story of its own, not selected; without it the document
+// is `before` (selection, anchors included, current layer and source alike).
+void ExpectOneCopy(simhost::Document& doc, const std::string& token, const std::string& before) {
+  const std::vector<ArtId> sources = doc.FindByName(token);
+  const std::vector<ArtId> copies = doc.FindByName(token + "_copy");
+  ASSERT_EQ(sources.size(), 1u);
+  ASSERT_EQ(copies.size(), 1u);
+  const simhost::Art& s = *doc.art(sources[0]);
+  const simhost::Art& c = *doc.art(copies[0]);
+  EXPECT_EQ(c.parent(), s.parent());
+  EXPECT_EQ(doc.art(s.parent())->children().front(), c.id());
+  EXPECT_NE(c.text.story, s.text.story);
+  EXPECT_EQ(c.text.matrix, s.text.matrix);
+  EXPECT_EQ(doc.story(c.text.story)->text, doc.story(s.text.story)->text);
+  EXPECT_EQ(doc.story(c.text.story)->chars, doc.story(s.text.story)->chars);
+  EXPECT_EQ(doc.story(c.text.story)->frames, std::vector<ArtId>{c.id()});
+  // The duplicate of the selected frame came selected; the selection was put back.
+  EXPECT_FALSE(c.selected);
+  ASSERT_TRUE(doc.Delete(c.id()));
+  EXPECT_EQ(simhost::WriteDocumentJson(doc), before);
+}
+
 TEST_F(BarcodeTextTest, CopiesTheMarkedFrameOnTopOfItsContainer) {
   const std::string before = Written();
   EXPECT_EQ(Ask("Barcode Text", Copy(kToken)), Copied(kToken));
+  ExpectOneCopy(doc(), kToken, before);
+}
 
-  const ArtId source = Named(kToken);
-  const ArtId copy = Named(std::string(kToken) + "_copy");
-  ASSERT_NE(copy, ArtId::None);
-  const simhost::Art& s = *doc().art(source);
-  const simhost::Art& c = *doc().art(copy);
-  EXPECT_EQ(c.parent(), s.parent());
-  EXPECT_EQ(doc().art(s.parent())->children().front(), copy);
-  // The same text, transform and character styles, in a story of its own.
-  EXPECT_NE(c.text.story, s.text.story);
-  EXPECT_EQ(c.text.matrix, s.text.matrix);
-  EXPECT_EQ(doc().story(c.text.story)->text, doc().story(s.text.story)->text);
-  EXPECT_EQ(doc().story(c.text.story)->chars, doc().story(s.text.story)->chars);
-  EXPECT_EQ(doc().story(c.text.story)->frames, std::vector<ArtId>{copy});
-  // The duplicate of the selected frame came selected; the selection was put back.
-  EXPECT_FALSE(c.selected);
-
-  // Without the copy the document is the one before: selection (anchors included), current
-  // layer and source alike.
-  ASSERT_TRUE(doc().Delete(copy));
-  EXPECT_EQ(Written(), before);
+TEST(BarcodeTextThroughPexaHost, CopiesTheFrameInTheSublayer) {
+  pexa_test::TestFolder folder;
+  const std::filesystem::path document = folder.path() / "label.json", steps = folder.path() / "steps.jsonl",
+                              out = folder.path() / "out";
+  std::ofstream(document) << kDocument;
+  std::ofstream(steps) << R"({"script":"Barcode Text","request":)" << Copy(kToken) << "}\n";
+  const std::string command = std::string(PEXA_HOST_PATH) + " --doc " + document.string() + " --steps " +
+                              steps.string() + " --out " + out.string() + " --plugin " + PEXA_PLUGIN_PATH +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  simhost::Json reply = simhost::Json::Parse(pexa_test::ReadText(out / "replies.jsonl"));
+  EXPECT_EQ(pexa_test::MaskDuration(reply.Find("reply")->AsString()), Copied(kToken));
+  std::unique_ptr<simhost::Document> written = simhost::LoadDocumentFile((out / "document.json").string());
+  ExpectOneCopy(*written, kToken, simhost::WriteDocumentJson(*simhost::ReadDocumentJson(kDocument)));
 }
 
 TEST_F(BarcodeTextTest, ASecondCopyFindsTheMarkedFrameAgain) {
