@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdk/suites/ai_art.h"
+#include "sdk/suites/ai_layer.h"
 #include "simhost/io/document_json.h"
 #include "simhost/json.h"
 #include "simhost/suites/duplicate_faults.h"
@@ -205,6 +206,23 @@ TEST_F(BarcodeTextTest, NoDocumentAndAnIncompleteArtSuiteAreRefused) {
   EXPECT_EQ(Ask("Barcode Text", Copy(kToken)), CraftError("条码文字复制接口不完整", "1"));
   ASSERT_TRUE(host().CloseDocument(0));
   EXPECT_EQ(Ask("Barcode Text", Copy(kToken)), CraftError("请先打开 Illustrator 文档", "1"));
+}
+
+TEST_F(BarcodeTextTest, HostFailuresBeforeTheDuplicateCarryTheirStage) {
+  // (The art type is read first by the selection save.)
+  const std::pair<size_t, const char*> cases[] = {
+      {4, "读取条码文字图层"}, {36, "读取条码文字标识"}, {5, "读取条码图层"}, {9, "核对条码父级"},
+  };
+  const std::string before = Written();
+  for (const auto& [position, stage] : cases) {
+    SCOPED_TRACE(stage);
+    suites().SetFunctionFailure(kAIArtSuite, 19, position, kRefused);
+    EXPECT_EQ(Ask("Barcode Text", Copy(kToken)), CraftError(std::string(stage) + " (SDK 1313820741)", "1"));
+    suites().SetFunctionFailure(kAIArtSuite, 19, position, 0);
+    EXPECT_EQ(Written(), before);
+  }
+  suites().SetFunctionFailure(kAILayerSuite, 13, 2, kRefused);
+  EXPECT_EQ(Ask("Barcode Text", Copy(kToken)), CraftError("保存条码活动图层 (SDK 1313820741)", "1"));
 }
 
 // Every failure once the duplicate exists removes it and restores the selection.
