@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "artwork/art/art_calls.h"
+#include "artwork/craft/craft_host_context.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/geometry/primitives.h"
 #include "core/errors.h"
@@ -12,21 +13,6 @@
 
 namespace pexa {
 namespace {
-
-// Whether the container is the art itself or one of its first 69 ancestors; an art deeper than
-// that under anything else fails rather than answering false.
-bool IsWithinContainer(const CraftSuites& suites, AIArtHandle art, AIArtHandle container) {
-  int steps = 0;
-  while (art != nullptr) {
-    RequireOrThrow(steps <= 69, "铺底副本层级过深");
-    if (art == container) return true;
-    AIArtHandle parent = nullptr;
-    ThrowIfSdkError(art_calls::Parent(suites.Art(), art, &parent), "校验铺底对象归属");
-    art = parent;
-    ++steps;
-  }
-  return false;
-}
 
 AIArtHandle NewArtInside(const CraftSuites& suites, int16_t type, AIArtHandle container, const char* stage) {
   AIArtHandle made = nullptr;
