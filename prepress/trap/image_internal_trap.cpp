@@ -82,18 +82,33 @@ class ImageTrapper {
           w * settings_.vertical / grid_.CellHeight());
   }
 
-  // The source's colour into the half ellipse around (cx, cy) that lies along (dx, dy).
+  // Counts `more` examined pixels: the deadline is read whenever the count passes a multiple of
+  // 1,024, and the count may not pass the limit.
+  void CountSteps(uint64_t more) {
+    uint64_t before = steps_;
+    steps_ += more;
+    if (deadline_ != nullptr && steps_ / 1024 != before / 1024) CheckTrapDeadline(deadline_);
+    if (steps_ > kMaxImageTrapSteps) throw std::runtime_error("图片内部色块过多，请分区选择或关闭内部陷印");
+  }
+
+  // The source's colour into the half ellipse around (cx, cy) that lies along (dx, dy), a unit
+  // step along one axis. Every pixel of the ellipse's box counts as examined; only those on the
+  // receiving side are visited.
   void Stamp(const GridPixel& source, double cx, double cy, double dx, double dy, double rx, double ry) {
     int32_t r0 = static_cast<int32_t>(std::max(0.0, std::floor(cy - ry)));
     int32_t r1 = static_cast<int32_t>(std::min(static_cast<double>(grid_.height), std::ceil(cy + ry)));
     int32_t c0 = static_cast<int32_t>(std::max(0.0, std::floor(cx - rx)));
     int32_t c1 = static_cast<int32_t>(std::min(static_cast<double>(grid_.width), std::ceil(cx + rx)));
+    if (c1 <= c0) return;
+    // Columns beyond these lie behind the shared edge (cx is a whole or half number).
+    int32_t from = dx > 0 ? std::max(c0, static_cast<int32_t>(std::floor(cx - 0.5))) : c0;
+    int32_t to = dx < 0 ? std::min(c1, static_cast<int32_t>(std::ceil(cx - 0.5)) + 1) : c1;
     for (int32_t r = r0; r < r1; ++r) {
-      for (int32_t c = c0; c < c1; ++c) {
-        ++steps_;
-        if (steps_ % 1024 == 0 && deadline_ != nullptr) CheckTrapDeadline(deadline_);
-        if (steps_ > kMaxImageTrapSteps) throw std::runtime_error("图片内部色块过多，请分区选择或关闭内部陷印");
-        double ox = c + 0.5 - cx, oy = r + 0.5 - cy;
+      CountSteps(static_cast<uint64_t>(c1 - c0));
+      double oy = r + 0.5 - cy;
+      if (dx == 0 && !(oy * dy > 0)) continue;
+      for (int32_t c = from; c < to; ++c) {
+        double ox = c + 0.5 - cx;
         if (!(ox * dx + oy * dy > 0) || !(ox * ox / (rx * rx) + oy * oy / (ry * ry) <= 1)) continue;
         size_t i = Index(c, r);
         if (!Takes(i)) continue;

@@ -3,6 +3,7 @@
 // model through the simulated host, with its colour management where a case turns it on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -166,14 +167,16 @@ TEST_F(ImageInternalTrapTest, TheDeadlineAndTheStepLimitStopTheWork) {
   TrapDeadline later = TrapDeadlineFrom(TrapClockNow());
   EXPECT_EQ(ThrownMessage([&] { (void)Trap(grid, WholeOf(grid), settings, &later); }), "");
 
-  // A 100 by 100 checkerboard whose every pair traps across the whole grid: 10,000 steps a pair.
+  // 100 columns by 10,001 rows, the last row magenta under cyan: each of the 100 pairs across
+  // that row spreads down with a box of the whole grid, 100 x 10,001 examined pixels.
   ColorGrid board;
-  board.width = board.height = 100;
-  board.bounds = {0, 12, 12, 0};
-  for (int r = 0; r < 100; ++r)
-    for (int c = 0; c < 100; ++c) board.pixels.push_back((r + c) % 2 == 0 ? kCyan : kMagenta);
+  board.width = 100;
+  board.height = 10001;
+  board.bounds = {0, 0.12 * board.height, 12, 0};
+  board.pixels.assign(100 * 10000, kCyan);
+  board.pixels.resize(100 * 10001, kMagenta);
   TrapSettings wide = settings;
-  wide.distance = wide.blackDistance = 100;
+  wide.distance = wide.blackDistance = 10000;
   pexapro_trap_geometry::Ink cyan, magenta;
   cyan.inks = {{kCyanPlate, 1}};
   cyan.density = 0.61;
@@ -182,6 +185,14 @@ TEST_F(ImageInternalTrapTest, TheDeadlineAndTheStepLimitStopTheWork) {
   PixelInk ink = [&](const GridPixel& p) { return p[1] != 0 ? cyan : magenta; };
   EXPECT_EQ(ThrownMessage([&] { (void)BuildImageInternalTrap(board, WholeOf(board), wide, ink, nullptr); }),
             "图片内部色块过多，请分区选择或关闭内部陷印");
+  // One row fewer stays within the limit, and the pairs' traps fill the last row.
+  board.height = 10000;
+  board.bounds.top = 0.12 * board.height;
+  board.pixels.resize(100 * 9999);
+  board.pixels.resize(100 * 10000, kMagenta);
+  std::vector<GridPixel> trap;
+  EXPECT_EQ(ThrownMessage([&] { trap = BuildImageInternalTrap(board, WholeOf(board), wide, ink, nullptr); }), "");
+  EXPECT_EQ(std::count(trap.begin(), trap.end(), GridPixel{255, 255, 255, 0, 0}), 100);
 }
 
 TEST_F(ImageInternalTrapTest, TheRegionMaskFillsPixelCentresByNonZeroWinding) {
