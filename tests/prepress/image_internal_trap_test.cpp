@@ -177,13 +177,7 @@ TEST_F(ImageInternalTrapTest, TheDeadlineAndTheStepLimitStopTheWork) {
   board.pixels.resize(100 * 10001, kMagenta);
   TrapSettings wide = settings;
   wide.distance = wide.blackDistance = 10000;
-  pexapro_trap_geometry::Ink cyan, magenta;
-  cyan.inks = {{kCyanPlate, 1}};
-  cyan.density = 0.61;
-  magenta.inks = {{kMagentaPlate, 1}};
-  magenta.density = 0.76;
-  PixelInk ink = [&](const GridPixel& p) { return p[1] != 0 ? cyan : magenta; };
-  EXPECT_EQ(ThrownMessage([&] { (void)BuildImageInternalTrap(board, WholeOf(board), wide, ink, nullptr); }),
+  EXPECT_EQ(ThrownMessage([&] { (void)Trap(board, WholeOf(board), wide); }),
             "图片内部色块过多，请分区选择或关闭内部陷印");
   // One row fewer stays within the limit, and the pairs' traps fill the last row.
   board.height = 10000;
@@ -191,7 +185,7 @@ TEST_F(ImageInternalTrapTest, TheDeadlineAndTheStepLimitStopTheWork) {
   board.pixels.resize(100 * 9999);
   board.pixels.resize(100 * 10000, kMagenta);
   std::vector<GridPixel> trap;
-  EXPECT_EQ(ThrownMessage([&] { trap = BuildImageInternalTrap(board, WholeOf(board), wide, ink, nullptr); }), "");
+  EXPECT_EQ(ThrownMessage([&] { trap = Trap(board, WholeOf(board), wide); }), "");
   EXPECT_EQ(std::count(trap.begin(), trap.end(), GridPixel{255, 255, 255, 0, 0}), 100);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "artwork/craft/craft_suites.h"
+#include "prepress/engine/craft_outline_engine.h"
 #include "prepress/trap/image_trap_writer.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/raster_hooks.h"
@@ -168,6 +169,18 @@ TEST_F(ImageTrapWriterTest, ATrapImageThatDoesNotFillTheGridAndAReachedDeadlineW
   TrapDeadline reached = TrapClockNow();
   EXPECT_EQ(Write(Grid(4, 3), Pattern(12), nullptr, &reached), "陷印计算耗时过长，已取消本次生成，请分区选择后重试");
   EXPECT_TRUE(hooks().tileWrites.empty());
+}
+
+TEST_F(ImageTrapWriterTest, TheRunsEngineLendsItsRasterSuiteOnceItHasAcquiredIt) {
+  CraftSuites suites(basic());
+  CraftOutlineEngine engine(&suites, UnderbaseParams{}, 1);
+  AIArtHandle layer = simhost::ArtHandle(LayerGroup());
+  EXPECT_EQ(ThrownMessage([&] { (void)WriteImageTrap(suites, engine, layer, Grid(4, 3), Pattern(12), nullptr); }),
+            "图片陷印叠印接口不完整");
+  EXPECT_TRUE(Children().empty());
+  engine.AcquireRasterSuites();
+  EXPECT_EQ(WriteImageTrap(suites, engine, layer, Grid(4, 3), Pattern(12), nullptr), 1);
+  EXPECT_EQ(Children().size(), 1u);
 }
 
 }  // namespace
