@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "artwork/art/art_calls.h"
+#include "artwork/craft/craft_host_context.h"
 #include "artwork/craft/craft_suites.h"
 #include "core/errors.h"
 #include "prepress/engine/craft_outline_engine.h"
@@ -19,18 +19,6 @@ constexpr int16_t kBitsPerPixel = 40;
 constexpr int32_t kPixelBytes = 5;
 // The raster keeps alpha after the inks; the trap image keeps it first.
 constexpr int16_t kChannelBytes[kPixelBytes] = {1, 2, 3, 4, 0};
-
-// Whether the container is the art or one of its first 69 ancestors (deeper fails).
-bool LiesWithin(const AIArtSuite* art, AIArtHandle item, AIArtHandle container) {
-  for (int steps = 0; item != nullptr; ++steps) {
-    RequireOrThrow(steps <= 69, "铺底副本层级过深");
-    if (item == container) return true;
-    AIArtHandle parent = nullptr;
-    ThrowIfSdkError(art_calls::Parent(art, item, &parent), "校验铺底对象归属");
-    item = parent;
-  }
-  return false;
-}
 
 bool OffersAll(const AIRasterSuite* r) {
   return r != nullptr && r->SetOverprint != nullptr && r->GetOverprint != nullptr && r->SetRasterInfo != nullptr &&
@@ -96,7 +84,7 @@ int WriteImageTrapThrough(CraftSuites& suites, const AIRasterSuite* raster, AIAr
                                       : reinterpret_cast<AIArtNewFn>(art->NewArt)(kAIRasterArt, kPlaceInsideOnBottom,
                                                                                 container, &image);
   ThrowIfSdkError(made, "创建图片内部陷印");
-  RequireOrThrow(image != nullptr && LiesWithin(art, image, container), "图片陷印归属无效");
+  RequireOrThrow(image != nullptr && IsWithinContainer(suites, image, container), "图片陷印归属无效");
 
   AIRasterRecord record{};
   record.bounds = {0, 0, grid.width, grid.height};
