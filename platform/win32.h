@@ -178,6 +178,11 @@ typedef union _LARGE_INTEGER {
 #define WS_CLIPCHILDREN 0x02000000u
 #define WH_GETMESSAGE 3
 #define MF_STRING 0x00000000u
+#define MF_GRAYED 0x00000001u
+#define MF_CHECKED 0x00000008u
+#define MF_POPUP 0x00000010u
+#define MF_SEPARATOR 0x00000800u
+#define TPM_RIGHTALIGN 0x0008u
 #define TPM_RETURNCMD 0x0100u
 #define TPM_NONOTIFY 0x0080u
 #define MB_OK 0x00000000u
@@ -301,6 +306,8 @@ PEXA_WIN32_API HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPC
                                            int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                                            LPVOID param);
 PEXA_WIN32_API BOOL WINAPI DestroyWindow(HWND window);
+PEXA_WIN32_API BOOL WINAPI GetWindowRect(HWND window, RECT* rect);
+PEXA_WIN32_API HWND WINAPI GetDlgItem(HWND window, int id);
 PEXA_WIN32_API LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 PEXA_WIN32_API HHOOK WINAPI SetWindowsHookExW(int hookId, HOOKPROC hook, HINSTANCE module, DWORD threadId);
 PEXA_WIN32_API BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);

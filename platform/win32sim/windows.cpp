@@ -24,6 +24,11 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, 
   return Unavailable<HWND>(nullptr);
 }
 BOOL WINAPI DestroyWindow(HWND) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
+BOOL WINAPI GetWindowRect(HWND, RECT*) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
+HWND WINAPI GetDlgItem(HWND, int) {
+  SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
 LRESULT WINAPI DefWindowProcW(HWND, UINT, WPARAM, LPARAM) { return 0; }
 HHOOK WINAPI SetWindowsHookExW(int, HOOKPROC, HINSTANCE, DWORD) { return Unavailable<HHOOK>(nullptr); }
 BOOL WINAPI UnhookWindowsHookEx(HHOOK) { return InvalidHandle(ERROR_INVALID_HOOK_HANDLE); }

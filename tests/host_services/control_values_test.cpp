@@ -181,7 +181,8 @@ TEST_F(ControlValuesTest, TogglesSelectsAndButtons) {
   EXPECT_EQ(ThrownMessage([&] { pexa::ApplyControlInput(6, click); }), "Control is disabled");
 
   Configure(kFieldControls);
-  pexa::ApplyControlInput(1, click);  // opens its menu instead
+  // A button with a menu opens it instead, which a host without a desktop cannot.
+  EXPECT_EQ(ThrownMessage([&] { pexa::ApplyControlInput(1, click); }), "Cannot create button menu");
   EXPECT_EQ(Queued(), 0u);
   pexa::ApplyControlInput(0, pick);  // not a click
   EXPECT_EQ(Queued(), 0u);

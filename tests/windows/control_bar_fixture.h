@@ -35,12 +35,15 @@ class ControlBarFixture : public pexa_test::HostTest {
     return data ? *data : simhost::Json();
   }
   simhost::Json State() { return Data("Host UI", R"({"action":"state"})"); }
-  // Configures the controls and shows the bar; its window.
-  HWND Show(const std::string& controls) {
-    Data("Host UI", R"({"action":"configure","clientId":"p1","revision":")" + State().Find("revision")->AsString() +
-                        R"(","config":{)" + kCommands + R"(,"controls":)" + controls + "}}");
+  // Configures the controls (with `commands`, a "commands" member) and shows the bar; its window.
+  HWND Show(const std::string& controls, const std::string& commands = kCommands) {
+    Configure(controls, commands);
     Data("Host UI", R"({"action":"show","clientId":"p1","visible":true})");
     return FindWindowExW(host().windows().controlBar(), nullptr, kClass, L"Pexa");
+  }
+  void Configure(const std::string& controls, const std::string& commands = kCommands) {
+    Data("Host UI", R"({"action":"configure","clientId":"p1","revision":")" + State().Find("revision")->AsString() +
+                        R"(","config":{)" + commands + R"(,"controls":)" + controls + "}}");
   }
   simhost::HostControlBar& HostBar() { return *host().Service<simhost::ControlBars>().live.front(); }
   void Resize(int width) { host().Service<simhost::ControlBars>().Resize(host(), HostBar(), width); }
