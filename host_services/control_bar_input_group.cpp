@@ -194,7 +194,7 @@ int CaptionWidth(HWND group, const std::u16string& label, int width) {
   GetTextExtentPoint32W(dc, Wide(label), static_cast<int>(label.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(group, dc);
-  return std::min(ScaleForDpi(8) + size.cx, ScaleForDpi(width - 108));
+  return std::min(ScaleForDpi(8) + static_cast<int>(size.cx), ScaleForDpi(width - 108));
 }
 
 }  // namespace

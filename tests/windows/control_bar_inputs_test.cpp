@@ -23,7 +23,7 @@ constexpr char kMenuCommands[] =
     R"({"id":"c","title":"Sea","type":"event","requiresDocument":false}])";
 // A numeric action 132 wide with a unit and three presets.
 constexpr char kNumberAction[] =
-    R"({"id":"n","type":"numberAction","label":"Size","value":1,"unit":"mm","width":132,"command":"c",)"
+    R"({"id":"n","type":"numberAction","label":"Size","value":1,"unit":"mm","width":132,"command":"a",)"
     R"("icon":[[4,4,20,20]],"options":[{"value":1,"label":"One"},{"value":2.5,"label":"Two"},{"value":4,"label":"Four"}]})";
 
 class ControlBarInputsTest : public pexa_test::ControlBarFixture {
@@ -139,7 +139,7 @@ TEST_F(ControlBarInputsTest, TheNumberFieldsKeysApplyRestoreAndOpenThePresets) {
   SetWindowTextW(field, L"2.5");
   simhost::PressKey(field, VK_RETURN);
   ASSERT_EQ(Queued(), 1u);
-  EXPECT_EQ(QueuedValue(0), "c=2.500000");
+  EXPECT_EQ(QueuedValue(0), "a=2.500000");
   EXPECT_EQ(Stored(0), "2.5");
   EXPECT_EQ(TextOf(field), L"2.5 mm");
   EXPECT_TRUE(Events("parameterChanged").empty());
@@ -244,13 +244,13 @@ TEST_F(ControlBarInputsTest, IdsRunThroughTheWholeMoreMenuAndPresetsApplyTheirVa
 
   // 1003 queued the numeric action's command with its value, stored silently and shown.
   ASSERT_EQ(Queued(), 1u);
-  EXPECT_EQ(QueuedValue(0), "c=1.000000");
+  EXPECT_EQ(QueuedValue(0), "a=1.000000");
   EXPECT_TRUE(Events("parameterChanged").empty());
   // The value did not change (1 is the preset): pick "Four" the same way.
   simhost::WhenPopupMenuTracks(nullptr, {VK_DOWN, VK_DOWN, VK_RIGHT, VK_UP, VK_RETURN});
   SendMessageW(GetDlgItem(bar, 90), BM_CLICK, 0, 0);
   ASSERT_EQ(Queued(), 2u);
-  EXPECT_EQ(QueuedValue(1), "c=4.000000");
+  EXPECT_EQ(QueuedValue(1), "a=4.000000");
   EXPECT_EQ(Stored(2), "4");
   EXPECT_TRUE(Events("parameterChanged").empty());
   Resize(640);
@@ -317,7 +317,8 @@ TEST_F(ControlBarInputsTest, AnExpiredLeaseAtBuildDisablesEveryPart) {
 // process registers its own window procedure.
 TEST_F(ControlBarInputsTest, ShutDownUnregistersTheInputGroupClass) {
   ASSERT_NE(Show(std::string("[") + kNumberAction + "]"), nullptr);
-  WNDCLASSEXW info{sizeof info};
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
   EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"Pexa.NativeHost.InputGroup.v1", &info));
   host().Shutdown();
   EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), L"Pexa.NativeHost.InputGroup.v1", &info));
