@@ -1,5 +1,6 @@
 #include "simhost/ui/user_input.h"
 
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -13,15 +14,17 @@ constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
 constexpr LPARAM kAltContextBit = LPARAM{1} << 29;
 constexpr LPARAM kKeyUpBits = (LPARAM{1} << 31) | (LPARAM{1} << 30);
 
-struct ArmedMenu {
-  std::function<void(HMENU)> whileOpen;
+// What runs once the next window of a class shows on this thread.
+struct Armed {
+  const wchar_t* className = nullptr;
+  std::function<void(HWND)> whileOpen;
   std::vector<int> keys;
   UINT_PTR timer = 0;
   bool ran = false;
 };
 
-ArmedMenu& Armed() {
-  static ArmedMenu armed;
+Armed& Watch() {
+  static Armed armed;
   return armed;
 }
 
@@ -41,22 +44,40 @@ void SetKeys(const std::vector<int>& keys, bool down) {
   SetKeyboardState(state);
 }
 
-// Runs in the menu's message loop: waits for the menu window, then acts once.
-void CALLBACK WatchForMenu(HWND, UINT, UINT_PTR, DWORD) {
-  ArmedMenu& armed = Armed();
-  HWND menuWindow = FindWindowW(L"#32768", nullptr);
-  if (menuWindow == nullptr || !IsWindowVisible(menuWindow)) return;
+BOOL CALLBACK FindShown(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (!IsWindowVisible(window) || wcscmp(name, Watch().className) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Runs in the menu's or dialog's message loop: waits for the window, then acts once.
+void CALLBACK WatchForWindow(HWND, UINT, UINT_PTR, DWORD) {
+  Armed& armed = Watch();
+  HWND shown = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&shown));
+  if (shown == nullptr) return;
   KillTimer(nullptr, armed.timer);
   armed.timer = 0;
   armed.ran = true;
-  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
-  std::function<void(HMENU)> whileOpen = std::move(armed.whileOpen);
+  std::function<void(HWND)> whileOpen = std::move(armed.whileOpen);
   armed.whileOpen = nullptr;
-  if (whileOpen) whileOpen(menu);
+  if (whileOpen) whileOpen(shown);
   for (int key : armed.keys) {
-    PostMessageW(menuWindow, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
-    PostMessageW(menuWindow, WM_KEYUP, static_cast<WPARAM>(key), 1 | kKeyUpBits);
+    PostMessageW(shown, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    PostMessageW(shown, WM_KEYUP, static_cast<WPARAM>(key), 1 | kKeyUpBits);
   }
+}
+
+bool Arm(const wchar_t* className, std::function<void(HWND)> whileOpen, std::initializer_list<int> keys) {
+  Disarm();
+  Armed& armed = Watch();
+  armed.className = className;
+  armed.whileOpen = std::move(whileOpen);
+  armed.keys.assign(keys.begin(), keys.end());
+  armed.timer = SetTimer(nullptr, 0, kPollMs, WatchForWindow);
+  return armed.timer != 0;
 }
 
 }  // namespace
@@ -89,16 +110,25 @@ bool HoldKey(int virtualKey, bool down) {
 }
 
 bool WhenPopupMenuTracks(std::function<void(HMENU)> whileOpen, std::initializer_list<int> keys) {
-  ArmedMenu& armed = Armed();
-  if (armed.timer != 0) KillTimer(nullptr, armed.timer);
-  armed.whileOpen = std::move(whileOpen);
-  armed.keys.assign(keys.begin(), keys.end());
-  armed.ran = false;
-  armed.timer = SetTimer(nullptr, 0, kPollMs, WatchForMenu);
-  return armed.timer != 0;
+  auto withMenu = [whileOpen = std::move(whileOpen)](HWND menuWindow) {
+    if (whileOpen) whileOpen(reinterpret_cast<HMENU>(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0)));
+  };
+  return Arm(L"#32768", withMenu, keys);
 }
 
-bool PopupMenuTracked() { return Armed().ran; }
+bool PopupMenuTracked() { return Watch().ran; }
+
+bool WhenDialogShows(std::function<void(HWND)> whileOpen, std::initializer_list<int> keys) {
+  return Arm(L"#32770", std::move(whileOpen), keys);
+}
+
+bool DialogShown() { return Watch().ran; }
+
+void Disarm() {
+  Armed& armed = Watch();
+  if (armed.timer != 0) KillTimer(nullptr, armed.timer);
+  armed = Armed{};
+}
 
 #else
 
@@ -107,6 +137,9 @@ bool PressKey(HWND, int, int, bool, bool) { return false; }
 bool HoldKey(int, bool) { return false; }
 bool WhenPopupMenuTracks(std::function<void(HMENU)>, std::initializer_list<int>) { return false; }
 bool PopupMenuTracked() { return false; }
+bool WhenDialogShows(std::function<void(HWND)>, std::initializer_list<int>) { return false; }
+bool DialogShown() { return false; }
+void Disarm() {}
 
 #endif
 

@@ -32,4 +32,11 @@ bool WhenPopupMenuTracks(std::function<void(HMENU)> whileOpen, std::initializer_
 // True when the armed menu action ran since it was armed.
 bool PopupMenuTracked();
 
+// The same for the next dialog of this thread (a message box): once it shows, `whileOpen` runs
+// with its window inside the dialog's message loop, then `keys` reach it.
+bool WhenDialogShows(std::function<void(HWND)> whileOpen, std::initializer_list<int> keys);
+bool DialogShown();
+// Forgets what is armed, used or not.
+void Disarm();
+
 }  // namespace simhost
