@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/ui_text.h"
+#include "core/wide_text.h"
 #include "host_services/control_bar.h"
 #include "host_services/control_bar_controls.h"
 #include "host_services/control_bar_input_group.h"
@@ -17,6 +18,7 @@
 #include "host_services/native_ui_state.h"
 #include "host_services/services.h"
 #include "host_services/ui_text.h"
+#include "platform/utf8.h"
 
 namespace pexa {
 namespace {
@@ -24,7 +26,14 @@ namespace {
 constexpr char kMoreChanged[] = "Toolbar or document changed; open More again";
 constexpr char kMenuChanged[] = "Toolbar or document changed; open the menu again";
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+// A menu text as the platform's WCHAR text (UTF-16 on Windows, 32-bit units on the stand-in).
+std::wstring Wide(const std::u16string& text) {
+#ifdef _WIN32
+  return std::wstring(text.begin(), text.end());
+#else
+  return ToWide(pexa_utf8::Utf16ToUtf8(text));
+#endif
+}
 
 // What a menu was opened over; a pick made after any of it changed is refused, since the menu
 // runs a message loop in which panels, timers and notifiers keep working.
@@ -73,7 +82,7 @@ OwnedMenu CreateMenuOrThrow(const char* failure) {
 }
 
 void Append(HMENU menu, UINT flags, uintptr_t id, const std::u16string& text, const char* failure) {
-  RequireOrThrow(AppendMenuW(menu, flags, id, Wide(text)) != FALSE, failure);
+  RequireOrThrow(AppendMenuW(menu, flags, id, Wide(text).c_str()) != FALSE, failure);
 }
 
 bool ControlEnabled(const JsonValue& control) { return OptionalBool(control, "enabled", true); }
@@ -108,7 +117,10 @@ HMENU BuildPresetSubmenu(const JsonValue& control, bool available, NativeUiState
   std::string current;
   if (AsJsonString(RequireMember(control, "type")) == "numberAction") {
     current = SerializeJson(value, 12);
-    if (HasMember(control, "unit")) current += " " + AsJsonString(RequireMember(control, "unit"));
+    if (HasMember(control, "unit")) {
+      current += ' ';
+      current += AsJsonString(RequireMember(control, "unit"));
+    }
   } else {
     current = AsJsonString(value);
     for (const JsonValue& option : RequireMember(control, "options").items)
