@@ -11,6 +11,7 @@
 #include "host_services/control_bar.h"
 #include "host_services/host_events.h"
 #include "host_services/native_ui_state.h"
+#include "simhost/suites/app_context.h"
 #include "simhost/ui/user_input.h"
 #include "tests/windows/control_bar_fixture.h"
 
@@ -299,6 +300,22 @@ TEST_F(ControlBarInputsTest, APickAfterTheConfigurationChangedIsRefused) {
   EXPECT_EQ(Errors().back(), "Toolbar or document changed; open the menu again");
   EXPECT_EQ(Stored(2), "1");
   EXPECT_TRUE(Events("parameterChanged").empty());
+}
+
+// Unlike the bar's own controls, the input groups act without entering the native UI context.
+TEST_F(ControlBarInputsTest, TheInputGroupsActOutsideTheNativeUiContext) {
+  HWND bar = Show(std::string("[") + kNumberAction + R"(,{"id":"go","type":"button","label":"Go","command":"a"}])");
+  ASSERT_NE(bar, nullptr);
+  const simhost::AppContextStack& context = host().Service<simhost::AppContextStack>();
+  const int pushes = context.pushes;
+  HWND group = GetDlgItem(bar, 100);
+  simhost::PressKey(GetDlgItem(group, 2), VK_RETURN);
+  SendMessageW(GetDlgItem(group, 4), BM_CLICK, 0, 0);
+  EXPECT_EQ(Queued(), 2u);
+  EXPECT_EQ(context.pushes, pushes);
+  SendMessageW(GetDlgItem(bar, 101), BM_CLICK, 0, 0);
+  EXPECT_EQ(Queued(), 3u);
+  EXPECT_EQ(context.pushes, pushes + 1);
 }
 
 TEST_F(ControlBarInputsTest, AnExpiredLeaseAtBuildDisablesEveryPart) {
