@@ -15,6 +15,7 @@
 #include "host_services/control_bar_menus.h"
 #include "host_services/control_bar_palette.h"
 #include "host_services/control_bar_state.h"
+#include "host_services/control_bar_window.h"
 #include "host_services/host_ui_config.h"
 #include "host_services/native_ui_state.h"
 #include "host_services/services.h"
@@ -127,23 +128,9 @@ LRESULT CALLBACK InputGroupWindowProc(HWND window, UINT message, WPARAM wParam, 
       }
       break;
     }
-    case WM_ERASEBKGND:
-      if (bar.backgroundBrush != nullptr) {
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
-        return 1;
-      }
-      break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, bar.textColour);
-      SetBkColor(dc, bar.backgroundColour);
-      return reinterpret_cast<LRESULT>(bar.backgroundBrush);
-    }
     default:
+      // The number field too is drawn in the bar's colours.
+      if (LRESULT painted = 0; AnswerBarColours(window, message, wParam, true, painted)) return painted;
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);

@@ -72,28 +72,32 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
         WriteLogLine(e.what());
       }
       break;
-    case WM_ERASEBKGND:
-      if (bar.backgroundBrush != nullptr) {
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
-        return 1;
-      }
-      break;
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, bar.textColour);
-      SetBkColor(dc, bar.backgroundColour);
-      return reinterpret_cast<LRESULT>(bar.backgroundBrush);
-    }
     default:
+      if (LRESULT painted = 0; AnswerBarColours(window, message, wParam, false, painted)) return painted;
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
+
+bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRESULT& result) {
+  const ControlBarState& bar = ControlBar();
+  if (message == WM_ERASEBKGND) {
+    if (bar.backgroundBrush == nullptr) return false;
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
+    result = 1;
+    return true;
+  }
+  if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetTextColor(dc, bar.textColour);
+  SetBkColor(dc, bar.backgroundColour);
+  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
+  return true;
+}
 
 HWND CreateControlBarWindow(HWND parent) {
   HINSTANCE module = GetPluginModule();
