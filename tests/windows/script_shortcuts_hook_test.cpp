@@ -13,6 +13,7 @@
 
 #include "host_services/script_shortcuts.h"
 #include "simhost/json.h"
+#include "simhost/suites/app_context.h"
 #include "simhost/ui/host_windows.h"
 #include "simhost/ui/panel_events.h"
 #include "simhost/ui/user_input.h"
@@ -193,6 +194,25 @@ TEST_F(ScriptShortcutsHookTest, TheKeyReachesTheHostWhereAShortcutMayNotAct) {
   Focus(target_);
   CtrlS(target_);
   EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(ScriptShortcutsHookTest, TheRecordingFieldAndAFailedContextLetTheNextPressThrough) {
+  ConnectAndBind();
+  // The panel records a combination while the target has the focus: the key is the host's.
+  Shortcuts(R"({"action":"record","clientId":"p1","extensionId":"com.pexaworks.pexa.panel","recording":true})");
+  CtrlS(target_);
+  EXPECT_EQ(KeysSeen(), std::vector<WPARAM>{kKeyS});
+  Shortcuts(R"({"action":"record","clientId":"p1","recording":false})");
+  // The dispatcher cannot enter the UI context: logged, no request; the next press works.
+  simhost::AppContextStack& context = host().Service<simhost::AppContextStack>();
+  context.pushFailure = 1346458189;
+  CtrlS(target_);
+  context.pushFailure = 0;
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_NE(Log().find("script shortcut: Enter native UI context (SDK 1346458189)"), std::string::npos) << Log();
+  CtrlS(target_);
+  EXPECT_EQ(Requests().size(), 1u);
+  EXPECT_EQ(KeysSeen(), std::vector<WPARAM>{kKeyS});
 }
 
 TEST_F(ScriptShortcutsHookTest, APressPostedBeforeAReconfigurationIsDroppedSilently) {
