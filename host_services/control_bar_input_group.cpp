@@ -102,9 +102,9 @@ LRESULT CALLBACK InputGroupWindowProc(HWND window, UINT message, WPARAM wParam, 
   const ControlBarState& bar = ControlBar();
   switch (message) {
     case WM_COMMAND: {
-      if (bar.rebuilding || HIWORD(wParam) != BN_CLICKED) break;
-      const size_t index = GroupIndex(window);
       const int part = LOWORD(wParam);
+      if (bar.rebuilding || HIWORD(wParam) != BN_CLICKED || (part != kInputArrowPart && part != kInputApplyPart)) break;
+      const size_t index = GroupIndex(window);
       if (part == kInputArrowPart) RunInputAction([&] { ShowInputPresets(index); });
       if (part == kInputApplyPart) RunInputAction([&] { ApplyActionControl(index); });
       return 0;
