@@ -3,7 +3,8 @@
 // action-only bar cannot fit behind "»". Built only where the bar window exists; failures throw
 // "Cannot initialize toolbar controls", "Cannot create toolbar tooltips", "Could not create
 // native control", "Cannot attach toolbar button", "Cannot attach toolbar tooltip", "Cannot
-// attach overflow tooltip", "Invalid UI text" or a host width stage text with the SDK code.
+// attach input tooltip", "Cannot attach overflow tooltip", an input group's creation texts
+// (control_bar_input_group.h), "Invalid UI text" or a host width stage text with the SDK code.
 #pragma once
 #include <cstddef>
 
