@@ -11,6 +11,7 @@
 #include "simhost/json.h"
 #include "simhost/ui/control_bars.h"
 #include "simhost/ui/host_windows.h"
+#include "simhost/ui/user_input.h"
 #include "tests/support/test_env.h"
 
 namespace pexa_test {
@@ -26,7 +27,10 @@ class ControlBarFixture : public pexa_test::HostTest {
     ASSERT_EQ(host().Startup(), 0);
     hostSession_ = Data("Host Events", R"({"action":"subscribe","clientId":"p1"})").Find("hostSession")->AsString();
   }
-  void TearDown() override { host().Shutdown(); }
+  void TearDown() override {
+    simhost::Disarm();  // a menu that never opened takes no keys meant for it into the next test
+    host().Shutdown();
+  }
   simhost::Json Data(const std::string& selector, const std::string& request) {
     const std::string text = host().Script(selector, request).reply;
     simhost::Json reply = simhost::Json::Parse(text);

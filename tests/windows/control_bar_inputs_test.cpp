@@ -113,6 +113,14 @@ TEST_F(ControlBarInputsTest, ANumericActionHasItsPartsPlacesAndTexts) {
   EXPECT_EQ(TextOf(arrow), L"预设：Size");
   EXPECT_EQ(TextOf(apply), L"Size");
 
+  // A long label stops at the caption's limit: the field keeps 56 pixels.
+  std::string longLabel = kNumberAction;
+  longLabel.replace(longLabel.find(R"("label":"Size")"), 14, R"("label":"A caption far longer than the group")");
+  bar = Show("[" + longLabel + "]");
+  group = GetDlgItem(bar, 100);
+  EXPECT_EQ(PlaceIn(GetDlgItem(group, 1), group).right, 24);
+  EXPECT_EQ(PlaceIn(GetDlgItem(group, 2), group).left, 24);
+
   // A choice action: the current choice, then the options arrow.
   bar = Show(R"([{"id":"m","type":"choiceAction","label":"Mode","value":"y","width":120,"command":"a",)"
              R"("options":[{"value":"x","label":"Fast"},{"value":"y","label":"Fine"}]}])");
