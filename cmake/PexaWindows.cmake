@@ -35,13 +35,20 @@ target_link_options(PexaRur PRIVATE ${PROJECT_SOURCE_DIR}/cmake/plugin.def)
 # The simulated host: model, suites, messages, the host windows; no renderer, no text engine and
 # no colour management (lcms2 is not cross-built), so the colour conversion suite is not offered.
 pexa_glob(SIMHOST_SOURCES simhost)
-list(FILTER SIMHOST_SOURCES EXCLUDE REGEX "/simhost/(cli|render|tools|text|color)/|/simhost/suites/color_conversion.cpp$")
+list(FILTER SIMHOST_SOURCES EXCLUDE REGEX "/simhost/(cli|render|tools|text|color|panel_events_dll)/|/simhost/suites/color_conversion.cpp$")
 # Text layout, rendering, rasterising, outlining, placed images and SVG import are Linux components.
 list(FILTER SIMHOST_SOURCES EXCLUDE REGEX
   "/simhost/io/svg_[a-z_]+\\.cpp$|/simhost/document/(outline_art|stroke_outline|placed)\\.cpp$|/simhost/suites/(ate_[a-z_]+|aiate_paint|text_engine|text_frame|text_refs|rasterize|art_set|art_converter|expand|placed)\\.cpp$")
 add_library(pexa_simhost STATIC ${SIMHOST_SOURCES})
 target_include_directories(pexa_simhost PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pexa_simhost PUBLIC pexa_utf8 user32 gdi32)
+
+# The extension-framework library the host installs into its application folder.
+add_library(PlugPlugOwl SHARED ${PROJECT_SOURCE_DIR}/simhost/panel_events_dll/plugplug_owl.cpp)
+target_include_directories(PlugPlugOwl PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(PlugPlugOwl PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
+target_compile_definitions(pexa_simhost PRIVATE PEXA_PANEL_EVENTS_DLL="$<TARGET_FILE:PlugPlugOwl>")
+add_dependencies(pexa_simhost PlugPlugOwl)
 
 pexa_glob(PEXA_HOST_SOURCES simhost/cli)
 add_executable(pexa-host ${PEXA_HOST_SOURCES})

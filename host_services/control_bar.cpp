@@ -9,6 +9,7 @@
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_acquire.h"
 #include "host_services/control_bar_controls.h"
+#include "host_services/control_bar_input_group.h"
 #include "host_services/control_bar_state.h"
 #include "host_services/control_bar_window.h"
 #include "host_services/control_values.h"
@@ -189,6 +190,7 @@ void ApplyActionControl(size_t index) {
   RequireClientLease(NativeUi().owner);
   RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
   ApplyActionControlValue(index, ReadActionControlValue(index));
+  RefreshControlValue(index);
 }
 
 void DestroyNativeHostUi() {
@@ -212,6 +214,7 @@ void DestroyNativeHostUi() {
   bar.font = nullptr;
   bar.backgroundBrush = nullptr;
   UnregisterControlBarClass();
+  UnregisterInputGroupClass();
   NativeUi().queue.clear();
   NativeUi().controlBar.available = false;
 }

@@ -10,8 +10,10 @@
 #include "core/suites/scoped_suite.h"
 #include "core/ui_text.h"
 #include "host_services/control_bar.h"
+#include "host_services/control_bar_input_group.h"
 #include "host_services/control_bar_layout.h"
 #include "host_services/control_bar_state.h"
+#include "host_services/control_bar_text.h"
 #include "host_services/control_bar_window.h"
 #include "host_services/host_ui_config.h"
 #include "host_services/native_ui_state.h"
@@ -32,31 +34,6 @@ std::string TypeOf(const JsonValue& control) { return AsJsonString(RequireMember
 BarScale CurrentScale() { return BarScale{ScaleForDpi(96)}; }
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
-LRESULT CALLBACK HoverButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR) {
-  switch (message) {
-    case WM_MOUSEMOVE: {
-      TRACKMOUSEEVENT track{};
-      track.cbSize = sizeof track;
-      track.dwFlags = TME_LEAVE;
-      track.hwndTrack = window;
-      TrackMouseEvent(&track);
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    }
-    case WM_MOUSELEAVE:
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, HoverButtonSubclassProc, 1);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
 
 HWND CreateBarControl(const wchar_t* className, const std::u16string& text, DWORD style, int x, int y, int width,
                       int height, int id) {
@@ -81,8 +58,10 @@ void AddTool(HWND window, const std::u16string& text, const char* failure) {
 }
 
 // The window of control i by the control table.
-HWND CreateControlWindow(const JsonValue& control, const BarSlot& slot, int id, bool actionOnly) {
+HWND CreateControlWindow(const JsonValue& control, const BarSlot& slot, size_t index, bool actionOnly) {
   const std::string type = TypeOf(control);
+  if (IsActionControl(control)) return CreateInputGroup(index, slot.x, slot.width);
+  const int id = kControlIdBase + static_cast<int>(index);
   const std::u16string label = Utf8ToUiText(AsJsonString(RequireMember(control, "label")));
   if (slot.hasCaption) CreateBarControl(L"STATIC", label, SS_CENTERIMAGE, slot.captionX, 8, 50, 24, 0);
   if (type == "iconButton" || (type == "button" && actionOnly)) {
@@ -112,7 +91,6 @@ HWND CreateControlWindow(const JsonValue& control, const BarSlot& slot, int id, 
     SendMessageW(edit, EM_LIMITTEXT, 64, 0);
     return edit;
   }
-  // Numeric and choice actions: a plain window holds the slot until the input groups exist.
   return CreateBarControl(L"STATIC", u"", 0, slot.x, slot.y, slot.width, slot.height, id);
 }
 
@@ -164,13 +142,17 @@ void BuildControls() {
   for (size_t i = 0; i < controls.size(); ++i) {
     const JsonValue& control = controls[i];
     const std::u16string label = Utf8ToUiText(AsJsonString(RequireMember(control, "label")));
-    HWND window = CreateControlWindow(control, placement.slots[i], kControlIdBase + static_cast<int>(i), bar.actionOnly);
+    HWND window = CreateControlWindow(control, placement.slots[i], i, bar.actionOnly);
     bar.controlWindows.push_back(window);
     RefreshControlValue(i);
     EnableWindow(window, OptionalBool(control, "enabled", true) && IsClientLeaseAlive(NativeUi().owner));
     bar.tooltipTexts.push_back(HasMember(control, "tip") ? Utf8ToUiText(AsJsonString(RequireMember(control, "tip")))
                                                         : label);
     if (TypeOf(control) != "separator") AddTool(window, bar.tooltipTexts.back(), "Cannot attach toolbar tooltip");
+    if (IsActionControl(control))
+      for (int part = kInputCaptionPart; part <= kInputApplyPart; ++part)
+        if (HWND partWindow = GetDlgItem(window, part); partWindow != nullptr)
+          AddTool(partWindow, bar.tooltipTexts.back(), "Cannot attach input tooltip");
   }
   if (bar.actionOnly) {
     bar.overflowButton = CreateBarControl(L"BUTTON", u"\u00BB", WS_TABSTOP, 0, 6, 28, 28, kOverflowButtonId);
@@ -184,6 +166,34 @@ void BuildControls() {
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+LRESULT CALLBACK HoverButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR) {
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{};
+      track.cbSize = sizeof track;
+      track.dwFlags = TME_LEAVE;
+      track.hwndTrack = window;
+      TrackMouseEvent(&track);
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    }
+    case WM_MOUSELEAVE:
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, HoverButtonSubclassProc, 1);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+#endif
 
 void BuildControlBarControls() {
   ControlBarState& bar = ControlBar();
@@ -249,6 +259,10 @@ void RefreshControlValue(size_t index) {
   } else if (type == "number") {
     const std::u16string text = Utf8ToUiText(SerializeJson(RequireMember(control, "value"), 12));
     SetWindowTextW(window, Wide(text));
+  } else if (type == "numberAction") {
+    SetWindowTextW(GetDlgItem(window, kInputFieldPart), Wide(FormatNumberWithUnit(control)));
+  } else if (type == "choiceAction") {
+    SetWindowTextW(GetDlgItem(window, kInputApplyPart), Wide(ChoiceDisplayText(control)));
   }
 #else
   (void)index;

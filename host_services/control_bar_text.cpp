@@ -14,4 +14,13 @@ std::u16string ChoiceDisplayText(const JsonValue& control) {
   return Utf8ToUiText(label);
 }
 
+std::u16string FormatNumberWithUnit(const JsonValue& control) {
+  std::string text = SerializeJson(RequireMember(control, "value"), 12);
+  if (HasMember(control, "unit")) {
+    const std::string unit = AsJsonString(RequireMember(control, "unit"));
+    if (!unit.empty()) text += " " + unit;
+  }
+  return Utf8ToUiText(text);
+}
+
 }  // namespace pexa

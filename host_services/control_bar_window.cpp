@@ -10,6 +10,7 @@
 #include "host_services/control_bar.h"
 #include "host_services/control_bar_controls.h"
 #include "host_services/control_bar_drawing.h"
+#include "host_services/control_bar_menus.h"
 #include "host_services/control_bar_state.h"
 #include "host_services/host_ui_config.h"
 #include "host_services/services.h"
@@ -19,20 +20,26 @@ namespace pexa {
 #ifdef _WIN32
 namespace {
 
-// A command from one of the bar's controls, in the native UI context; a failure becomes a
-// "controlBar" error event.
-void RunControlCommand(size_t index, uint16_t code) {
+// Runs `action` in the native UI context; a failure runs `restore` and becomes a "controlBar"
+// error event.
+template <class Action, class Restore>
+void RunInNativeUiContext(Action action, Restore restore) {
   try {
     AppContextScope scope;
     EnterNativeUiContext(scope);
-    OnControlCommand(index, code);
+    action();
   } catch (const std::exception& e) {
-    RefreshControlValue(index);
+    restore();
     ReportNativeHostError("controlBar", *e.what() != '\0' ? e.what() : "Native control failed");
   } catch (...) {
-    RefreshControlValue(index);
+    restore();
     ReportNativeHostError("controlBar", "Native control failed");
   }
+}
+
+// A command from one of the bar's controls; on failure the control shows its stored value again.
+void RunControlCommand(size_t index, uint16_t code) {
+  RunInNativeUiContext([&] { OnControlCommand(index, code); }, [&] { RefreshControlValue(index); });
 }
 
 LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,7 +53,10 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
       if (bar.rebuilding) break;
       const int id = LOWORD(wParam);
       const uint16_t code = HIWORD(wParam);
-      if (id == kOverflowButtonId) return 0;
+      if (id == kOverflowButtonId) {
+        if (code == BN_CLICKED) RunInNativeUiContext(ShowOverflowMenu, [] {});
+        return 0;
+      }
       const int count = static_cast<int>(CurrentHostUiConfig().controls.size());
       if (id >= kControlIdBase && id < kControlIdBase + count) {
         RunControlCommand(static_cast<size_t>(id - kControlIdBase), code);
@@ -62,28 +72,32 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
         WriteLogLine(e.what());
       }
       break;
-    case WM_ERASEBKGND:
-      if (bar.backgroundBrush != nullptr) {
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
-        return 1;
-      }
-      break;
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, bar.textColour);
-      SetBkColor(dc, bar.backgroundColour);
-      return reinterpret_cast<LRESULT>(bar.backgroundBrush);
-    }
     default:
+      if (LRESULT painted = 0; AnswerBarColours(window, message, wParam, false, painted)) return painted;
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
+
+bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRESULT& result) {
+  const ControlBarState& bar = ControlBar();
+  if (message == WM_ERASEBKGND) {
+    if (bar.backgroundBrush == nullptr) return false;
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
+    result = 1;
+    return true;
+  }
+  if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetTextColor(dc, bar.textColour);
+  SetBkColor(dc, bar.backgroundColour);
+  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
+  return true;
+}
 
 HWND CreateControlBarWindow(HWND parent) {
   HINSTANCE module = GetPluginModule();

@@ -17,4 +17,11 @@ void LayoutControlBarWindow();
 // Forgets the class at shut-down (its result does not matter).
 void UnregisterControlBarClass();
 
+#ifdef _WIN32
+// WM_ERASEBKGND (while the background brush exists) and the WM_CTLCOLOR* messages of buttons,
+// statics and, with `edits`, edits, answered in the bar's colours for the bar window and its
+// input groups: true with the window procedure's result when handled.
+bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRESULT& result);
+#endif
+
 }  // namespace pexa

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/ui_text.h"
+#include "host_services/control_bar_menus.h"
 #include "host_services/host_ui_config.h"
 #include "host_services/host_ui_service.h"
 #include "host_services/native_ui_state.h"
@@ -85,8 +86,12 @@ void ApplyControlInput(size_t index, const ControlInput& input) {
   RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
   const std::string type = AsJsonString(RequireMember(control, "type"));
   if (type == "button" || type == "iconButton") {
+    if (input.notification != kButtonClicked) return;
     // A control with a menu opens it instead; the menu itself queues what the user picks.
-    if (input.notification != kButtonClicked || HasMember(control, "menu")) return;
+    if (HasMember(control, "menu")) {
+      ShowButtonMenu(index);
+      return;
+    }
     QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", nullptr);
     return;
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "core/json/json_value.h"
@@ -21,6 +22,9 @@ struct NativeUiState {
   std::string interactionOwner;
   std::string commandSessionId;
   HostUiConfig current;
+  // What the entries of the last "More" menu run: a command id, and a value for preset entries.
+  std::map<uint32_t, std::string> overflowCommands;
+  std::map<uint32_t, JsonValue> overflowPresets;
   // Start-up registrations: the selection tools, the native menus, the control bar suite.
   NativeFeatureStatus tools, menusStatus, controlBar;
   NativeMenuHandles menus;

@@ -178,6 +178,12 @@ typedef union _LARGE_INTEGER {
 #define WS_CLIPCHILDREN 0x02000000u
 #define WH_GETMESSAGE 3
 #define MF_STRING 0x00000000u
+#define MF_GRAYED 0x00000001u
+#define MF_CHECKED 0x00000008u
+#define MF_POPUP 0x00000010u
+#define MF_SEPARATOR 0x00000800u
+#define MF_BYPOSITION 0x00000400u
+#define TPM_RIGHTALIGN 0x0008u
 #define TPM_RETURNCMD 0x0100u
 #define TPM_NONOTIFY 0x0080u
 #define MB_OK 0x00000000u
@@ -293,14 +299,17 @@ PEXA_WIN32_API int WINAPI GetDeviceCaps(HDC dc, int index);
 PEXA_WIN32_API int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // The window system. There is no desktop here: each call that would make or use a window, class,
-// hook, menu or message box fails with ERROR_CALL_NOT_IMPLEMENTED and creates nothing; calls on
-// a handle fail with the error for an invalid handle of its kind.
+// hook or message box fails with ERROR_CALL_NOT_IMPLEMENTED and creates nothing; calls on a
+// handle fail with the error for an invalid handle of its kind. Popup menus exist as Windows
+// keeps them, but tracking one fails for want of an owner window (ERROR_INVALID_WINDOW_HANDLE).
 PEXA_WIN32_API ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
 PEXA_WIN32_API BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 PEXA_WIN32_API HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                                            int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                                            LPVOID param);
 PEXA_WIN32_API BOOL WINAPI DestroyWindow(HWND window);
+PEXA_WIN32_API BOOL WINAPI GetWindowRect(HWND window, RECT* rect);
+PEXA_WIN32_API HWND WINAPI GetDlgItem(HWND window, int id);
 PEXA_WIN32_API LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 PEXA_WIN32_API HHOOK WINAPI SetWindowsHookExW(int hookId, HOOKPROC hook, HINSTANCE module, DWORD threadId);
 PEXA_WIN32_API BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
@@ -309,6 +318,12 @@ PEXA_WIN32_API BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, uintptr_t id, LPC
 PEXA_WIN32_API BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                           const RECT* rect);
 PEXA_WIN32_API BOOL WINAPI DestroyMenu(HMENU menu);
+PEXA_WIN32_API BOOL WINAPI IsMenu(HMENU menu);
+PEXA_WIN32_API int WINAPI GetMenuItemCount(HMENU menu);
+PEXA_WIN32_API UINT WINAPI GetMenuItemID(HMENU menu, int position);
+PEXA_WIN32_API HMENU WINAPI GetSubMenu(HMENU menu, int position);
+PEXA_WIN32_API UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
+PEXA_WIN32_API int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int maxCount, UINT flags);
 PEXA_WIN32_API int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 PEXA_WIN32_API LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 PEXA_WIN32_API BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -63,6 +63,13 @@ PEXA_WIN32SIM_API int LoadedModuleReferences();
 // FreeLibrary fails (ERROR_INVALID_HANDLE) and keeps the reference while set.
 PEXA_WIN32SIM_API void SetFreeLibraryFails(bool fail);
 
+// Popup menus alive (made and not destroyed, submenus counted).
+PEXA_WIN32SIM_API int LiveMenus();
+// The call of that kind after `callsBefore` successful ones fails once (ERROR_NOT_ENOUGH_MEMORY);
+// -1 fails none.
+enum class MenuCall { kCreate, kAppend };
+PEXA_WIN32SIM_API void FailMenuCall(MenuCall call, int callsBefore);
+
 // Restores every default: real folders unset, clock and zone to fixed defaults, no failures.
 PEXA_WIN32SIM_API void Reset();
 

@@ -1,5 +1,5 @@
-// The window system of a machine without a desktop: nothing is ever created, so every handle
-// a caller passes is invalid.
+// The window system of a machine without a desktop: no window, class or hook is ever created,
+// so every such handle a caller passes is invalid. (Menus are kept in menus.cpp.)
 #include "platform/win32sim/state.h"
 
 using win32sim::detail::SetError;
@@ -24,15 +24,14 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, 
   return Unavailable<HWND>(nullptr);
 }
 BOOL WINAPI DestroyWindow(HWND) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
+BOOL WINAPI GetWindowRect(HWND, RECT*) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
+HWND WINAPI GetDlgItem(HWND, int) {
+  SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
 LRESULT WINAPI DefWindowProcW(HWND, UINT, WPARAM, LPARAM) { return 0; }
 HHOOK WINAPI SetWindowsHookExW(int, HOOKPROC, HINSTANCE, DWORD) { return Unavailable<HHOOK>(nullptr); }
 BOOL WINAPI UnhookWindowsHookEx(HHOOK) { return InvalidHandle(ERROR_INVALID_HOOK_HANDLE); }
-HMENU WINAPI CreatePopupMenu(void) { return Unavailable<HMENU>(nullptr); }
-BOOL WINAPI AppendMenuW(HMENU, UINT, uintptr_t, LPCWSTR) { return InvalidHandle(ERROR_INVALID_MENU_HANDLE); }
-BOOL WINAPI TrackPopupMenu(HMENU, UINT, int, int, int, HWND, const RECT*) {
-  return InvalidHandle(ERROR_INVALID_MENU_HANDLE);
-}
-BOOL WINAPI DestroyMenu(HMENU) { return InvalidHandle(ERROR_INVALID_MENU_HANDLE); }
 int WINAPI MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) { return Unavailable(0); }
 LRESULT WINAPI CallNextHookEx(HHOOK, int, WPARAM, LPARAM) { return 0; }
 BOOL WINAPI PostMessageW(HWND, UINT, WPARAM, LPARAM) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/win32.h"
 #include "platform/win32sim/win32sim.h"
 #include "sdk/panel_events.h"
 #include "simhost/host.h"
@@ -46,6 +47,33 @@ std::string RecordedPanelEvent::Json() const {
   return record.Dump();
 }
 
+#ifdef _WIN32
+void PanelEventsLibrary::Install(Host& host) const {
+  fs::path file = LibraryFile(host);
+  fs::create_directories(file.parent_path());
+  std::error_code ec;
+  if (module_ == nullptr) fs::copy_file(PEXA_PANEL_EVENTS_DLL, file, fs::copy_options::overwrite_existing, ec);
+  HMODULE module = LoadLibraryW(file.wstring().c_str());
+  if (module == nullptr) return;
+  if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
+  module_ = module;
+  using SetSink = void (*)(PlugPlugDispatchEventFn);
+  auto setSink =
+      reinterpret_cast<SetSink>(reinterpret_cast<void (*)()>(GetProcAddress(module, "SimHostSetPanelEventSink")));
+  if (setSink != nullptr) setSink(&DispatchEvent);
+}
+
+void PanelEventsLibrary::Remove(Host& host) const {
+  if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
+  module_ = nullptr;
+  std::error_code ec;
+  fs::remove(LibraryFile(host), ec);
+}
+
+PanelEventsLibrary::~PanelEventsLibrary() {
+  if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
+}
+#else
 void PanelEventsLibrary::Install(Host& host) const {
   fs::path file = LibraryFile(host);
   fs::create_directories(file.parent_path());
@@ -56,6 +84,9 @@ void PanelEventsLibrary::Remove(Host& host) const {
   std::error_code ec;
   fs::remove(LibraryFile(host), ec);
 }
+
+PanelEventsLibrary::~PanelEventsLibrary() = default;
+#endif
 
 void PanelEventsLibrary::OmitExport(const char* name) { RegisterPanelEventsModule(name); }
 

@@ -129,4 +129,18 @@ TEST(ControlBarText, AChoiceShowsItsLabelAndTheChosenOption) {
   EXPECT_EQ(pexa_test::ThrownMessage([&] { pexa::ChoiceDisplayText(broken); }), "Invalid UI text");
 }
 
+TEST(ControlBarText, ANumericActionShowsItsValueWithItsUnit) {
+  const std::vector<pexa::JsonValue> numbers = Controls(
+      R"([{"value":2.5,"unit":"mm"},{"value":2.5,"unit":""},{"value":2.5},{"value":0.1234567890123,"unit":"毫米"},)"
+      R"({"value":-1e-7,"unit":"pt"}])");
+  const std::u16string shown[] = {u"2.5 mm", u"2.5", u"2.5", u"0.123456789012 毫米", u"-1e-07 pt"};
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pexa::FormatNumberWithUnit(numbers[i]), shown[i]);
+  }
+  pexa::JsonValue broken = numbers[0];
+  broken.members["unit"].text = "m\xC3";  // cut inside a two-byte sequence
+  EXPECT_EQ(pexa_test::ThrownMessage([&] { pexa::FormatNumberWithUnit(broken); }), "Invalid UI text");
+}
+
 }  // namespace

@@ -181,7 +181,10 @@ TEST_F(ControlValuesTest, TogglesSelectsAndButtons) {
   EXPECT_EQ(ThrownMessage([&] { pexa::ApplyControlInput(6, click); }), "Control is disabled");
 
   Configure(kFieldControls);
-  pexa::ApplyControlInput(1, click);  // opens its menu instead
+  // A button with a menu opens it instead: built, but there is no window here to open it over.
+  const int menus = win32sim::LiveMenus();
+  EXPECT_EQ(ThrownMessage([&] { pexa::ApplyControlInput(1, click); }), "Unknown control");
+  EXPECT_EQ(win32sim::LiveMenus(), menus);
   EXPECT_EQ(Queued(), 0u);
   pexa::ApplyControlInput(0, pick);  // not a click
   EXPECT_EQ(Queued(), 0u);

@@ -1,5 +1,6 @@
 // The stand-in's window system is that of a machine without a desktop: every call fails with a
-// Win32 error and nothing is created. (On Windows the real calls are tested under Wine.)
+// Win32 error and nothing is created; a menu exists but cannot be tracked. (On Windows the real
+// calls are tested under Wine.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +19,7 @@ TEST(Win32SimWindows, WindowSystemCallsFailAndCreateNothing) {
   windowClass.lpfnWndProc = Procedure;
   windowClass.lpszClassName = L"Pexa.Test";
   HWND someWindow = reinterpret_cast<HWND>(uintptr_t{0x1234});
-  HMENU someMenu = reinterpret_cast<HMENU>(uintptr_t{0x1234});
+  HMENU someMenu = CreatePopupMenu();
   const struct {
     const char* what;
     std::function<bool()> failed;
@@ -37,12 +38,9 @@ TEST(Win32SimWindows, WindowSystemCallsFailAndCreateNothing) {
        ERROR_CALL_NOT_IMPLEMENTED},
       {"unhook", [&] { return !UnhookWindowsHookEx(reinterpret_cast<HHOOK>(uintptr_t{1})); },
        ERROR_INVALID_HOOK_HANDLE},
-      {"make a menu", [&] { return CreatePopupMenu() == nullptr; }, ERROR_CALL_NOT_IMPLEMENTED},
-      {"fill a menu", [&] { return !AppendMenuW(someMenu, MF_STRING, 1, L"x"); }, ERROR_INVALID_MENU_HANDLE},
       {"open a menu",
        [&] { return TrackPopupMenu(someMenu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, someWindow, nullptr) == 0; },
-       ERROR_INVALID_MENU_HANDLE},
-      {"destroy a menu", [&] { return !DestroyMenu(someMenu); }, ERROR_INVALID_MENU_HANDLE},
+       ERROR_INVALID_WINDOW_HANDLE},
       {"show a message box", [&] { return MessageBoxW(nullptr, L"x", L"y", MB_OK) == 0; },
        ERROR_CALL_NOT_IMPLEMENTED},
   };
@@ -52,6 +50,7 @@ TEST(Win32SimWindows, WindowSystemCallsFailAndCreateNothing) {
     EXPECT_TRUE(c.failed());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error));
   }
+  DestroyMenu(someMenu);
 }
 
 }  // namespace

@@ -126,4 +126,64 @@ TEST_F(ControlBarDrawingTest, FocusRectanglesAndItemsLeftToTheSystem) {
   EXPECT_EQ(Draw(bar, 103, 0, none), FALSE);  // past the controls
 }
 
+// The presets arrow of an input group, painted by the group's window procedure, and its icon
+// button, painted as the bar's icon buttons are.
+TEST_F(ControlBarDrawingTest, AnInputGroupsArrowAndIconButton) {
+  HWND bar = Show(R"([{"id":"n","type":"numberAction","label":"N","value":1,"width":132,"command":"a",)"
+                  R"("icon":[[0,12,24,12]],"options":[]}])");
+  ASSERT_NE(bar, nullptr);
+  HWND group = GetDlgItem(bar, 100);
+  HWND arrow = GetDlgItem(group, 3);
+  const auto draw = [&](int part, UINT state, const ItemBitmap& bitmap) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(part);
+    item.itemState = state;
+    item.hwndItem = GetDlgItem(group, part);
+    item.hDC = bitmap.dc();
+    item.rcItem = RECT{0, 0, part == 3 ? 20 : kWidth, part == 3 ? 24 : kHeight};
+    return SendMessageW(group, WM_DRAWITEM, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&item));
+  };
+  const struct {
+    const char* what;
+    bool enabled, over;
+    uint32_t fill, chevron;
+  } cases[] = {
+      {"rest", true, false, 0x535353, 0xD4D4D4},
+      {"hover", true, true, 0x656565, 0xD4D4D4},
+      {"disabled under the cursor", false, true, 0x535353, 0x888888},
+  };
+  RECT r{};
+  GetWindowRect(arrow, &r);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableWindow(arrow, c.enabled);
+    SetCursorPos(c.over ? r.left + 3 : r.right + 200, c.over ? r.top + 3 : r.bottom + 200);
+    ItemBitmap bitmap;
+    ASSERT_EQ(draw(3, 0, bitmap), TRUE);
+    EXPECT_EQ(bitmap.At(0, 0), 0x6E6E6Eu);  // the frame
+    EXPECT_EQ(bitmap.At(19, 23), 0x6E6E6Eu);
+    EXPECT_EQ(bitmap.At(2, 2), c.fill);
+    // The chevron from (7, 10) down to (10, 13) and up to (13, 10).
+    EXPECT_EQ(bitmap.At(8, 11), c.chevron);
+    EXPECT_EQ(bitmap.At(10, 13), c.chevron);
+    EXPECT_EQ(bitmap.At(12, 11), c.chevron);
+    EXPECT_EQ(bitmap.At(10, 11), c.fill);
+  }
+  EnableWindow(arrow, TRUE);
+  SetCursorPos(r.right + 200, r.bottom + 200);
+  ItemBitmap focused;
+  draw(3, ODS_FOCUS | ODS_NOFOCUSRECT, focused);  // the arrow always shows its focus
+  int dotted = 0;
+  for (int x = 2; x < 18; ++x) dotted += focused.At(x, 2) != 0x535353u;
+  EXPECT_GT(dotted, 0);
+
+  ItemBitmap icon;
+  ASSERT_EQ(draw(4, 0, icon), TRUE);
+  EXPECT_EQ(icon.At(1, 1), 0x535353u);
+  EXPECT_EQ(icon.At(16, 14), 0xEBEBEBu);
+  ItemBitmap other;
+  EXPECT_EQ(draw(2, 0, other), FALSE);
+}
+
 }  // namespace

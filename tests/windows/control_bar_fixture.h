@@ -11,6 +11,7 @@
 #include "simhost/json.h"
 #include "simhost/ui/control_bars.h"
 #include "simhost/ui/host_windows.h"
+#include "simhost/ui/user_input.h"
 #include "tests/support/test_env.h"
 
 namespace pexa_test {
@@ -26,7 +27,10 @@ class ControlBarFixture : public pexa_test::HostTest {
     ASSERT_EQ(host().Startup(), 0);
     hostSession_ = Data("Host Events", R"({"action":"subscribe","clientId":"p1"})").Find("hostSession")->AsString();
   }
-  void TearDown() override { host().Shutdown(); }
+  void TearDown() override {
+    simhost::Disarm();  // a menu that never opened takes no keys meant for it into the next test
+    host().Shutdown();
+  }
   simhost::Json Data(const std::string& selector, const std::string& request) {
     const std::string text = host().Script(selector, request).reply;
     simhost::Json reply = simhost::Json::Parse(text);
@@ -35,12 +39,15 @@ class ControlBarFixture : public pexa_test::HostTest {
     return data ? *data : simhost::Json();
   }
   simhost::Json State() { return Data("Host UI", R"({"action":"state"})"); }
-  // Configures the controls and shows the bar; its window.
-  HWND Show(const std::string& controls) {
-    Data("Host UI", R"({"action":"configure","clientId":"p1","revision":")" + State().Find("revision")->AsString() +
-                        R"(","config":{)" + kCommands + R"(,"controls":)" + controls + "}}");
+  // Configures the controls (with `commands`, a "commands" member) and shows the bar; its window.
+  HWND Show(const std::string& controls, const std::string& commands = kCommands) {
+    Configure(controls, commands);
     Data("Host UI", R"({"action":"show","clientId":"p1","visible":true})");
     return FindWindowExW(host().windows().controlBar(), nullptr, kClass, L"Pexa");
+  }
+  void Configure(const std::string& controls, const std::string& commands = kCommands) {
+    Data("Host UI", R"({"action":"configure","clientId":"p1","revision":")" + State().Find("revision")->AsString() +
+                        R"(","config":{)" + commands + R"(,"controls":)" + controls + "}}");
   }
   simhost::HostControlBar& HostBar() { return *host().Service<simhost::ControlBars>().live.front(); }
   void Resize(int width) { host().Service<simhost::ControlBars>().Resize(host(), HostBar(), width); }
