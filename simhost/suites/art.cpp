@@ -12,6 +12,7 @@
 #include "simhost/document/attributes.h"
 #include "simhost/document/bounds.h"
 #include "simhost/suites/dictionary_refs.h"
+#include "simhost/suites/duplicate_faults.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/served.h"
 #include "simhost/suites/unicode_strings.h"
@@ -64,6 +65,7 @@ ASErr DuplicateArt(AIArtHandle art, int16_t paintOrder, AIArtHandle prep, AIArtH
   if (!PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
   ArtId id = doc->Duplicate(ArtIdOf(art), place, target);
   if (id == ArtId::None) return kBadParameterCode;
+  ApplyDuplicateFaults(*doc, ArtIdOf(art), id);
   *newArt = ArtHandle(id);
   return kNoErr;
 }
