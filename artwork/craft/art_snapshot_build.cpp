@@ -190,7 +190,8 @@ class SnapshotWalk {
       const int32_t at = SnapshotArtObject(child, index, item.marked, depth + 1);
       item.childIndices.push_back(at);
       const HostRect& bounds = snapshot_.items[static_cast<size_t>(at)].bounds;
-      if (item.kind == kLayerKind) item.bounds = item.childIndices.size() == 1 ? bounds : UnionHostRects(item.bounds, bounds);
+      if (item.kind != kLayerKind) continue;
+      item.bounds = item.childIndices.size() == 1 ? bounds : UnionHostRects(item.bounds, bounds);
     }
   }
 

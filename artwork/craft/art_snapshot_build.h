@@ -17,13 +17,13 @@ namespace pexa {
 
 // The snapshot of the targets, roots in target order; `selectionFingerprint` is kept as the
 // snapshot's context fingerprint.
-ArtSnapshot BuildArtSnapshot(CraftSuites& suites, const std::vector<AIArtHandle>& targets,
+[[nodiscard]] ArtSnapshot BuildArtSnapshot(CraftSuites& suites, const std::vector<AIArtHandle>& targets,
                              std::string selectionFingerprint);
 
 // The member paths of a path (the path itself) or of a compound path (its paths, through any
 // groups inside it), in child order. "复合路径过于复杂或层级循环" past 20000 objects, nesting 60
 // or an object met twice; "复合路径含有不支持的对象，请先整理源图稿" for anything but paths,
 // compound paths and groups.
-std::vector<AIArtHandle> CollectCompoundMembers(const CraftSuites& suites, AIArtHandle art);
+[[nodiscard]] std::vector<AIArtHandle> CollectCompoundMembers(const CraftSuites& suites, AIArtHandle art);
 
 }  // namespace pexa

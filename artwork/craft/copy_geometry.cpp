@@ -43,7 +43,8 @@ void CraftSuites::VerifyCopyGeometry(AIArtHandle copy, const ArtSnapshotItem& it
     for (size_t j = 0; j < segments.size(); ++j) {
       const AIPathSegment& a = segments[j];
       const AIPathSegment& b = record.segments[j];
-      RequireOrThrow(Near(a.p, b.p) && Near(a.in, b.in) && Near(a.out, b.out), "UV 副本锚点或贝塞尔手柄发生变化");
+      RequireOrThrow(Near(a.p, b.p) && Near(a.in, b.in) && Near(a.out, b.out),
+                     "UV 副本锚点或贝塞尔手柄发生变化");
     }
   }
 }

@@ -28,6 +28,6 @@ void CountSnapshotText(SnapshotCounters& counters, size_t characters);
 // "源图层快照过大，请拆分后识别". Called as fingerprints grow, so no item gets far past it.
 void CheckSnapshotBytes(const SnapshotCounters& counters, size_t pending);
 // The bytes an item still being built may add before CheckSnapshotBytes would fail.
-size_t SnapshotBytesLeft(const SnapshotCounters& counters, size_t pending);
+[[nodiscard]] size_t SnapshotBytesLeft(const SnapshotCounters& counters, size_t pending);
 
 }  // namespace pexa

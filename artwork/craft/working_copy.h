@@ -13,7 +13,7 @@
 namespace pexa {
 
 // The art of every item of the snapshot: no copy may be, or hold, one of them.
-std::unordered_set<AIArtHandle> SnapshotSourceSet(const ArtSnapshot& snapshot);
+[[nodiscard]] std::unordered_set<AIArtHandle> SnapshotSourceSet(const ArtSnapshot& snapshot);
 
 // Compares the copy with snapshot item `itemIndex`, its children in order with the item's
 // children: "铺底副本仍引用原稿对象" for a copy that is (or holds) source art,
@@ -25,6 +25,6 @@ void ValidateWorkingCopy(CraftSuites& suites, AIArtHandle copy, int32_t itemInde
 
 // The member paths of a copied path or compound path, in child order; "UV 复合路径副本过于复杂"
 // past nesting 60 or 20000 paths.
-std::vector<AIArtHandle> CollectCopyMemberPaths(const CraftSuites& suites, AIArtHandle art);
+[[nodiscard]] std::vector<AIArtHandle> CollectCopyMemberPaths(const CraftSuites& suites, AIArtHandle art);
 
 }  // namespace pexa

@@ -79,7 +79,7 @@ class Document {
   // A fault of a broken host's duplicate: the copy's last child is replaced by the source's own
   // last child, which stays the source's (deleting the copy leaves it alone). False unless both
   // have children.
-  bool ShareLastChild(ArtId copy, ArtId source);
+  [[nodiscard]] bool ShareLastChild(ArtId copy, ArtId source);
 
   LayerId LayerOf(ArtId id) const;
   bool IsLayerGroup(ArtId id) const;

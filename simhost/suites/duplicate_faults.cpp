@@ -25,7 +25,8 @@ void ForEachPath(Document& doc, ArtId id, const std::function<void(Art&)>& visit
 void ApplyDuplicateFaults(Document& doc, ArtId source, ArtId copy) {
   const DuplicateFaults* faults = Host::Current().FindService<DuplicateFaults>();
   if (faults == nullptr) return;
-  if (faults->shareLastChild) doc.ShareLastChild(copy, source);
+  // A copy without children has none to share.
+  if (faults->shareLastChild) static_cast<void>(doc.ShareLastChild(copy, source));
   const Point shift = faults->shift;
   if (shift.x != 0 || shift.y != 0) {
     ForEachPath(doc, copy, [&](Art& path) {

@@ -18,6 +18,7 @@ using namespace pexa_test;
 using simhost::ArtId;
 using simhost::ArtKind;
 using simhost::Place;
+using Doc = simhost::Document;
 
 // A path of `anchors` corners along a line, inside `target`.
 ArtId AddLine(simhost::Document& doc, size_t anchors, ArtId target = ArtId::None) {
@@ -41,7 +42,7 @@ class ArtSnapshotTest : public CraftHostTest {
     return BuildArtSnapshot(craft(), handles, "context");
   }
   std::string Refusal(const std::vector<ArtId>& targets) {
-    return ThrownMessage([&] { Snap(targets); });
+    return ThrownMessage([&] { static_cast<void>(Snap(targets)); });
   }
   ArtId Rect(ArtId target = ArtId::None) { return AddRect(doc(), 0, 10, 10, 0, Place::InsideBottom, target); }
   ArtId TextFrame(const std::u16string& text, ArtId target = ArtId::None) {
@@ -176,7 +177,7 @@ ASErr RestyledArtStyle(AIArtHandle art, AIArtStyleHandle* style) {
 // Each single change to what prints makes the two snapshots differ; no change keeps them equal.
 TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
   struct Scene {
-    ArtId group, rect, stroked, spotted, raster, masked, maskRect;
+    ArtId group, rect, stroked, spotted, raster, masked, maskRect, maskRaster, nestedRect;
     simhost::CustomColorId spot;
   };
   auto build = [&] {
@@ -194,22 +195,27 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
     doc().art(sc.raster)->raster = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 0, 20}, {0, 0, 0, 0}};
     sc.masked = Rect(sc.group);
     sc.maskRect = AddRect(doc(), 2, 8, 8, 2, Place::InsideTop, MaskArtOf(sc.masked));
+    sc.maskRaster = doc().NewArt(ArtKind::Raster, Place::InsideBottom, MaskArtOf(sc.masked));
+    doc().art(sc.maskRaster)->raster = doc().art(sc.raster)->raster;
+    sc.nestedRect = AddRect(doc(), 3, 7, 7, 3, Place::InsideTop, MaskArtOf(sc.maskRect));
     return sc;
   };
   struct Case {
     const char* what;
-    std::function<void(simhost::Document&, const Scene&)> change;
+    std::function<void(Doc&, const Scene&)> change;
   };
   const std::vector<Case> cases = {
-      {"name", [](simhost::Document& d, const Scene& s) { d.art(s.rect)->name = "renamed"; }},
-      {"opacity", [](simhost::Document& d, const Scene& s) { d.art(s.rect)->opacity = 0.999; }},
-      {"colour component", [](simhost::Document& d, const Scene& s) { d.art(s.rect)->style.fill.values[1] = 0.21; }},
-      {"spot name", [](simhost::Document& d, const Scene& s) { d.customColor(s.spot)->name += "x"; }},
-      {"anchor", [](simhost::Document& d, const Scene& s) { d.art(s.rect)->segments[2].p.x = 10.5; }},
-      {"stroke cap", [](simhost::Document& d, const Scene& s) { d.art(s.stroked)->style.cap = simhost::LineCap::Round; }},
-      {"mask content", [](simhost::Document& d, const Scene& s) { d.art(s.maskRect)->segments[0].p.y = 9; }},
-      {"image edited in place", [](simhost::Document& d, const Scene& s) { d.art(s.raster)->raster.pixels[3] = 9; }},
-      {"art style", [&](simhost::Document&, const Scene& s) {
+      {"name", [](Doc& d, const Scene& s) { d.art(s.rect)->name = "renamed"; }},
+      {"opacity", [](Doc& d, const Scene& s) { d.art(s.rect)->opacity = 0.999; }},
+      {"colour component", [](Doc& d, const Scene& s) { d.art(s.rect)->style.fill.values[1] = 0.21; }},
+      {"spot name", [](Doc& d, const Scene& s) { d.customColor(s.spot)->name += "x"; }},
+      {"anchor", [](Doc& d, const Scene& s) { d.art(s.rect)->segments[2].p.x = 10.5; }},
+      {"stroke cap", [](Doc& d, const Scene& s) { d.art(s.stroked)->style.cap = simhost::LineCap::Round; }},
+      {"mask content", [](Doc& d, const Scene& s) { d.art(s.maskRect)->segments[0].p.y = 9; }},
+      {"image edited in place", [](Doc& d, const Scene& s) { d.art(s.raster)->raster.pixels[3] = 9; }},
+      {"image in a mask edited", [](Doc& d, const Scene& s) { d.art(s.maskRaster)->raster.pixels[0] = 9; }},
+      {"mask inside a mask", [](Doc& d, const Scene& s) { d.art(s.nestedRect)->segments[1].p.x = 6; }},
+      {"art style", [&](Doc&, const Scene& s) {
          hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().suites().Slot(kAIArtStyleSuite, 8, 0));
          restyled = ArtHandle(s.stroked);
          host().suites().SetSlot(kAIArtStyleSuite, 8, 0, reinterpret_cast<SPSuiteFn>(&RestyledArtStyle));
@@ -326,10 +332,10 @@ TEST_F(ArtSnapshotTest, PaintOrderOfTargets) {
   const AIArtSuite* art = craft().Art();
   EXPECT_TRUE(CompareArtPaintOrder(art, ArtHandle(front), ArtHandle(back)));
   EXPECT_FALSE(CompareArtPaintOrder(art, ArtHandle(back), ArtHandle(front)));
-  EXPECT_EQ(ThrownMessage([&] { CompareArtPaintOrder(art, ArtHandle(group), ArtHandle(inside)); }),
+  EXPECT_EQ(ThrownMessage([&] { static_cast<void>(CompareArtPaintOrder(art, ArtHandle(group), ArtHandle(inside))); }),
             "选区叠放顺序无效");
   host().suites().SetFunctionFailure(kAIArtSuite, 19, 20, kBadParameterCode);
-  EXPECT_EQ(ThrownMessage([&] { CompareArtPaintOrder(art, ArtHandle(front), ArtHandle(back)); }),
+  EXPECT_EQ(ThrownMessage([&] { static_cast<void>(CompareArtPaintOrder(art, ArtHandle(front), ArtHandle(back))); }),
             "读取选区叠放顺序 (SDK 1346458189)");
 }
 

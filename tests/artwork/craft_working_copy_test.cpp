@@ -40,9 +40,8 @@ class WorkingCopyTest : public CraftHostTest {
   }
   ArtId Duplicate(ArtId of = ArtId::None) {
     AIArtHandle copy = nullptr;
-    EXPECT_EQ(reinterpret_cast<AIArtDuplicateFn>(craft().Art()->DuplicateArt)(ArtHandle(of == ArtId::None ? group_ : of),
-                                                                              kPlaceAbove, ArtHandle(group_), &copy),
-              kNoErr);
+    auto duplicate = reinterpret_cast<AIArtDuplicateFn>(craft().Art()->DuplicateArt);
+    EXPECT_EQ(duplicate(ArtHandle(of == ArtId::None ? group_ : of), kPlaceAbove, ArtHandle(group_), &copy), kNoErr);
     return simhost::ArtIdOf(copy);
   }
   std::string Validate(ArtId copy, int32_t item = 0) {
@@ -134,7 +133,8 @@ TEST_F(WorkingCopyTest, MemberPathsOfADeepCopyAreLimited) {
   EXPECT_EQ(CollectCopyMemberPaths(craft(), ArtHandle(top)).size(), 1u);
   ArtId deeper = AddGroup(doc(), Place::InsideBottom, at);
   AddRect(doc(), 0, 1, 1, 0, Place::InsideBottom, deeper);
-  EXPECT_EQ(ThrownMessage([&] { CollectCopyMemberPaths(craft(), ArtHandle(top)); }), "UV 复合路径副本过于复杂");
+  EXPECT_EQ(ThrownMessage([&] { static_cast<void>(CollectCopyMemberPaths(craft(), ArtHandle(top))); }),
+            "UV 复合路径副本过于复杂");
 }
 
 }  // namespace
