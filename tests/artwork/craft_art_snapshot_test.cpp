@@ -7,6 +7,7 @@
 #include "artwork/craft/art_snapshot_build.h"
 #include "artwork/craft/workflow_targets.h"
 #include "sdk/suites/ai_art_style.h"
+#include "sdk/suites/ate_text_range.h"
 #include "simhost/host.h"
 #include "simhost/suites/suite_calls.h"
 #include "tests/artwork/craft_host_test.h"
@@ -270,22 +271,31 @@ TEST_F(ArtSnapshotTest, MaskObjectsCountOverTheWholeSnapshot) {
   EXPECT_EQ(Refusal({first, second}), "不透明蒙版过于复杂或层级循环");
 }
 
+// The frames whose text the snapshot reads, counted at the host.
+int framesRead = 0;
+decltype(ATETextRangeSuite::GetContents) hostContents = nullptr;
+ATEErr CountedContents(ATETextRangeRef range, ATEUnicode* buffer, int32_t capacity, int32_t* count) {
+  ++framesRead;
+  return hostContents(range, buffer, capacity, count);
+}
+
 // Text inside opacity masks counts toward the same limit as the frames of the selection, so
-// masks full of long frames stop at the limit instead of being read whole.
+// masks full of long frames stop being read at the limit.
 TEST_F(ArtSnapshotTest, TextCharactersCountInMasksToo) {
   const std::u16string long_(10000, u'a');
-  ArtId group = AddGroup(doc());
-  for (int i = 0; i < 19; ++i) TextFrame(long_, group);
-  TextFrame(std::u16string(9999, u'a'), group);
-  ArtId last = Rect();
-  TextFrame(u"b", MaskArtOf(last));
-  EXPECT_EQ(Refusal({group, last}), "");  // 200000 characters, one of them in a mask
-  TextFrame(u"c", group);
-  EXPECT_EQ(Refusal({group, last}), "选区文字过多，请拆分后生成");
+  ArtId own = AddGroup(doc());
+  for (int i = 0; i < 19; ++i) TextFrame(long_, own);
+  ArtId masked = Rect();
+  TextFrame(long_, MaskArtOf(masked));
+  EXPECT_EQ(Refusal({own, masked}), "");  // 190000 characters of the selection, 10000 in a mask
 
   ArtId masks = AddGroup(doc());
   for (int i = 0; i < 30; ++i) TextFrame(long_, MaskArtOf(Rect(masks)));
-  EXPECT_EQ(Refusal({masks}), "选区文字过多，请拆分后生成");
+  hostContents = reinterpret_cast<decltype(hostContents)>(host().suites().Slot(kATETextRangeSuite, 1, 10));
+  host().suites().SetSlot(kATETextRangeSuite, 1, 10, reinterpret_cast<SPSuiteFn>(&CountedContents));
+  framesRead = 0;
+  EXPECT_EQ(Refusal({own, masked, masks}), "选区文字过多，请拆分后生成");
+  EXPECT_EQ(framesRead, 21);  // the first of the 30 masks passes the limit
 }
 
 // Gradients of 1024 stops make a few thousand paths outgrow the fingerprint limit; the limit
