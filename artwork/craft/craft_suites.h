@@ -1,9 +1,10 @@
 // The craft workflows' suite bundle and the artwork readings made through it: the workflow
 // selection, the document scale, children, colours and text frames.
 //
-// The bundle is built per craft request from the host's basic suite and acquires its suites in
-// the order of its members, each failure thrown as "<stage> (SDK <code>)"; it releases them in
-// reverse order. Every method throws: host failures as "<stage> (SDK <code>)", checks with their
+// The bundle is built per craft request from the host's basic suite and acquires twelve suites
+// in the order of its members, each failure thrown as "<stage> (SDK <code>)" after giving back
+// those already held; the text suites and the gradient suite come on first use. It releases
+// whatever it holds in the reverse of the members' order. Every method throws: host failures as "<stage> (SDK <code>)", checks with their
 // own user-visible texts.
 #pragma once
 #include <string>
@@ -37,6 +38,7 @@ class TextRangeRef;
 
 class CraftSuites {
  public:
+  // Throws the stage text of the first of the twelve suites that fails, holding nothing then.
   explicit CraftSuites(const SPBasicSuite* basic);
   ~CraftSuites();
   CraftSuites(const CraftSuites&) = delete;
@@ -103,32 +105,35 @@ class CraftSuites {
 
  private:
   void ReleaseTextSuites();
+  // Every holder that holds a suite, in the reverse of the members' order.
+  void ReleaseAll();
 
   const SPBasicSuite* basic_;
-  // Acquired by the constructor in this order.
-  ArtSuiteHolder art_;
-  CraftPathSuiteHolder path_;
-  PathStyleSuiteHolder pathStyle_;
-  CraftDocumentSuiteHolder document_;
-  SuiteHolder layer_;
-  SuiteHolder group_;
-  SuiteHolder blendStyle_;
-  SuiteHolder mask_;
-  SuiteHolder artStyle_;
-  SuiteHolder customColor_;
-  SuiteHolder matching_;
-  SuiteHolder memory_;
-  // Filled on demand: the text suites (the six text engine ones published for the wrappers) and
-  // the gradient suite of the colour reader.
+  // In the host-context table's order: the constructor acquires the twelve marked "built", the
+  // text access the eight text ones together, the colour reader the gradient; ReleaseAll gives
+  // them back last first.
+  ArtSuiteHolder art_;                  // built
+  CraftPathSuiteHolder path_;           // built
+  PathStyleSuiteHolder pathStyle_;      // built
+  CraftDocumentSuiteHolder document_;   // built
+  SuiteHolder layer_;                   // built
+  SuiteHolder group_;                   // built
+  SuiteHolder blendStyle_;              // built
+  SuiteHolder mask_;                    // built
+  SuiteHolder artStyle_;                // built
   SuiteHolder textFrame_;
   SuiteHolder atePaint_;
+  SuiteHolder customColor_;             // built
+  GradientSuiteHolder gradient_;
+  SuiteHolder matching_;                // built
+  SuiteHolder memory_;                  // built
+  // The six text engine suites, published for the wrappers.
   SuiteHolder textRange_;
   SuiteHolder charFeatures_;
   SuiteHolder applicationPaint_;
   SuiteHolder font_;
   SuiteHolder ateTextFrame_;
   SuiteHolder story_;
-  GradientSuiteHolder gradient_;
 };
 
 }  // namespace pexa

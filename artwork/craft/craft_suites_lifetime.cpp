@@ -10,6 +10,26 @@
 #include "sdk/suites/ate_text_range.h"
 
 namespace pexa {
+namespace {
+
+struct SuiteStep {
+  SuiteHolder* holder;
+  const char* name;
+  int32_t version;
+  const char* stage;
+};
+
+// Acquires each in turn; the first that fails, with its code, or null when all are held.
+template <size_t N>
+const SuiteStep* AcquireInOrder(const SPBasicSuite* basic, const SuiteStep (&steps)[N], ASErr* code) {
+  for (const SuiteStep& step : steps) {
+    *code = step.holder->Acquire(basic, step.name, step.version);
+    if (*code != kNoErr) return &step;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 CraftSuites::CraftSuites(const SPBasicSuite* basic)
     : basic_(basic),
@@ -19,35 +39,42 @@ CraftSuites::CraftSuites(const SPBasicSuite* basic)
       font_(&gTextEngineSuites.font),
       ateTextFrame_(&gTextEngineSuites.textFrame),
       story_(&gTextEngineSuites.story) {
-  // A throw leaves the members' destructors to give back what was held, last first.
-  ThrowIfSdkError(art_.Acquire(basic, kAIArtSuite, 19), "获取对象接口");
-  ThrowIfSdkError(path_.Acquire(basic, kAIPathSuite, 12), "获取路径接口");
-  ThrowIfSdkError(pathStyle_.Acquire(basic, kAIPathStyleSuite, 13), "获取样式接口");
-  ThrowIfSdkError(document_.Acquire(basic, kAIDocumentSuite, 16), "获取文档接口");
-  ThrowIfSdkError(layer_.Acquire(basic, kAILayerSuite, 13), "获取图层接口");
-  ThrowIfSdkError(group_.Acquire(basic, kAIGroupSuite, 5), "获取编组接口");
-  ThrowIfSdkError(blendStyle_.Acquire(basic, kAIBlendStyleSuite, 5), "获取透明度接口");
-  ThrowIfSdkError(mask_.Acquire(basic, kAIMaskSuite, 5), "获取蒙版接口");
-  ThrowIfSdkError(artStyle_.Acquire(basic, kAIArtStyleSuite, 8), "获取外观接口");
-  ThrowIfSdkError(customColor_.Acquire(basic, kAICustomColorSuite, 8), "获取专色接口");
-  ThrowIfSdkError(matching_.Acquire(basic, kAIMatchingArtSuite, 7), "获取选区接口");
-  ThrowIfSdkError(memory_.Acquire(basic, kAIMdMemorySuite, 3), "获取选区内存接口");
+  const SuiteStep built[] = {
+      {&art_, kAIArtSuite, 19, "获取对象接口"},
+      {&path_, kAIPathSuite, 12, "获取路径接口"},
+      {&pathStyle_, kAIPathStyleSuite, 13, "获取样式接口"},
+      {&document_, kAIDocumentSuite, 16, "获取文档接口"},
+      {&layer_, kAILayerSuite, 13, "获取图层接口"},
+      {&group_, kAIGroupSuite, 5, "获取编组接口"},
+      {&blendStyle_, kAIBlendStyleSuite, 5, "获取透明度接口"},
+      {&mask_, kAIMaskSuite, 5, "获取蒙版接口"},
+      {&artStyle_, kAIArtStyleSuite, 8, "获取外观接口"},
+      {&customColor_, kAICustomColorSuite, 8, "获取专色接口"},
+      {&matching_, kAIMatchingArtSuite, 7, "获取选区接口"},
+      {&memory_, kAIMdMemorySuite, 3, "获取选区内存接口"},
+  };
+  ASErr code = kNoErr;
+  if (const SuiteStep* failed = AcquireInOrder(basic, built, &code)) {
+    // The destructor does not run for a bundle that was never built.
+    ReleaseAll();
+    ThrowIfSdkError(code, failed->stage);
+  }
 }
 
-CraftSuites::~CraftSuites() {
-  gradient_.Release();
-  ReleaseTextSuites();
+CraftSuites::~CraftSuites() { ReleaseAll(); }
+
+void CraftSuites::ReleaseAll() {
+  SuiteHolder* const lastFirst[] = {
+      &story_,      &ateTextFrame_, &font_,       &applicationPaint_, &charFeatures_, &textRange_, &memory_,
+      &matching_,   &gradient_,     &customColor_, &atePaint_,        &textFrame_,    &artStyle_,  &mask_,
+      &blendStyle_, &group_,        &layer_,      &document_,         &pathStyle_,    &path_,      &art_,
+  };
+  for (SuiteHolder* holder : lastFirst) holder->Release();
 }
 
 void CraftSuites::AcquireTextSuites() {
   if (textFrame_.Get() != nullptr) return;
-  struct Step {
-    SuiteHolder* holder;
-    const char* name;
-    int32_t version;
-    const char* stage;
-  };
-  const Step steps[] = {
+  const SuiteStep steps[] = {
       {&textFrame_, kAITextFrameSuite, 4, "获取文字接口"},
       {&atePaint_, kAIATEPaintSuite, 3, "获取文字颜色接口"},
       {&textRange_, kATETextRangeSuite, 1, "获取文字范围接口"},
@@ -57,13 +84,11 @@ void CraftSuites::AcquireTextSuites() {
       {&ateTextFrame_, kATETextFrameSuite, 101, "获取文字变换接口"},
       {&story_, kATEStorySuite, 1, "获取文本链接口"},
   };
-  for (const Step& step : steps) {
-    ASErr code = step.holder->Acquire(basic_, step.name, step.version);
-    if (code != kNoErr) {
-      // The set counts as held by its first member, so none may stay half-bound.
-      ReleaseTextSuites();
-      ThrowIfSdkError(code, step.stage);
-    }
+  ASErr code = kNoErr;
+  if (const SuiteStep* failed = AcquireInOrder(basic_, steps, &code)) {
+    // The set counts as held by its first member, so none may stay half-bound.
+    ReleaseTextSuites();
+    ThrowIfSdkError(code, failed->stage);
   }
 }
 

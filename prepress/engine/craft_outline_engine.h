@@ -32,9 +32,13 @@ class CraftOutlineEngine {
   // The art set, rasterize and raster suites; acquires each only once.
   void AcquireRasterSuites();
 
-  // The flattened polygon of one path art; open paths keep their ends.
+  // The flattened polygon of one path art at ArcTolerance(), without the points at its end that
+  // repeat its first. Empty below two anchors; a coordinate of 1e8 or more (or not finite)
+  // throws "铺底曲线坐标超限".
   clip::PathD ReadPathPolygon(AIArtHandle path, bool closed);
-  // The filled region of a path, a compound path or a group of them; callers pass depth 0.
+  // The filled region of a path (its own fill rule), a compound path (its first member's) or a
+  // group of them (united); callers pass depth 0. Throws "铺底轮廓层级过深" at depth 70 and
+  // "宿主轮廓展开后仍含有非路径对象" for any other art.
   clip::PathsD ReadOutlineRegion(AIArtHandle art, int depth);
 
   CraftSuites* Suites() const { return suites_; }

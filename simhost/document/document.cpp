@@ -21,9 +21,15 @@ std::unique_ptr<Document> Document::New() {
 // ---- layers
 
 Layer* Document::layer(LayerId id) {
-  for (Layer& l : state_.layers)
-    if (l.id == id) return &l;
-  return nullptr;
+  if (id == LayerId::None) return nullptr;
+  auto hint = layerIndex_.find(id);
+  if (hint != layerIndex_.end() && hint->second < state_.layers.size() && state_.layers[hint->second].id == id)
+    return &state_.layers[hint->second];
+  // The list changed (insertions, deletions, undo): index it again.
+  layerIndex_.clear();
+  for (size_t i = 0; i < state_.layers.size(); ++i) layerIndex_[state_.layers[i].id] = i;
+  hint = layerIndex_.find(id);
+  return hint == layerIndex_.end() ? nullptr : &state_.layers[hint->second];
 }
 
 const Layer* Document::layer(LayerId id) const { return const_cast<Document*>(this)->layer(id); }

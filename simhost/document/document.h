@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "simhost/document/document_state.h"
@@ -168,6 +169,9 @@ class Document {
   // from its own range, so a handle into one document finds nothing in another.
   uint64_t nextId_ = FirstId();
   static uint64_t FirstId();
+  // Where each layer was last seen in the layer list, checked before use (layer() is called for
+  // every layer handle a suite is given).
+  mutable std::unordered_map<LayerId, size_t> layerIndex_;
   UndoHistory history_;
 };
 

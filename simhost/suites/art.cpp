@@ -65,7 +65,7 @@ ASErr DuplicateArt(AIArtHandle art, int16_t paintOrder, AIArtHandle prep, AIArtH
   if (!PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
   ArtId id = doc->Duplicate(ArtIdOf(art), place, target);
   if (id == ArtId::None) return kBadParameterCode;
-  ApplyDuplicateFaults(*doc, ArtIdOf(art), id);
+  Host::Current().Service<DuplicateFaults>().Apply(*doc, ArtIdOf(art), id);
   *newArt = ArtHandle(id);
   return kNoErr;
 }

@@ -3,14 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "simhost/host.h"
-
 namespace simhost {
 namespace {
 
 Point Moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
 
-// The paths of the copy's own tree (a shared child is the source's), in walk order.
+// The paths of the duplicate's own tree (a shared child is the source's), in walk order.
 void ForEachPath(Document& doc, ArtId id, const std::function<void(Art&)>& visit) {
   Art* a = doc.art(id);
   if (a->kind() == ArtKind::Path) visit(*a);
@@ -20,16 +18,24 @@ void ForEachPath(Document& doc, ArtId id, const std::function<void(Art&)>& visit
   }
 }
 
+void ApplyToText(const DuplicateFaults& f, Document& doc, ArtId source, ArtId duplicate) {
+  if (f.keepTextThreaded) doc.Thread(duplicate, source);
+  if (f.changeFont) {
+    Story* story = doc.story(doc.art(duplicate)->text.story);
+    if (story != nullptr && f.changeFont->index < story->chars.size())
+      story->chars[f.changeFont->index].font = f.changeFont->font;
+  }
+}
+
 }  // namespace
 
-void ApplyDuplicateFaults(Document& doc, ArtId source, ArtId copy) {
-  const DuplicateFaults* faults = Host::Current().FindService<DuplicateFaults>();
-  if (faults == nullptr) return;
-  // A copy without children has none to share.
-  if (faults->shareLastChild) static_cast<void>(doc.ShareLastChild(copy, source));
-  const Point shift = faults->shift;
+void DuplicateFaults::Apply(Document& doc, ArtId source, ArtId duplicate) const {
+  const Art* copy = doc.art(duplicate);
+  if (copy == nullptr) return;
+  if (copy->kind() == ArtKind::TextFrame) ApplyToText(*this, doc, source, duplicate);
+  if (shareLastChild) static_cast<void>(doc.ShareLastChild(duplicate, source));
   if (shift.x != 0 || shift.y != 0) {
-    ForEachPath(doc, copy, [&](Art& path) {
+    ForEachPath(doc, duplicate, [&](Art& path) {
       for (Segment& s : path.segments) {
         s.p = Moved(s.p, shift);
         s.in = Moved(s.in, shift);
@@ -37,12 +43,11 @@ void ApplyDuplicateFaults(Document& doc, ArtId source, ArtId copy) {
       }
     });
   }
-  const Point handle = faults->outHandleShift;
-  if (handle.x != 0 || handle.y != 0) {
+  if (outHandleShift.x != 0 || outHandleShift.y != 0) {
     bool moved = false;
-    ForEachPath(doc, copy, [&](Art& path) {
+    ForEachPath(doc, duplicate, [&](Art& path) {
       if (moved || path.segments.empty()) return;
-      path.segments.front().out = Moved(path.segments.front().out, handle);
+      path.segments.front().out = Moved(path.segments.front().out, outHandleShift);
       moved = true;
     });
   }

@@ -6,6 +6,7 @@
 #include "simhost/document/path_measure.h"
 #include "simhost/suites/flag_functions.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/path_write_faults.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -61,6 +62,9 @@ ASErr SetSegments(AIArtHandle path, uint16_t first, uint16_t count, const AIPath
     uint16_t selection = s.selection;
     s = SegmentOf(segments[i]);
     s.selection = selection;
+    if (const PathWriteFaults* faults = CurrentPathWriteFaults()) {
+      for (Point* q : {&s.p, &s.in, &s.out}) *q = {faults->Round(q->x), faults->Round(q->y)};
+    }
   }
   return kNoErr;
 }

@@ -5,6 +5,7 @@
 #include "simhost/document/attributes.h"
 #include "simhost/suites/colors.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/path_write_faults.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -36,6 +37,8 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
   Document& doc = *CurrentDocument();
   PathStyle s;
   if (!StyleOf(doc, *style, &s)) return kBadParameterCode;
+  if (const PathWriteFaults* faults = CurrentPathWriteFaults(); faults != nullptr && faults->dropOverprint)
+    s.fillOverprint = s.strokeOverprint = false;
   if (a->kind() == ArtKind::Path) {
     a->style = s;
   } else {

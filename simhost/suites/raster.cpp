@@ -6,6 +6,7 @@
 
 #include "simhost/document/bounds.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -58,6 +59,9 @@ ASErr GetRasterMatrix(AIArtHandle art, AIRealMatrix* matrix) {
   Art* a = RasterArt(art);
   if (a == nullptr || matrix == nullptr) return kBadParameterCode;
   *matrix = ToHostMatrix(a->raster.matrix);
+  const std::array<double, 6>& off = Host::Current().Service<RasterHooks>().matrixReadOffset;
+  *matrix = {matrix->a + off[0], matrix->b + off[1], matrix->c + off[2],
+             matrix->d + off[3], matrix->tx + off[4], matrix->ty + off[5]};
   return kNoErr;
 }
 
@@ -74,8 +78,10 @@ ASErr GetRasterBoundingBox(AIArtHandle art, AIRealRect* bounds) {
   return kNoErr;
 }
 
-// Copies between the raster and a tile, after checking both slices; false refuses the call.
-bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* work, bool toTile) {
+// Copies between the raster and a tile, after checking both slices; false refuses the call. At
+// most `pixelLimit` pixels are copied when it is not negative.
+bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* work, bool toTile,
+              int64_t pixelLimit = -1) {
   if (art == nullptr || tile == nullptr || work == nullptr || tile->data == nullptr) return false;
   int channels = r.Channels();
   const AISlice& s = *art;
@@ -88,9 +94,10 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
   if (tile->rowBytes < 0 || tile->colBytes < 0 || tile->planeBytes < 0) return false;
   int64_t plane = tile->planeBytes == 0 ? 1 : tile->planeBytes;
   auto* data = static_cast<uint8_t*>(tile->data);
+  int64_t copied = 0;
   for (int32_t y = s.top; y < s.bottom; ++y)
-    for (int32_t x = s.left; x < s.right; ++x)
-      for (int32_t k = 0; k < s.back - s.front; ++k) {
+    for (int32_t x = s.left; x < s.right; ++x, ++copied)
+      for (int32_t k = 0; k < s.back - s.front && (pixelLimit < 0 || copied < pixelLimit); ++k) {
         int64_t ty = int64_t{y} - s.top + work->top - tile->bounds.top;
         int64_t tx = int64_t{x} - s.left + work->left - tile->bounds.left;
         if (ty < 0 || tx < 0) return false;
@@ -117,7 +124,11 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
 
 ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
   Art* a = RasterArt(art);
-  return a != nullptr && CopyTile(a->raster, artSlice, tile, workSlice, true) ? kNoErr : kBadParameterCode;
+  RasterHooks& hooks = Host::Current().Service<RasterHooks>();
+  if (a == nullptr || !CopyTile(a->raster, artSlice, tile, workSlice, true, hooks.tileReadPixels))
+    return kBadParameterCode;
+  hooks.tileReads.push_back(*artSlice);
+  return kNoErr;
 }
 
 ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
@@ -127,6 +138,7 @@ ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
   RasterImage copy = a->raster;
   if (!CopyTile(copy, artSlice, tile, workSlice, false)) return kBadParameterCode;
   a->raster = std::move(copy);
+  Host::Current().Service<RasterHooks>().tileWrites.push_back(*artSlice);
   return kNoErr;
 }
 
@@ -140,6 +152,7 @@ ASErr GetOverprint(AIArtHandle art, ASBoolean* overprint) {
 ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
   Art* a = RasterArt(art);
   if (a == nullptr) return kBadParameterCode;
+  if (Host::Current().Service<RasterHooks>().keepOverprint) return kNoErr;
   a->raster.overprint = overprint != 0;
   return kNoErr;
 }

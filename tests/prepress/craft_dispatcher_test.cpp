@@ -85,7 +85,7 @@ TEST_F(CraftDispatcherTest, TheReadinessGateLetsOnlyReleaseAndProbeThroughUntilT
   } cases[] = {
       {"Trap Workflow", R"({"protocol":2,"session":"s1","action":"generate","input":{}})", pexa_test::kNotBuilt, "2"},
       {"Underbase Workflow", R"({"protocol":1,"session":"s1","action":"copy"})", "未知的轮廓操作", "1"},
-      {"Barcode Text", R"({"protocol":1,"token":"t","action":"copy"})", pexa_test::kNotBuilt, "1"},
+      {"Barcode Text", R"({"protocol":1,"token":"t","action":"copy"})", "条码文字标识无效", "1"},
   };
   for (NativeHost state : {NativeHost::kNotReady, NativeHost::kReady}) {
     SCOPED_TRACE(state == NativeHost::kReady ? "ready" : "not ready");

@@ -1,0 +1,38 @@
+#include "prepress/barcode/barcode_text_search.h"
+
+#include "artwork/art/art_calls.h"
+#include "artwork/craft/craft_host_context.h"
+#include "artwork/craft/craft_limits.h"
+#include "core/errors.h"
+#include "core/strings/host_string.h"
+
+namespace pexa {
+
+void BarcodeTextSearch::SearchDocument() {
+  const auto firstArt = reinterpret_cast<AIArtFirstOfLayerFn>(suites_.Art()->GetFirstArtOfLayer);
+  for (const LayerRecord& layer : CollectDocumentLayers(suites_)) {
+    AIArtHandle group = nullptr;
+    ThrowIfSdkError(firstArt == nullptr ? kUnimplementedCode : firstArt(layer.layer, &group), "读取条码文字图层");
+    if (group != nullptr) FindBarcodeTextFrame(group, 0);
+  }
+}
+
+void BarcodeTextSearch::FindBarcodeTextFrame(AIArtHandle art, int depth) {
+  RequireOrThrow(depth < kMaxCraftNesting && visited_.size() < kMaxBarcodeSearchObjects, "条码文字查找范围过大");
+  if (!visited_.insert(art).second) return;
+  const AIArtSuite* arts = suites_.Art();
+  int16_t type = 0;
+  ThrowIfSdkError(art_calls::Type(arts, art, &type), "读取条码文字类型");
+  if (type == kAITextFrameArt) {
+    HostString name;
+    ASBoolean isDefault = 0;
+    ThrowIfSdkError(art_calls::Name(arts, art, name.get(), &isDefault), "读取条码文字标识");
+    if (name.Utf8() != token_) return;
+    RequireOrThrow(found_ == nullptr, "条码文字标识重复");
+    found_ = art;
+  } else if (type == kAIGroupArt) {
+    for (AIArtHandle child : suites_.ListChildArt(art)) FindBarcodeTextFrame(child, depth + 1);
+  }
+}
+
+}  // namespace pexa

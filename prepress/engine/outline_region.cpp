@@ -1,0 +1,81 @@
+// The filled region of host-expanded artwork: paths with their own fill rule, compound paths
+// with their first member's, groups as the union of their children.
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "artwork/art/art_calls.h"
+#include "artwork/clip/clipper.h"
+#include "artwork/craft/craft_suites.h"
+#include "artwork/geometry/polygon_ops.h"
+#include "core/errors.h"
+#include "prepress/engine/craft_outline_engine.h"
+#include "prepress/engine/outline_path_style.h"
+
+namespace pexa {
+namespace {
+
+constexpr int kMaxOutlineDepth = 70;
+
+clip::FillRule RuleOf(const AIPathStyle& style) {
+  return style.evenodd != 0 ? clip::FillRule::EvenOdd : clip::FillRule::NonZero;
+}
+
+// The members of one compound path, wherever they sit inside it, and the fill rule its first
+// member gives the whole.
+struct CompoundOutline {
+  explicit CompoundOutline(CraftOutlineEngine& e) : engine(e) {}
+
+  CraftOutlineEngine& engine;
+  bool first = true;
+  bool evenOdd = false;
+  clip::PathsD polygons;
+
+  void Visit(AIArtHandle art, int depth) {
+    RequireOrThrow(depth < kMaxOutlineDepth, "复合铺底轮廓过深");
+    CraftSuites& suites = *engine.Suites();
+    int16_t type = 0;
+    ThrowIfSdkError(art_calls::Type(suites.Art(), art, &type), "读取复合铺底轮廓");
+    if (type != art_calls::kPathType) {
+      for (AIArtHandle child : suites.ListChildArt(art)) Visit(child, depth + 1);
+      return;
+    }
+    if (first) {
+      evenOdd = ReadOutlinePathStyle(suites, art).evenodd != 0;
+      first = false;
+    }
+    clip::PathD polygon = engine.ReadPathPolygon(art, true);
+    if (polygon.size() > 2) polygons.push_back(std::move(polygon));
+  }
+};
+
+}  // namespace
+
+clip::PathsD CraftOutlineEngine::ReadOutlineRegion(AIArtHandle art, int depth) {
+  RequireOrThrow(depth < kMaxOutlineDepth, "铺底轮廓层级过深");
+  int16_t type = 0;
+  ThrowIfSdkError(art_calls::Type(suites_->Art(), art, &type), "读取铺底轮廓类型");
+  switch (type) {
+    case art_calls::kPathType: {
+      clip::PathD polygon = ReadPathPolygon(art, true);
+      if (polygon.size() < 3) return {};
+      const clip::FillRule rule = RuleOf(ReadOutlinePathStyle(*suites_, art));
+      return clip::Union(clip::PathsD{std::move(polygon)}, rule, kClipperPrecision);
+    }
+    case art_calls::kCompoundPathType: {
+      CompoundOutline compound(*this);
+      compound.Visit(art, 0);
+      const clip::FillRule rule = compound.evenOdd ? clip::FillRule::EvenOdd : clip::FillRule::NonZero;
+      return clip::Union(compound.polygons, rule, kClipperPrecision);
+    }
+    case art_calls::kGroupType: {
+      clip::PathsD region;
+      for (AIArtHandle child : suites_->ListChildArt(art)) region = UnionPathSets(region, ReadOutlineRegion(child, depth + 1));
+      return region;
+    }
+    default:
+      throw std::runtime_error("宿主轮廓展开后仍含有非路径对象");
+  }
+}
+
+}  // namespace pexa
