@@ -73,6 +73,17 @@ class CraftSuites {
   // textRuns, fontSize, fill and stroke. "单个文本框过长，请拆分后识别" past 10000 characters.
   void SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, std::string& fingerprint);
 
+  // The same reading for a snapshot: "源图层快照过大，请拆分后识别" as soon as the text
+  // fingerprint grows past `byteLimit` bytes, so one frame cannot hold more than the snapshot may.
+  void SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, std::string& fingerprint, size_t byteLimit);
+  // The path's style appended to `fingerprint` (paint and clip flags, colours, overprints, stroke
+  // and dash), and given back; fills the item's paint fields when there is one. "描边虚线数据无效"
+  // for a dash outside 0 to 6 values.
+  AIPathStyle FingerprintPathStyle(AIArtHandle art, ArtSnapshotItem* item, std::string& fingerprint);
+  // Whether a copy still has the bounds and, for paths and compound paths, the member paths of
+  // the snapshot item it was made from, each value within 1e-7; throws the first difference.
+  void VerifyCopyGeometry(AIArtHandle copy, const ArtSnapshotItem& item) const;
+
   const SPBasicSuite* Basic() const { return basic_; }
   const AIArtSuite* Art() const { return static_cast<const AIArtSuite*>(art_.Get()); }
   const AIPathSuite* Path() const { return static_cast<const AIPathSuite*>(path_.Get()); }

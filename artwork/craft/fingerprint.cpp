@@ -28,4 +28,19 @@ void AppendFingerprintText(std::string& fingerprint, std::string_view text) {
   fingerprint.append(text);
 }
 
+void AppendFingerprintBounds(std::string& fingerprint, const HostRect& r) {
+  const bool finite = std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) &&
+                      std::isfinite(r.bottom);
+  AppendFingerprintFlag(fingerprint, finite);
+  if (!finite) return;
+  for (double v : {r.left, r.top, r.right, r.bottom}) AppendFingerprintNumber(fingerprint, v);
+}
+
+void AppendFingerprintSegment(std::string& fingerprint, const HostPathSegment& s) {
+  AppendFingerprintPoint(fingerprint, s.p);
+  AppendFingerprintPoint(fingerprint, s.in);
+  AppendFingerprintPoint(fingerprint, s.out);
+  AppendFingerprintFlag(fingerprint, s.corner != 0);
+}
+
 }  // namespace pexa

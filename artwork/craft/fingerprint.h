@@ -31,5 +31,10 @@ void AppendFingerprintPoint(std::string& fingerprint, const HostPoint& point);
 void AppendFingerprintMatrix(std::string& fingerprint, const HostMatrix& matrix);
 // Its length in bytes (8 bytes), then the bytes.
 void AppendFingerprintText(std::string& fingerprint, std::string_view text);
+// Whether the rectangle is finite (1 byte), then its four values when it is: empty art has
+// infinite bounds, which are no number to refuse.
+void AppendFingerprintBounds(std::string& fingerprint, const HostRect& bounds);
+// The segment's anchor, in and out handles, then its corner flag.
+void AppendFingerprintSegment(std::string& fingerprint, const HostPathSegment& segment);
 
 }  // namespace pexa

@@ -6,8 +6,8 @@
 
 namespace pexa {
 
-void FingerprintOpacityMask(CraftSuites& suites, AIMaskRef mask, std::string& fp, size_t& anchors,
-                            size_t& maskObjects, int depth) {
+void FingerprintOpacityMask(CraftSuites& suites, AIMaskRef mask, std::string& fp, SnapshotCounters& counters,
+                            int depth) {
   RequireOrThrow(depth <= kMaxCraftNesting, "不透明蒙版层级过深");
   AppendFingerprintValue(fp, mask);
   if (mask == nullptr) return;
@@ -20,9 +20,7 @@ void FingerprintOpacityMask(CraftSuites& suites, AIMaskRef mask, std::string& fp
   AIArtHandle art = nullptr;
   ThrowIfSdkError(masks->GetArt(mask, &art), "读取不透明蒙版");
   AppendFingerprintValue(fp, art);
-  if (art == nullptr) return;
-  std::unordered_set<AIArtHandle> visited;
-  FingerprintMaskContent(suites, art, depth + 1, visited, anchors, maskObjects, fp);
+  if (art != nullptr) FingerprintMaskContent(suites, art, depth, counters, fp);
 }
 
 }  // namespace pexa

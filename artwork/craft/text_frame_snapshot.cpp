@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "artwork/craft/craft_suites.h"
 #include "artwork/craft/fingerprint.h"
 #include "artwork/craft/text_range_ref.h"
@@ -127,6 +129,11 @@ TextRangeRef CraftSuites::ReadTextRange(AIArtHandle frame) {
 }
 
 void CraftSuites::SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, std::string& fp) {
+  SnapshotTextFrame(frame, item, fp, SIZE_MAX);
+}
+
+void CraftSuites::SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, std::string& fp, size_t byteLimit) {
+  const size_t appendedFrom = fp.size();
   TextRangeRef range = ReadTextRange(frame);
   const ATETextRangeSuite* ranges = Ranges();
   int32_t size = 0;
@@ -167,6 +174,8 @@ void CraftSuites::SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, st
     Counted<ATECharFeaturesRef> chars(features->Release);
     CheckText(ranges->GetUniqueCharFeatures(one.Get(), chars.Out()), "读取文字样式");
     const CharacterPaint c = AppendCharacter(*this, chars.Get(), fp);
+    // A character's colours may be gradients of many stops: the limit is checked as they come.
+    if (fp.size() - appendedFrom > byteLimit) RequireOrThrow(false, "源图层快照过大，请拆分后识别");
     item.textRuns.push_back(c.run);
     // The first visible paints stand for the frame's.
     if (!item.fill.HasPaint() && c.run.fillVisible) item.fill = c.fill;

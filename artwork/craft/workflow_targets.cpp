@@ -69,13 +69,16 @@ std::vector<AIArtHandle> GatherWorkflowTargets(const CraftSuites& suites,
 
   // The comparison throws, so it must be called a bounded number of times: merge sort is stable
   // and never compares an element with itself.
-  std::stable_sort(targets.begin(), targets.end(), [art](AIArtHandle a, AIArtHandle b) {
-    int16_t order = 0;
-    ThrowIfSdkError(reinterpret_cast<AIArtOrderFn>(art->GetArtOrder)(a, b, &order), "读取选区叠放顺序");
-    RequireOrThrow(order == 1 || order == 2, "选区叠放顺序无效");
-    return order == 1;
-  });
+  std::stable_sort(targets.begin(), targets.end(),
+                   [art](AIArtHandle a, AIArtHandle b) { return CompareArtPaintOrder(art, a, b); });
   return targets;
+}
+
+bool CompareArtPaintOrder(const AIArtSuite* art, AIArtHandle first, AIArtHandle second) {
+  int16_t order = kUnknownOrder;
+  ThrowIfSdkError(art_calls::Order(art, first, second, &order), "读取选区叠放顺序");
+  RequireOrThrow(order == kFirstBeforeSecond || order == kSecondBeforeFirst, "选区叠放顺序无效");
+  return order == kFirstBeforeSecond;
 }
 
 }  // namespace pexa

@@ -17,6 +17,10 @@ std::vector<AIArtHandle> GatherWorkflowTargets(const CraftSuites& suites,
                                                const std::vector<WorkflowSelectionItem>& saved,
                                                const std::string& purpose);
 
+// Whether `first` lies in front of `second`, by the host's paint order; "选区叠放顺序无效" when
+// the host reports one inside the other (or no order).
+[[nodiscard]] bool CompareArtPaintOrder(const AIArtSuite* art, AIArtHandle first, AIArtHandle second);
+
 // The document, its scale, and per target its parent, ancestors with their children in order,
 // and its layer; every target's layer must be visible and unlocked.
 std::string FingerprintSelectionContext(const CraftSuites& suites, const std::vector<AIArtHandle>& targets);

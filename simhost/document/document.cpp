@@ -224,10 +224,23 @@ void Document::EraseTree(ArtId id) {
   const Art& a = *art(id);
   std::vector<ArtId> children = a.children();
   ArtId maskArt = a.mask ? a.mask->art : ArtId::None;
-  for (ArtId child : children) EraseTree(child);
+  for (ArtId child : children) {
+    if (art(child) != nullptr && art(child)->parent_ == id) EraseTree(child);  // not a shared child
+  }
   if (maskArt != ArtId::None && art(maskArt) != nullptr) EraseTree(maskArt);
   if (a.kind() == ArtKind::TextFrame) LeaveStory(id);
   state_.arts.erase(id);
+}
+
+bool Document::ShareLastChild(ArtId copy, ArtId source) {
+  Art* to = art(copy);
+  const Art* from = art(source);
+  if (to == nullptr || from == nullptr || to->children_.empty() || from->children_.empty()) return false;
+  const ArtId copied = to->children_.back();
+  Unlink(copied);
+  EraseTree(copied);
+  art(copy)->children_.push_back(from->children_.back());
+  return true;
 }
 
 bool Document::Delete(ArtId id) {

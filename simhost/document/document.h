@@ -77,6 +77,10 @@ class Document {
   ArtId Duplicate(ArtId id, Place place, ArtId target);
   // Deletes art and everything inside it. A layer's own group goes only with its layer.
   bool Delete(ArtId id);
+  // A fault of a broken host's duplicate: the copy's last child is replaced by the source's own
+  // last child, which stays the source's (deleting the copy leaves it alone). False unless both
+  // have children.
+  [[nodiscard]] bool ShareLastChild(ArtId copy, ArtId source);
 
   LayerId LayerOf(ArtId id) const;
   bool IsLayerGroup(ArtId id) const;

@@ -1,7 +1,8 @@
-// Faults of the Art suite's duplication of text frames that a test switches on (a Host service):
-// a duplicate that stays threaded to its source's story, and a duplicate with one character
-// given another font. Off by default; the Art suite applies them to each text frame it
-// duplicates.
+// Faults of the Art suite's duplication that a test switches on (a Host service), so that the
+// checks of working copies are seen to catch them: a text duplicate that stays threaded to its
+// source's story or has one character in another font, a duplicate that shares a child with its
+// source, one shifted as a whole and one with a moved handle. Off by default; the Art suite
+// applies them to each duplicate it makes.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -20,6 +21,12 @@ struct DuplicateFaults {
     std::string font;
   };
   std::optional<CharacterFont> changeFont;
+  // The duplicate's last child is its source's own (a container without children is left alone).
+  bool shareLastChild = false;
+  // Every anchor and handle of every path in the duplicate moves by this.
+  Point shift{0, 0};
+  // The out handle of the first anchor of the duplicate's first path moves by this.
+  Point outHandleShift{0, 0};
 
   void Apply(Document& doc, ArtId source, ArtId duplicate) const;
 };

@@ -84,9 +84,8 @@ class CraftReadersTest : public CraftHostTest {
     AIMaskRef mask = nullptr;
     EXPECT_EQ(craft().Mask()->GetMask(ArtHandle(owner), &mask), kNoErr);
     std::string fp;
-    size_t anchors = 0;
-    size_t objects = 0;
-    FingerprintOpacityMask(craft(), mask, fp, anchors, objects, depth);
+    SnapshotCounters counters;
+    FingerprintOpacityMask(craft(), mask, fp, counters, depth);
     return fp;
   }
   ArtId MaskArt(ArtId owner) { return doc().art(owner)->mask->art; }
