@@ -1,7 +1,8 @@
 // The path style record of a path or compound path as the outline readers and the trap writer
-// read it: fill and stroke paint, colours, overprints and the fill rule.
+// read it, through the same reading as the snapshots, so a style the snapshot refuses (a bad
+// dash, an unreadable colour) is refused here too.
 //
-// Throws "读取路径样式 (SDK <code>)" when the host cannot read it.
+// Throws what CraftSuites::FingerprintPathStyle throws.
 #pragma once
 #include "sdk/ai_messages.h"
 #include "sdk/suites/ai_path_style.h"
@@ -10,6 +11,6 @@ namespace pexa {
 
 class CraftSuites;
 
-AIPathStyle ReadOutlinePathStyle(const CraftSuites& suites, AIArtHandle art);
+AIPathStyle ReadOutlinePathStyle(CraftSuites& suites, AIArtHandle art);
 
 }  // namespace pexa
