@@ -35,40 +35,39 @@ class Rings {
   }
 
   // The points with exactly two edges in and two out, alternating around them, from the
-  // largest y down (then by x), with their edges in counter-clockwise order.
+  // largest y down (then by x), with their edges in counter-clockwise order. Every point has
+  // as many edges in as out, so the edges leaving it tell how many meet there.
   std::vector<std::array<Spoke, 4>> Crossings() const {
-    struct End {
-      Point64 at;
-      size_t edge;
-      bool incoming;
-    };
-    std::vector<End> ends;
-    ends.reserve(2 * edges_.size());
-    for (size_t e = 0; e < edges_.size(); ++e) {
-      ends.push_back({edges_[e].from, e, false});
-      ends.push_back({edges_[e].to, e, true});
-    }
-    const auto sweep_order = [](const Point64& a, const Point64& b) { return a.y > b.y || (a.y == b.y && a.x < b.x); };
-    std::sort(ends.begin(), ends.end(), [&](const End& a, const End& b) { return sweep_order(a.at, b.at); });
+    std::vector<std::pair<Point64, size_t>> starts(edges_.size());
+    for (size_t e = 0; e < edges_.size(); ++e) starts[e] = {edges_[e].from, e};
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) {
+      return a.first.x < b.first.x || (a.first.x == b.first.x && (a.first.y < b.first.y || (a.first.y == b.first.y && a.second < b.second)));
+    });
     std::vector<std::array<Spoke, 4>> crossings;
-    for (size_t i = 0, j; i < ends.size(); i = j) {
-      for (j = i; j < ends.size() && ends[j].at == ends[i].at; ++j) {}
-      if (j - i != 4) continue;
+    for (size_t i = 0, j; i < starts.size(); i = j) {
+      for (j = i; j < starts.size() && starts[j].first == starts[i].first; ++j) {}
+      if (j - i != 2) continue;
+      const Point64& at = starts[i].first;
       std::array<Spoke, 4> spokes;
-      int incoming = 0;
+      const size_t edges[4] = {starts[i].second, starts[i + 1].second, prev_[starts[i].second], prev_[starts[i + 1].second]};
       for (size_t m = 0; m < 4; ++m) {
-        const End& end = ends[i + m];
-        const Edge& edge = edges_[end.edge];
-        const Point64& other = end.incoming ? edge.from : edge.to;
-        spokes[m] = {std::atan2(static_cast<double>(other.y - end.at.y), static_cast<double>(other.x - end.at.x)), end.edge,
-                     end.incoming, other.y > end.at.y};
-        incoming += end.incoming;
+        const bool incoming = m >= 2;
+        const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
+        spokes[m] = {std::atan2(static_cast<double>(other.y - at.y), static_cast<double>(other.x - at.x)), edges[m],
+                     incoming, other.y > at.y};
       }
-      if (incoming != 2) continue;
       std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
       if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
       crossings.push_back(spokes);
     }
+    const auto point = [&](const std::array<Spoke, 4>& spokes) -> const Point64& {
+      const Edge& e = edges_[spokes[0].edge];
+      return spokes[0].incoming ? e.to : e.from;
+    };
+    std::sort(crossings.begin(), crossings.end(), [&](const auto& a, const auto& b) {
+      const Point64 &p = point(a), &q = point(b);
+      return p.y > q.y || (p.y == q.y && p.x < q.x);
+    });
     return crossings;
   }
 
