@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "artwork/clip/crossing_rings.h"
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/winding_repair.h"
 
@@ -113,7 +114,7 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
   if (!RunLibrary(type, rule, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
-  closed = ScalePathsToDouble(rings, inverse_scale_);
+  closed = ScalePathsToDouble(bridge::ArrangeRings(rings), inverse_scale_);
   return true;
 }
 

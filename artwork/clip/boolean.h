@@ -20,7 +20,9 @@ class ClipperD {
 
   // False when the library fails; the outputs are then empty. Empty input, or input of points
   // and slivers only, succeeds with empty outputs. Outer polygons come out with positive area,
-  // holes with negative area, rings touching at a vertex as separate rings.
+  // holes with negative area. Where the outline crosses itself, the path lists keep the filled
+  // wedges apart (a hole touching its outer there is part of the outer's ring) except for a
+  // pocket closed off there, as Clipper2 does; trees keep rings touching at a vertex apart.
   bool Execute(ClipType type, FillRule rule, PathsD& closed);
   bool Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& open);
   bool Execute(ClipType type, FillRule rule, PolyTreeD& tree);

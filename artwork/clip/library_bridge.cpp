@@ -1,7 +1,6 @@
 #include "artwork/clip/library_bridge.h"
 
 #include "artwork/clip/range_error.h"
-#include "artwork/clip/winding_repair.h"
 
 namespace clip::bridge {
 
@@ -54,8 +53,19 @@ bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& sol
     return false;
   }
   solution = FromLibrary(out);
-  RepairOrientation({&paths, nullptr, ClipType::Union, rule}, reverse, solution);
   return true;
+}
+
+bool FillsAnything(const Paths64& paths, FillRule rule) {
+  try {
+    ClipperLib::Clipper clipper;
+    if (!clipper.AddPaths(ToLibrary(paths), ClipperLib::ptSubject, true)) return false;
+    ClipperLib::Paths out;
+    if (!clipper.Execute(ClipperLib::ctUnion, out, ToLibrary(rule))) return true;
+    return !out.empty();
+  } catch (const ClipperLib::clipperException&) {
+    return true;
+  }
 }
 
 }  // namespace clip::bridge

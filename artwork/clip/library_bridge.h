@@ -11,8 +11,14 @@ Paths64 FromLibrary(const ClipperLib::Paths& paths);
 Path64 FromLibrary(const ClipperLib::Path& path);
 ClipperLib::PolyFillType ToLibrary(FillRule rule);
 
-// Union of closed paths under `rule`, outer polygons positive unless `reverse`.
-// Returns false when the library fails.
+// Union of closed paths under `rule`, outer polygons positive unless `reverse`, as the library
+// gives it: for the offsetter's loops under the positive or negative rule, whose rings it
+// orients right (offsets of shapes that share edges and vertices, of all joins, included), so
+// that no search for where they touch is spent on them. Returns false when the library fails.
 bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution);
+
+// Whether some region of the closed paths is filled under `rule` (true when the library fails,
+// so that a caller relying on "nothing filled" stays on the safe side).
+bool FillsAnything(const Paths64& paths, FillRule rule);
 
 }  // namespace clip::bridge

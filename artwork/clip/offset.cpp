@@ -91,6 +91,10 @@ class ClipperOffset::Engine {
 
   bool failed() const { return failed_; }
 
+  // Lets concave joins take the offset edges' crossing where that changes nothing: the input
+  // never winds against its orientation, so nothing else unwinds the region near the vertex.
+  void CrossConcaveJoins(bool drop) { cross_concave_ = drop; }
+
   void OffsetGroup(const Group& group) {
     join_ = group.join;
     reversed_ = group.reversed;
@@ -252,7 +256,14 @@ class ClipperOffset::Engine {
     }
     if (cos_a > -kNearlyFlatCosine && sin_a * group_delta_ < 0) {
       // Concave: go back through the vertex. The loops this makes wind the other way and
-      // vanish in the cleaning union, as do the reversals of over-shrunk paths.
+      // vanish in the cleaning union, as do the reversals of over-shrunk paths. Where the turn
+      // is at most a right angle and the offset edges cross well inside both edges, the
+      // crossing is the whole join: the loop and the vertex would only add work to that union
+      // (on dense outlines, a join of partial rings per vertex, each walking the whole ring).
+      if (cross_concave_ && cos_a >= 0 && OffsetEdgesCrossInside(path, j, k, sin_a)) {
+        Crossing(path, j, k, cos_a);
+        return;
+      }
       Push(path[j], Scaled(normals_[k], group_delta_));
       out_.push_back(path[j]);
       Push(path[j], Scaled(normals_[j], group_delta_));
@@ -270,6 +281,42 @@ class ClipperOffset::Engine {
     } else {
       Square(path, j, k);
     }
+  }
+
+  // Whether |delta * sin| fits in half of each edge at vertex j. It bounds how far the offset
+  // edges reach past their crossing (|delta * tan(a / 2)|, no more for a <= 90 degrees), so the
+  // crossings at both ends of an edge stay in order along its offset.
+  bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a) const {
+    const double reach = 2 * std::fabs(group_delta_ * sin_a);
+    const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
+    const auto length = [](const Point64& a, const Point64& b) {
+      return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+    };
+    return reach <= length(path[k], path[j]) && reach <= length(path[j], next);
+  }
+
+  // Where the two offset edges at vertex j cross, taken between their ends as rounded to the
+  // grid, as the cleaning union would find it. Nearly parallel edges may miss each other once
+  // rounded: their exact crossing is taken then.
+  void Crossing(const Path64& path, size_t j, size_t k, double cos_a) {
+    const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
+    const auto rounded = [&](const Point64& p, const PointD& n) {
+      return PointD(std::round(static_cast<double>(p.x) + n.x * group_delta_),
+                    std::round(static_cast<double>(p.y) + n.y * group_delta_));
+    };
+    const PointD a0 = rounded(path[k], normals_[k]), a1 = rounded(path[j], normals_[k]);
+    const PointD b0 = rounded(path[j], normals_[j]), b1 = rounded(next, normals_[j]);
+    const PointD u = a1 - a0, v = b1 - b0, w = b0 - a1;
+    const double denominator = u.x * v.y - u.y * v.x;
+    if (denominator != 0) {
+      const double t = (w.x * v.y - w.y * v.x) / denominator;  // along u, back from a1
+      const double s = (w.x * u.y - w.y * u.x) / denominator;  // along v, on from b0
+      if (t >= -1 && t <= 0 && s >= 0 && s <= 1) {
+        Push(a1.x + u.x * t, a1.y + u.y * t);
+        return;
+      }
+    }
+    Miter(path, j, k, cos_a);
   }
 
   void Miter(const Path64& path, size_t j, size_t k, double cos_a) {
@@ -349,6 +396,7 @@ class ClipperOffset::Engine {
   double step_sin_ = 0;
   double step_cos_ = 1;
   bool failed_ = false;
+  bool cross_concave_ = false;
   PathD normals_;
   Path64 out_;
 };
@@ -377,6 +425,15 @@ void ClipperOffset::Clear() {
   error_code_ = 0;
 }
 
+bool ClipperOffset::NeverWindsAgainstOrientation() const {
+  Paths64 input;
+  for (const Group& group : groups_) {
+    if (group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed) return false;
+    input.insert(input.end(), group.paths.begin(), group.paths.end());
+  }
+  return !bridge::FillsAnything(input, groups_[0].reversed ? FillRule::Positive : FillRule::Negative);
+}
+
 void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }
 
 void ClipperOffset::Execute(DeltaCallback64 width, Paths64& solution) {
@@ -399,6 +456,7 @@ void ClipperOffset::Run(double delta, const DeltaCallback64* width, Paths64& sol
     for (const Group& group : groups_) raw.insert(raw.end(), group.paths.begin(), group.paths.end());
   } else {
     Engine engine(delta, miter_limit_, arc_tolerance_, width, raw);
+    engine.CrossConcaveJoins(!width && NeverWindsAgainstOrientation());
     for (const Group& group : groups_) {
       engine.OffsetGroup(group);
       if (engine.failed()) {

@@ -1,7 +1,9 @@
 // Offsetting of integer paths: closed polygons grow or shrink, open paths become outlines.
-// Raw offset loops are built per path (concave joins back-tracked through the vertex, convex
-// joins shaped by the join type) and then cleaned by a union under the positive fill rule, or
-// the negative one when the polygons of the first closed group run clockwise.
+// Raw offset loops are built per path (concave joins back-tracked through the vertex, or cut at
+// the offset edges' crossing where the input never winds against its orientation and the turn
+// is gentle, convex joins shaped by the join type) and then cleaned by a union under the
+// positive fill rule, or the negative one when the polygons of the first closed group run
+// clockwise.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -53,6 +55,8 @@ class ClipperOffset {
   class Engine;
 
   void Run(double delta, const DeltaCallback64* width, Paths64& solution);
+  // Whether every group is a set of polygons of one orientation whose windings never go against it.
+  bool NeverWindsAgainstOrientation() const;
 
   double miter_limit_;
   double arc_tolerance_;

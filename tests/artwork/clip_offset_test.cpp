@@ -243,6 +243,34 @@ TEST(ClipOffset, NearReversalSquareCutsStayAtTheOffset) {
     EXPECT_NEAR(TotalArea(Inflate(sliver, -1, join)), -89.788449672, 1e-6) << static_cast<int>(join);
 }
 
+TEST(ClipOffset, DenseOutlinesOffsetIntoOneRing) {
+  // A regular 100,000-gon on the 1e-6 grid: rounding leaves many joins a hair concave whichever
+  // way it is offset, where nearly parallel offset edges must still meet at their crossing.
+  const int n = 100000;
+  const double radius = 250, step = 2 * kPi / n;
+  PathsD circle(1);
+  for (int k = 0; k < n; ++k) circle[0].emplace_back(300 + radius * std::cos(k * step), 400 + radius * std::sin(k * step));
+  const double apothem = radius * std::cos(step / 2), side = 2 * radius * std::sin(step / 2);
+  const double area = n * radius * radius * std::sin(step) / 2;
+  struct Case {
+    double delta;
+    JoinType join;
+    double area;
+  } cases[] = {
+      {2, JoinType::Miter, n * (apothem + 2) * (apothem + 2) * std::tan(step / 2)},
+      // One arc step per join is a bevel.
+      {2, JoinType::Round, area + n * side * 2 + n * 2 * std::sin(step)},
+      {-2, JoinType::Miter, n * (apothem - 2) * (apothem - 2) * std::tan(step / 2)},
+      {-2, JoinType::Round, n * (apothem - 2) * (apothem - 2) * std::tan(step / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.delta << " " << static_cast<int>(c.join));
+    const PathsD result = Inflate(circle, c.delta, c.join);
+    EXPECT_EQ(result.size(), 1u);
+    EXPECT_NEAR(TotalArea(result), c.area, 1e-7 * c.area);
+  }
+}
+
 TEST(ClipOffset, DegenerateInputIsNotAFailure) {
   const PathsD point{{{1, 1}}};
   const PathsD segment{{{1, 1}, {3, 1}}};

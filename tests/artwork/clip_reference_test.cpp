@@ -98,9 +98,12 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     // than Clipper2's with the same vertex count; the cause is not found yet.
     if (c.members.at("id").text == "off-round-tiny-star-at1e-9-d10-p3") tolerance = 5e-6 * std::fabs(expected);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
-    // Rings touching at one vertex come out apart here, where Clipper2 keeps some of them as
-    // one ring: boolean results are compared by what they fill, not by their ring count.
-    if (!boolean) {
+    // Open: these two still come out in a different number of rings than Clipper2's, the cause
+    // not found yet (a snapped union, and precision 0, where Clipper2 snaps to a coarser
+    // power-of-two grid).
+    const std::string id = c.members.at("id").text;
+    const bool ring_count_open = id == "bool-snap-00-union-EvenOdd" || id == "bool-selfx-prec0-union-NonZero";
+    if (!ring_count_open) {
       EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
     }
     const clip::RectD box = clip::GetBounds(result);

@@ -1,0 +1,298 @@
+#include "artwork/clip/crossing_rings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+namespace clip::bridge {
+namespace {
+
+struct Edge {
+  Point64 from, to;
+};
+
+// An edge at a crossing, by the direction in which it leaves the crossing point.
+struct Spoke {
+  double angle;
+  size_t edge;
+  bool incoming;
+  bool below;  // its other end has the larger y: the sweep meets it before the crossing
+};
+
+class Rings {
+ public:
+  explicit Rings(const Paths64& rings) {
+    for (const Path64& ring : rings) {
+      const size_t first = edges_.size();
+      for (size_t i = 0; i < ring.size(); ++i) {
+        edges_.push_back({ring[i], ring[(i + 1) % ring.size()]});
+        next_.push_back(first + (i + 1) % ring.size());
+        ring_.push_back(joins_.size());
+      }
+      joins_.push_back(joins_.size());
+    }
+    prev_.resize(next_.size());
+    for (size_t e = 0; e < next_.size(); ++e) prev_[next_[e]] = e;
+  }
+
+  // The points with exactly two edges in and two out, alternating around them, from the
+  // largest y down (then by x), with their edges in counter-clockwise order. Every point has
+  // as many edges in as out, so the edges leaving it tell how many meet there.
+  std::vector<std::array<Spoke, 4>> Crossings() const {
+    std::vector<std::pair<Point64, size_t>> starts;
+    starts.reserve(edges_.size());
+    for (size_t e = 0; e < edges_.size(); ++e)
+      if (removed_.empty() || !removed_[e]) starts.push_back({edges_[e].from, e});
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) {
+      return a.first.x < b.first.x || (a.first.x == b.first.x && (a.first.y < b.first.y || (a.first.y == b.first.y && a.second < b.second)));
+    });
+    std::vector<std::array<Spoke, 4>> crossings;
+    for (size_t i = 0, j; i < starts.size(); i = j) {
+      for (j = i; j < starts.size() && starts[j].first == starts[i].first; ++j) {}
+      if (j - i != 2) continue;
+      const Point64& at = starts[i].first;
+      std::array<Spoke, 4> spokes;
+      const size_t edges[4] = {starts[i].second, starts[i + 1].second, prev_[starts[i].second], prev_[starts[i + 1].second]};
+      for (size_t m = 0; m < 4; ++m) {
+        const bool incoming = m >= 2;
+        const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
+        spokes[m] = {std::atan2(static_cast<double>(other.y - at.y), static_cast<double>(other.x - at.x)), edges[m],
+                     incoming, other.y > at.y};
+      }
+      std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
+      if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
+      crossings.push_back(spokes);
+    }
+    const auto point = [&](const std::array<Spoke, 4>& spokes) -> const Point64& {
+      const Edge& e = edges_[spokes[0].edge];
+      return spokes[0].incoming ? e.to : e.from;
+    };
+    std::sort(crossings.begin(), crossings.end(), [&](const auto& a, const auto& b) {
+      const Point64 &p = point(a), &q = point(b);
+      return p.y > q.y || (p.y == q.y && p.x < q.x);
+    });
+    return crossings;
+  }
+
+  // Joins the rings on the two sides of every edge that two rings run along both ways: both
+  // edges go, and each ring carries on into the other. A ring running along itself is left so.
+  bool JoinAlongSharedEdges() {
+    // Each edge by its ends in x, y order, so the two ways along an edge sort together.
+    struct Undirected {
+      int64_t x0, y0, x1, y1;
+      size_t edge;
+    };
+    std::vector<Undirected> keys(edges_.size());
+    for (size_t e = 0; e < edges_.size(); ++e) {
+      const Point64 &a = edges_[e].from, &b = edges_[e].to;
+      const bool ordered = a.x < b.x || (a.x == b.x && a.y < b.y);
+      const Point64 &p = ordered ? a : b, &q = ordered ? b : a;
+      keys[e] = {p.x, p.y, q.x, q.y, e};
+    }
+    const auto same = [](const Undirected& a, const Undirected& b) {
+      return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    std::sort(keys.begin(), keys.end(), [](const Undirected& a, const Undirected& b) {
+      return std::tie(a.x0, a.y0, a.x1, a.y1, a.edge) < std::tie(b.x0, b.y0, b.x1, b.y1, b.edge);
+    });
+    removed_.assign(edges_.size(), false);
+    bool joined = false;
+    for (size_t i = 0, j; i < keys.size(); i = j) {
+      for (j = i + 1; j < keys.size() && same(keys[i], keys[j]); ++j) {}
+      for (size_t m = i; m < j; ++m)
+        for (size_t o = m + 1; o < j; ++o) {
+          const size_t e = keys[m].edge, f = keys[o].edge;
+          // Both ways along the edge, from two rings: within one ring they would part it in two.
+          if (removed_[e] || removed_[f] || edges_[e].from != edges_[f].to || Root(ring_[e]) == Root(ring_[f])) continue;
+          const size_t pe = prev_[e], ne = next_[e], pf = prev_[f], nf = next_[f];
+          joins_[Root(ring_[e])] = Root(ring_[f]);
+          next_[pe] = nf, prev_[nf] = pe;
+          next_[pf] = ne, prev_[ne] = pf;
+          removed_[e] = removed_[f] = true;
+          joined = true;
+        }
+    }
+    return joined;
+  }
+
+  // Pairs the edges at a crossing so that the ring turns round a filled wedge, or round an
+  // unfilled one. The filled side of an edge is on its left: counter-clockwise from an
+  // outgoing edge to the next (incoming) one is filled.
+  void Pair(const std::array<Spoke, 4>& spokes, bool round_filled) {
+    for (size_t m = 0; m < 4; ++m) {
+      if (!spokes[m].incoming) continue;
+      const Spoke& out = spokes[round_filled ? (m + 3) % 4 : (m + 1) % 4];
+      next_[spokes[m].edge] = out.edge;
+      prev_[out.edge] = spokes[m].edge;
+    }
+  }
+
+  // Whether, going back from `in` along the rings as they are paired so far, `out` is reached
+  // without leaving the part already swept (y not below the crossing's).
+  bool ClosedBelow(size_t in, size_t out) const {
+    const int64_t y = edges_[in].to.y;
+    for (size_t e = in, steps = 0; steps < edges_.size(); ++steps) {
+      if (edges_[e].from.y < y) return false;
+      e = prev_[e];
+      if (e == out) return true;
+      if (edges_[e].from == edges_[in].to) return false;
+    }
+    return false;
+  }
+
+  Paths64 Traced() const {
+    Paths64 result;
+    std::vector<bool> done(edges_.size(), false);
+    for (size_t start = 0; start < edges_.size(); ++start) {
+      if (done[start] || (!removed_.empty() && removed_[start])) continue;
+      Path64& ring = result.emplace_back();
+      for (size_t e = start; !done[e]; e = next_[e]) {
+        done[e] = true;
+        ring.push_back(edges_[e].from);
+      }
+    }
+    return result;
+  }
+
+ private:
+  std::vector<Edge> edges_;
+  std::vector<size_t> next_, prev_;
+  std::vector<bool> removed_;
+  std::vector<size_t> ring_;   // the input ring of each edge
+  std::vector<size_t> joins_;  // rings joined so far, as a union-find forest
+
+  size_t Root(size_t r) {
+    while (joins_[r] != r) r = joins_[r] = joins_[joins_[r]];
+    return r;
+  }
+};
+
+// Splits edges where an edge of another ring running the other way along the same line starts
+// or ends inside them, so that rings sharing part of an edge share it whole.
+Paths64 SplitAtOverlaps(const Paths64& rings) {
+  using Wide = __int128;
+  struct Along {
+    int64_t dx, dy;  // the line's direction, reduced and pointing right (or up)
+    Wide offset;     // which of its parallels
+    Wide t;          // position of the point along it
+    size_t ring, index;
+    bool forward;
+    Wide t_to;
+  };
+  const auto along = [](size_t ring, size_t index, const Paths64& paths) {
+    const Point64& a = paths[ring][index];
+    const Point64& b = paths[ring][(index + 1) % paths[ring].size()];
+    int64_t dx = b.x - a.x, dy = b.y - a.y;
+    const int64_t g = std::gcd(dx, dy);
+    dx /= g, dy /= g;
+    const bool forward = dx > 0 || (dx == 0 && dy > 0);
+    if (!forward) dx = -dx, dy = -dy;
+    const auto position = [&](const Point64& p) { return static_cast<Wide>(p.x) * dx + static_cast<Wide>(p.y) * dy; };
+    return Along{dx, dy, static_cast<Wide>(dy) * a.x - static_cast<Wide>(dx) * a.y, position(a), ring, index, forward, position(b)};
+  };
+  // Lines by a hash first, so that only the few met both ways are looked at exactly.
+  struct Hashed {
+    uint64_t hash;
+    uint32_t ring, index;
+    bool forward;
+  };
+  std::vector<Hashed> hashed;
+  for (size_t r = 0; r < rings.size(); ++r)
+    for (size_t i = 0; i < rings[r].size(); ++i) {
+      if (rings[r][i] == rings[r][(i + 1) % rings[r].size()]) continue;
+      const Along e = along(r, i, rings);
+      uint64_t h = static_cast<uint64_t>(e.dx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(e.dy) * 0xC2B2AE3D27D4EB4Full;
+      h ^= static_cast<uint64_t>(e.offset) * 0x165667B19E3779F9ull ^ static_cast<uint64_t>(e.offset >> 64);
+      hashed.push_back({h, static_cast<uint32_t>(r), static_cast<uint32_t>(i), e.forward});
+    }
+  std::sort(hashed.begin(), hashed.end(), [](const Hashed& a, const Hashed& b) { return a.hash < b.hash; });
+  std::vector<Along> edges;
+  for (size_t i = 0, j; i < hashed.size(); i = j) {
+    bool both = false;
+    for (j = i; j < hashed.size() && hashed[j].hash == hashed[i].hash; ++j) both = both || hashed[j].forward != hashed[i].forward;
+    if (both)
+      for (size_t m = i; m < j; ++m) edges.push_back(along(hashed[m].ring, hashed[m].index, rings));
+  }
+  if (edges.empty()) return rings;
+  const auto same_line = [](const Along& a, const Along& b) { return a.dx == b.dx && a.dy == b.dy && a.offset == b.offset; };
+  std::sort(edges.begin(), edges.end(), [](const Along& a, const Along& b) {
+    return std::tie(a.dx, a.dy, a.offset) < std::tie(b.dx, b.dy, b.offset);
+  });
+  // Per ring and edge, the points to put inside it.
+  std::vector<std::vector<std::vector<std::pair<Wide, Point64>>>> inserts(rings.size());
+  bool any = false;
+  struct End {
+    Wide t;
+    size_t ring;
+    Point64 at;
+  };
+  std::vector<End> ends[2];  // the ends of the line's backward and forward edges, by position
+  for (size_t i = 0, j; i < edges.size(); i = j) {
+    ends[0].clear(), ends[1].clear();
+    for (j = i; j < edges.size() && same_line(edges[i], edges[j]); ++j) {
+      const Along& e = edges[j];
+      const Path64& ring = rings[e.ring];
+      ends[e.forward].push_back({e.t, e.ring, ring[e.index]});
+      ends[e.forward].push_back({e.t_to, e.ring, ring[(e.index + 1) % ring.size()]});
+    }
+    if (ends[0].empty() || ends[1].empty()) continue;
+    for (std::vector<End>& list : ends)
+      std::sort(list.begin(), list.end(), [](const End& a, const End& b) { return a.t < b.t; });
+    for (size_t m = i; m < j; ++m) {
+      const Along& e = edges[m];
+      const std::vector<End>& opposite = ends[!e.forward];
+      const Wide lo = std::min(e.t, e.t_to), hi = std::max(e.t, e.t_to);
+      auto it = std::upper_bound(opposite.begin(), opposite.end(), lo, [](Wide t, const End& end) { return t < end.t; });
+      for (; it != opposite.end() && it->t < hi; ++it) {
+        // Within one ring the pieces would not be joined: left whole.
+        if (it->ring == e.ring) continue;
+        auto& slots = inserts[e.ring];
+        if (slots.empty()) slots.resize(rings[e.ring].size());
+        // Ordered along the edge's own direction.
+        slots[e.index].push_back({e.t < e.t_to ? it->t : -it->t, it->at});
+        any = true;
+      }
+    }
+  }
+  if (!any) return rings;
+  Paths64 result(rings.size());
+  for (size_t r = 0; r < rings.size(); ++r)
+    for (size_t i = 0; i < rings[r].size(); ++i) {
+      result[r].push_back(rings[r][i]);
+      if (inserts[r].empty()) continue;
+      auto& slot = inserts[r][i];
+      std::sort(slot.begin(), slot.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t k = 0; k < slot.size(); ++k)
+        if (k == 0 || slot[k].second != slot[k - 1].second) result[r].push_back(slot[k].second);
+    }
+  return result;
+}
+
+}  // namespace
+
+Paths64 ArrangeRings(const Paths64& input) {
+  const Paths64 rings = SplitAtOverlaps(input);
+  Rings graph(rings);
+  const bool joined = graph.JoinAlongSharedEdges();
+  const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings();
+  if (crossings.empty() && !joined) return rings;
+  for (const std::array<Spoke, 4>& spokes : crossings) {
+    bool round_filled = true;
+    // The wedge between the two edges the sweep meets first: unfilled when, counter-clockwise,
+    // it runs from an incoming edge to an outgoing one.
+    const auto below = std::count_if(spokes.begin(), spokes.end(), [](const Spoke& s) { return s.below; });
+    for (size_t m = 0; m < 4 && below == 2; ++m) {
+      const Spoke& a = spokes[m];
+      const Spoke& b = spokes[(m + 1) % 4];
+      if (!a.below || !b.below || !a.incoming) continue;
+      if (graph.ClosedBelow(a.edge, b.edge)) round_filled = false;
+    }
+    graph.Pair(spokes, round_filled);
+  }
+  return graph.Traced();
+}
+
+}  // namespace clip::bridge

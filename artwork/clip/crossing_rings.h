@@ -1,0 +1,16 @@
+// Arranges the rings of a boolean result as Clipper2 gives them. Rings that run along the same
+// edge (or part of one) both ways, which the library leaves apart, become one ring. Where the
+// outline crosses itself (two filled wedges opposite each other, four edges) the filled wedges
+// are kept apart, so that an outer polygon and a hole, or two holes, touching there come out as
+// one ring, and two outer pieces as two; but where the unfilled wedge that the sweep (from the
+// largest y down) reaches first is closed off at that point, that pocket is a ring of its own.
+// Vertices where more edges meet keep the rings as they are. The rings must have their filled
+// side on the left (outer polygons positive). Never fails; used inside artwork/clip only.
+#pragma once
+#include "artwork/clip/types.h"
+
+namespace clip::bridge {
+
+Paths64 ArrangeRings(const Paths64& rings);
+
+}  // namespace clip::bridge

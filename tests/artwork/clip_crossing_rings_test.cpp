@@ -1,0 +1,50 @@
+// How boolean results pass through points where their outline crosses itself: filled wedges
+// kept apart, a pocket closed off at the point a ring of its own.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "artwork/clip/crossing_rings.h"
+#include "clip_shapes.h"
+
+namespace {
+
+using clip::Path64;
+using clip::Paths64;
+
+TEST(ClipCrossingRings, FilledWedgesApartPocketsOnTheirOwn) {
+  struct Case {
+    const char* name;
+    Paths64 rings;
+    size_t expected;
+    size_t vertices;  // 0: as many as given
+  };
+  const Path64 square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<Case> cases = {
+      {"squares at a corner", {square, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}}, 2, 0},
+      // The hole touches the tip of a notch in its outer: one ring round both.
+      {"hole at a notch", {{{0, 0}, {10, 0}, {10, 10}, {5, 5}, {0, 10}}, {{5, 5}, {6, 3}, {4, 3}}}, 1, 0},
+      // Holes side by side: the material above and below the point is kept apart, so the
+      // holes are one ring.
+      {"holes side by side", {square, {{5, 5}, {3, 4}, {1, 5}, {3, 6}}, {{5, 5}, {7, 6}, {9, 5}, {7, 4}}}, 2, 0},
+      // Holes one above the other: the one the sweep (from the largest y) finishes at the point
+      // is closed off there.
+      {"holes one above the other", {square, {{5, 5}, {4, 7}, {5, 9}, {6, 7}}, {{5, 5}, {6, 3}, {5, 1}, {4, 3}}}, 3, 0},
+      // Squares sharing an edge, or part of one (split where the other's corner lies on it),
+      // run along it both ways: one ring round both.
+      {"squares sharing an edge", {square, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}}, 1, 6},
+      {"squares sharing part of an edge", {square, {{10, 4}, {20, 4}, {20, 20}, {10, 20}}}, 1, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Paths64 result = clip::bridge::ArrangeRings(c.rings);
+    EXPECT_EQ(result.size(), c.expected);
+    EXPECT_EQ(clip_test::TotalArea(result), clip_test::TotalArea(c.rings));
+    size_t vertices = 0, expected_vertices = 0;
+    for (const Path64& ring : result) vertices += ring.size();
+    for (const Path64& ring : c.rings) expected_vertices += ring.size();
+    EXPECT_EQ(vertices, c.vertices ? c.vertices : expected_vertices);
+  }
+}
+
+}  // namespace
