@@ -7,6 +7,7 @@
 #include "artwork/craft/craft_suites.h"
 #include "sdk/suites/ai_path_style.h"
 #include "tests/artwork/craft_host_test.h"
+#include "tests/support/seven_dash_style.h"
 #include "tests/support/thrown_message.h"
 
 namespace {
@@ -86,16 +87,8 @@ TEST_F(PathStyleFingerprintTest, FillsTheItemsPaintAndAnswersTheStyle) {
   EXPECT_EQ(unstroked.stroke.tintPercent, 100);
 }
 
-AIPathStyleGetPathStyleFn hostGetStyle = nullptr;
-ASErr SevenDashes(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBoolean* second) {
-  const ASErr code = hostGetStyle(art, style, first, second);
-  style->stroke.dash.length = 7;
-  return code;
-}
-
 TEST_F(PathStyleFingerprintTest, RefusesADashOfSevenValues) {
-  hostGetStyle = reinterpret_cast<AIPathStyleGetPathStyleFn>(host().suites().Slot(kAIPathStyleSuite, 13, 23));
-  host().suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&SevenDashes));
+  pexa_test::AnswerSevenDashes(host().suites());
   EXPECT_EQ(ThrownMessage([&] { Fingerprint(Styled()); }), "描边虚线数据无效");
   host().suites().SetFunctionFailure(kAIPathStyleSuite, 13, 23, kBadParameterCode);
   EXPECT_EQ(ThrownMessage([&] { Fingerprint(Styled()); }), "读取路径样式 (SDK 1346458189)");

@@ -13,6 +13,7 @@
 #include "sdk/suites/ai_path.h"
 #include "sdk/suites/ai_path_style.h"
 #include "tests/prepress/outline_engine_host_test.h"
+#include "tests/support/seven_dash_style.h"
 #include "tests/support/thrown_message.h"
 
 namespace pexa {
@@ -224,18 +225,10 @@ TEST_F(OutlineReadersTest, HostFailuresNameTheirStage) {
       false, [&](const pexa_test::BrokenFunction& c) { EXPECT_EQ(ThrownMessage([&] { Region(square); }), c.message); });
 }
 
-AIPathStyleGetPathStyleFn hostGetStyle = nullptr;
-ASErr SevenDashes(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBoolean* second) {
-  const ASErr code = hostGetStyle(art, style, first, second);
-  style->stroke.dash.length = 7;
-  return code;
-}
-
 // The readers read styles as the snapshots do, so they refuse the same broken records.
 TEST_F(OutlineReadersTest, AStyleTheSnapshotRefusesIsRefusedToo) {
   const ArtId square = AddSquare(0, 0, 10);
-  hostGetStyle = reinterpret_cast<AIPathStyleGetPathStyleFn>(host().suites().Slot(kAIPathStyleSuite, 13, 23));
-  host().suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&SevenDashes));
+  pexa_test::AnswerSevenDashes(host().suites());
   EXPECT_EQ(ThrownMessage([&] { Region(square); }), "描边虚线数据无效");
 }
 
