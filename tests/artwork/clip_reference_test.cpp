@@ -94,9 +94,6 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     const bool boolean = c.members.at("op").text != "inflate";
     double tolerance = 1e-6 * std::fabs(expected);
     if (boolean && precision <= 3) tolerance += std::pow(10.0, -precision) * Perimeter(result);
-    // Open: with arcs of 2-unit chords on the 1e-3 grid this star comes out 4.3e-6 smaller
-    // than Clipper2's with the same vertex count; the cause is not found yet.
-    if (c.members.at("id").text == "off-round-tiny-star-at1e-9-d10-p3") tolerance = 5e-6 * std::fabs(expected);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
     // Open: these two still come out in a different number of rings than Clipper2's, the cause
     // not found yet (a snapped union, and precision 0, where Clipper2 snaps to a coarser
