@@ -55,16 +55,20 @@ class Horizontals {
   void Add(const Path64& path) {
     const size_t n = path.size();
     if (n < 3) return;
-    for (size_t i = 0; i < n; ++i) {
+    // Start after an edge that changes height, so that every horizontal run is reached from
+    // the vertex before it; a flat path has none, and no sweep crosses it.
+    size_t start = 0;
+    while (start < n && path[start].y == path[(start + 1) % n].y) ++start;
+    if (start == n) return;
+    bool from_below = false;
+    for (size_t step = 1; step <= n; ++step) {
+      const size_t i = (start + step) % n;
+      const Point64& before = path[(i + n - 1) % n];
       const Point64& a = path[i];
       const Point64& b = path[(i + 1) % n];
+      if (before.y != a.y) from_below = before.y > a.y;
       if (a.y != b.y || a.x == b.x) continue;
-      // The last vertex off this height before the edge.
-      size_t k = i, steps = 0;
-      do k = (k + n - 1) % n; while (path[k].y == a.y && ++steps < n);
-      if (path[k].y == a.y) return;  // a flat path: no sweep crosses it
-      const bool from_a = path[k].y > a.y;
-      runs_.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x), from_a == (b.x > a.x)});
+      runs_.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x), from_below == (b.x > a.x)});
     }
   }
 };
