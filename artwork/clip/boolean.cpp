@@ -114,7 +114,7 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
   if (!RunLibrary(type, rule, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
-  closed = ScalePathsToDouble(bridge::ArrangeRings(rings), inverse_scale_);
+  closed = ScalePathsToDouble(bridge::ArrangeRings(rings, {&subjects_, &clips_}), inverse_scale_);
   return true;
 }
 

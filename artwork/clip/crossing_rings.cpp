@@ -22,6 +22,57 @@ struct Spoke {
   bool below;  // its other end has the larger y: the sweep meets it before the crossing
 };
 
+// The inputs' horizontal edges, each with the way the sweep runs along it: from the end where
+// its path arrives from below (larger y) or, where the path arrives from above, from the other
+// end, as a bound climbing from its lowest point takes the edge. A horizontal spoke of a crossing
+// that points back to where the sweep along its edge began counts as met before the crossing.
+class Horizontals {
+ public:
+  explicit Horizontals(const std::vector<const Paths64*>& inputs) {
+    for (const Paths64* paths : inputs)
+      for (const Path64& path : *paths) Add(path);
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return std::tie(a.y, a.left) < std::tie(b.y, b.left); });
+  }
+
+  // Whether the spoke from `at` along its horizontal edge, towards the larger x if `rightwards`,
+  // runs back to where the sweep along that edge began.
+  bool PointsToStart(const Point64& at, bool rightwards) const {
+    auto it = std::lower_bound(runs_.begin(), runs_.end(), at.y, [](const Run& r, int64_t y) { return r.y < y; });
+    for (; it != runs_.end() && it->y == at.y && it->left <= at.x; ++it) {
+      const bool covers = rightwards ? at.x < it->right : it->left < at.x;
+      if (covers && it->right >= at.x) return it->rightwards != rightwards;
+    }
+    return false;
+  }
+
+ private:
+  struct Run {
+    int64_t y, left, right;
+    bool rightwards;  // the sweep runs along it towards the larger x
+  };
+  std::vector<Run> runs_;
+
+  void Add(const Path64& path) {
+    const size_t n = path.size();
+    if (n < 3) return;
+    // Start after an edge that changes height, so that every horizontal run is reached from
+    // the vertex before it; a flat path has none, and no sweep crosses it.
+    size_t start = 0;
+    while (start < n && path[start].y == path[(start + 1) % n].y) ++start;
+    if (start == n) return;
+    bool from_below = false;
+    for (size_t step = 1; step <= n; ++step) {
+      const size_t i = (start + step) % n;
+      const Point64& before = path[(i + n - 1) % n];
+      const Point64& a = path[i];
+      const Point64& b = path[(i + 1) % n];
+      if (before.y != a.y) from_below = before.y > a.y;
+      if (a.y != b.y || a.x == b.x) continue;
+      runs_.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x), from_below == (b.x > a.x)});
+    }
+  }
+};
+
 class Rings {
  public:
   explicit Rings(const Paths64& rings) {
@@ -41,7 +92,7 @@ class Rings {
   // The points with exactly two edges in and two out, alternating around them, from the
   // largest y down (then by x), with their edges in counter-clockwise order. Every point has
   // as many edges in as out, so the edges leaving it tell how many meet there.
-  std::vector<std::array<Spoke, 4>> Crossings() const {
+  std::vector<std::array<Spoke, 4>> Crossings(const Horizontals& horizontals) const {
     std::vector<std::pair<Point64, size_t>> starts;
     starts.reserve(edges_.size());
     for (size_t e = 0; e < edges_.size(); ++e)
@@ -59,8 +110,9 @@ class Rings {
       for (size_t m = 0; m < 4; ++m) {
         const bool incoming = m >= 2;
         const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
+        const bool below = other.y == at.y ? horizontals.PointsToStart(at, other.x > at.x) : other.y > at.y;
         spokes[m] = {std::atan2(static_cast<double>(other.y - at.y), static_cast<double>(other.x - at.x)), edges[m],
-                     incoming, other.y > at.y};
+                     incoming, below};
       }
       std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
       if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
@@ -273,11 +325,11 @@ Paths64 SplitAtOverlaps(const Paths64& rings) {
 
 }  // namespace
 
-Paths64 ArrangeRings(const Paths64& input) {
+Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& operands) {
   const Paths64 rings = SplitAtOverlaps(input);
   Rings graph(rings);
   const bool joined = graph.JoinAlongSharedEdges();
-  const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings();
+  const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings(Horizontals(operands));
   if (crossings.empty() && !joined) return rings;
   for (const std::array<Spoke, 4>& spokes : crossings) {
     bool round_filled = true;

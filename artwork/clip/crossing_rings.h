@@ -4,13 +4,18 @@
 // are kept apart, so that an outer polygon and a hole, or two holes, touching there come out as
 // one ring, and two outer pieces as two; but where the unfilled wedge that the sweep (from the
 // largest y down) reaches first is closed off at that point, that pocket is a ring of its own.
-// Vertices where more edges meet keep the rings as they are. The rings must have their filled
-// side on the left (outer polygons positive). Never fails; used inside artwork/clip only.
+// Vertices where more edges meet keep the rings as they are. Along a horizontal edge of the
+// operands the sweep runs from one end to the other, so a horizontal spoke pointing back to that
+// end counts as swept before the crossing (without the operands, as swept after it). The rings
+// must have their filled side on the left (outer polygons positive). Never fails; used inside
+// artwork/clip only.
 #pragma once
+#include <vector>
+
 #include "artwork/clip/types.h"
 
 namespace clip::bridge {
 
-Paths64 ArrangeRings(const Paths64& rings);
+Paths64 ArrangeRings(const Paths64& rings, const std::vector<const Paths64*>& operands = {});
 
 }  // namespace clip::bridge

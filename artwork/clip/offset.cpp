@@ -296,8 +296,9 @@ class ClipperOffset::Engine {
   }
 
   // Where the two offset edges at vertex j cross, taken between their ends as rounded to the
-  // grid, as the cleaning union would find it. Nearly parallel edges may miss each other once
-  // rounded: their exact crossing is taken then.
+  // grid, as the cleaning union would find it, and cut toward zero onto the grid as Clipper2
+  // cuts the crossings it finds (rounding would give a slightly smaller outline than its own).
+  // Nearly parallel edges may miss each other once rounded: their exact crossing is taken then.
   void Crossing(const Path64& path, size_t j, size_t k, double cos_a) {
     const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
     const auto rounded = [&](const Point64& p, const PointD& n) {
@@ -312,7 +313,7 @@ class ClipperOffset::Engine {
       const double t = (w.x * v.y - w.y * v.x) / denominator;  // along u, back from a1
       const double s = (w.x * u.y - w.y * u.x) / denominator;  // along v, on from b0
       if (t >= -1 && t <= 0 && s >= 0 && s <= 1) {
-        Push(a1.x + u.x * t, a1.y + u.y * t);
+        Push(std::trunc(a1.x + u.x * t), std::trunc(a1.y + u.y * t));
         return;
       }
     }

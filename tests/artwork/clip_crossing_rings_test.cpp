@@ -1,5 +1,6 @@
 // How boolean results pass through points where their outline crosses itself: filled wedges
-// kept apart, a pocket closed off at the point a ring of its own.
+// kept apart, a pocket closed off at the point a ring of its own, horizontal edges swept from
+// their start.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -44,6 +45,32 @@ TEST(ClipCrossingRings, FilledWedgesApartPocketsOnTheirOwn) {
     for (const Path64& ring : result) vertices += ring.size();
     for (const Path64& ring : c.rings) expected_vertices += ring.size();
     EXPECT_EQ(vertices, c.vertices ? c.vertices : expected_vertices);
+  }
+}
+
+// A hole touching itself where a horizontal edge of the operands crosses a vertical one: below
+// the horizontal one part, above it the other. Which the sweep finishes first depends on the end
+// from which it runs along the horizontal edge, that is on whether the operand's path comes to
+// that edge from below or from above.
+TEST(ClipCrossingRings, HorizontalEdgesAreSweptFromTheirStart) {
+  const Paths64 rings = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+                         {{10, 10}, {6, 10}, {6, 14}, {10, 14}, {10, 10}, {12, 10}, {12, 8}, {10, 8}}};
+  struct Case {
+    const char* name;
+    Paths64 operand;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      // Arriving from below at x = 6, the sweep runs rightwards and closes the lower part first.
+      {"swept rightwards", {{{6, 10}, {12, 10}, {12, 16}, {6, 16}}}, 3},
+      {"swept leftwards", {{{6, 10}, {12, 10}, {12, 4}, {6, 4}}}, 2},
+      {"no operands", {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Paths64 result = clip::bridge::ArrangeRings(rings, {&c.operand});
+    EXPECT_EQ(result.size(), c.expected);
+    EXPECT_EQ(clip_test::TotalArea(result), clip_test::TotalArea(rings));
   }
 }
 

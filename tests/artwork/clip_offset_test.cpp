@@ -243,6 +243,24 @@ TEST(ClipOffset, NearReversalSquareCutsStayAtTheOffset) {
     EXPECT_NEAR(TotalArea(Inflate(sliver, -1, join)), -89.788449672, 1e-6) << static_cast<int>(join);
 }
 
+// The offset edges at the notch cross at (7.75, 12.625) on the unit grid: Clipper2 cuts its
+// crossings toward zero, to (7, 12), where rounding would give (8, 13). Every join agrees.
+TEST(ClipOffset, ConcaveCrossingsAreCutTowardZero) {
+  const PathsD notched{{{0, 0}, {20, 0}, {20, 20}, {8, 10}, {0, 14}}};
+  for (JoinType join : {JoinType::Square, JoinType::Bevel, JoinType::Round, JoinType::Miter}) {
+    SCOPED_TRACE(static_cast<int>(join));
+    const PathsD result = clip::InflatePaths(notched, 2.0, join, EndType::Polygon, 2.0, 0, 0);
+    ASSERT_EQ(result.size(), 1u);
+    bool cut = false, rounded = false;
+    for (const clip::PointD& p : result[0]) {
+      cut = cut || (p.x == 7 && p.y == 12);
+      rounded = rounded || (p.x == 8 && p.y == 13);
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(rounded);
+  }
+}
+
 TEST(ClipOffset, DenseOutlinesOffsetIntoOneRing) {
   // A regular 100,000-gon on the 1e-6 grid: rounding leaves many joins a hair concave whichever
   // way it is offset, where nearly parallel offset edges must still meet at their crossing.

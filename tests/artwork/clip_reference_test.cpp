@@ -94,16 +94,10 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     const bool boolean = c.members.at("op").text != "inflate";
     double tolerance = 1e-6 * std::fabs(expected);
     if (boolean && precision <= 3) tolerance += std::pow(10.0, -precision) * Perimeter(result);
-    // Open: with arcs of 2-unit chords on the 1e-3 grid this star comes out 4.3e-6 smaller
-    // than Clipper2's with the same vertex count; the cause is not found yet.
-    if (c.members.at("id").text == "off-round-tiny-star-at1e-9-d10-p3") tolerance = 5e-6 * std::fabs(expected);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
-    // Open: these two still come out in a different number of rings than Clipper2's, the cause
-    // not found yet (a snapped union, and precision 0, where Clipper2 snaps to a coarser
-    // power-of-two grid).
-    const std::string id = c.members.at("id").text;
-    const bool ring_count_open = id == "bool-snap-00-union-EvenOdd" || id == "bool-selfx-prec0-union-NonZero";
-    if (!ring_count_open) {
+    // Open: at precision 0 Clipper2 snaps to half units (the power of two above 10^precision),
+    // where this case comes out in Clipper2's 8 rings; on the decimal grid it gives 10.
+    if (c.members.at("id").text != "bool-selfx-prec0-union-NonZero") {
       EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
     }
     const clip::RectD box = clip::GetBounds(result);
