@@ -72,6 +72,9 @@ inline ASErr Bounds(const AIArtSuite* s, AIArtHandle art, AIRealRect* bounds) {
 inline ASErr Order(const AIArtSuite* s, AIArtHandle first, AIArtHandle second, int16_t* order) {
   return s->GetArtOrder == nullptr ? kUnimplementedCode : reinterpret_cast<AIArtOrderFn>(s->GetArtOrder)(first, second, order);
 }
+inline ASErr New(const AIArtSuite* s, int16_t type, int16_t paintOrder, AIArtHandle prep, AIArtHandle* made) {
+  return s->NewArt == nullptr ? kUnimplementedCode : reinterpret_cast<AIArtNewFn>(s->NewArt)(type, paintOrder, prep, made);
+}
 // The selection's key object; null when there is none.
 inline ASErr KeyArt(const AIArtSuite* s, AIArtHandle* art) {
   return s->GetKeyArt == nullptr ? kUnimplementedCode : reinterpret_cast<AIArtKeyFn>(s->GetKeyArt)(art);

@@ -7,7 +7,7 @@
 #include "artwork/craft/craft_limits.h"
 #include "artwork/craft/fingerprint.h"
 #include "artwork/craft/mask_content_fingerprint.h"
-#include "artwork/craft/path_calls.h"
+#include "artwork/art/path_calls.h"
 #include "artwork/craft/snapshot_counters.h"
 #include "core/errors.h"
 #include "core/strings/host_string.h"

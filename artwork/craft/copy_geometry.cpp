@@ -3,7 +3,7 @@
 
 #include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_suites.h"
-#include "artwork/craft/path_calls.h"
+#include "artwork/art/path_calls.h"
 #include "artwork/craft/working_copy.h"
 #include "core/errors.h"
 

@@ -7,7 +7,7 @@
 #include "artwork/craft/craft_limits.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/craft/fingerprint.h"
-#include "artwork/craft/path_calls.h"
+#include "artwork/art/path_calls.h"
 #include "core/errors.h"
 
 namespace pexa {

@@ -1,13 +1,13 @@
 #include "artwork/craft/craft_host_context.h"
+
+#include "artwork/art/art_calls.h"
 #include "core/errors.h"
 
 namespace pexa {
 
 AIArtHandle CreateWorkingGroup(const CraftSuites& suites, AIArtHandle container) {
-  const auto newArt = reinterpret_cast<AIArtNewFn>(suites.Art()->NewArt);
   AIArtHandle group = nullptr;
-  ThrowIfSdkError(newArt == nullptr ? kUnimplementedCode : newArt(kAIGroupArt, kPlaceInsideOnTop, container, &group),
-                  "创建铺底工作组");
+  ThrowIfSdkError(art_calls::New(suites.Art(), kAIGroupArt, kPlaceInsideOnTop, container, &group), "创建铺底工作组");
   RequireOrThrow(group != nullptr && IsWithinContainer(suites, group, container), "铺底工作组归属无效");
   return group;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_host_context.h"
 #include "artwork/craft/craft_suites.h"
 #include "core/errors.h"
@@ -80,10 +81,7 @@ int WriteImageTrapThrough(CraftSuites& suites, const AIRasterSuite* raster, AIAr
 
   const AIArtSuite* art = suites.Art();
   AIArtHandle image = nullptr;
-  ASErr made = art->NewArt == nullptr ? kUnimplementedCode
-                                      : reinterpret_cast<AIArtNewFn>(art->NewArt)(kAIRasterArt, kPlaceInsideOnBottom,
-                                                                                container, &image);
-  ThrowIfSdkError(made, "创建图片内部陷印");
+  ThrowIfSdkError(art_calls::New(art, kAIRasterArt, kPlaceInsideOnBottom, container, &image), "创建图片内部陷印");
   RequireOrThrow(image != nullptr && IsWithinContainer(suites, image, container), "图片陷印归属无效");
 
   AIRasterRecord record{};

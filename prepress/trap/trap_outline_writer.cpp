@@ -16,7 +16,7 @@ namespace {
 
 AIArtHandle NewArtInside(const CraftSuites& suites, int16_t type, AIArtHandle container, const char* stage) {
   AIArtHandle made = nullptr;
-  ThrowIfSdkError(SuiteFunction<AIArtNewFn>(suites.Art(), 0)(type, kPlaceInsideOnBottom, container, &made), stage);
+  ThrowIfSdkError(art_calls::New(suites.Art(), type, kPlaceInsideOnBottom, container, &made), stage);
   return made;
 }
 

@@ -1,5 +1,5 @@
-// The "AI Path Suite" functions the craft snapshots and copy checks call, in their argument
-// forms. Each answers the host's code unchanged; a slot the host left empty answers '!IMP'.
+// The "AI Path Suite" functions the art readers call, in their argument forms. Each answers
+// the host's code unchanged; a slot the host left empty answers '!IMP'.
 #pragma once
 #include <cstdint>
 
