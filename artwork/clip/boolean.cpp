@@ -47,7 +47,7 @@ void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_sc
 }  // namespace
 
 ClipperD::ClipperD(int precision)
-    : scale_(ScaleForPrecision(precision)), inverse_scale_(1.0 / scale_) {}
+    : scale_(BooleanScaleForPrecision(precision)), inverse_scale_(1.0 / scale_) {}
 
 void ClipperD::AddSubject(const PathsD& subjects) { Append(subjects_, ScalePathsToInt(subjects, scale_)); }
 

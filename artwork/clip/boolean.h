@@ -1,5 +1,6 @@
 // Boolean operations on double-precision polygons: a clipper object with closed and open
-// subjects, and the one-call forms. Coordinates are scaled by 10^precision to integers.
+// subjects, and the one-call forms. Coordinates are scaled to integers by the power of two
+// above 10^precision, as Clipper2 scales them.
 #pragma once
 #include "artwork/clip/poly_tree.h"
 #include "artwork/clip/range_error.h"

@@ -25,8 +25,12 @@ class Clipper2Exception : public std::runtime_error {
   explicit Clipper2Exception(const char* message) : std::runtime_error(message) {}
 };
 
-// 10^precision; throws kPrecisionError outside -8..8.
+// 10^precision, the offsetter's grid; throws kPrecisionError outside -8..8.
 double ScaleForPrecision(int precision);
+
+// The booleans' grid: the power of two above 10^precision (2 at precision 0, 128 at 2), so
+// that scaling and scaling back are exact in binary; throws kPrecisionError outside -8..8.
+double BooleanScaleForPrecision(int precision);
 
 // True when v is finite and rounds to an integer of magnitude at most kMaxCoord.
 bool ScaledValueInRange(double v);

@@ -9,6 +9,10 @@ double ScaleForPrecision(int precision) {
   return std::pow(10.0, precision);
 }
 
+double BooleanScaleForPrecision(int precision) {
+  return std::ldexp(1.0, std::ilogb(ScaleForPrecision(precision)) + 1);
+}
+
 bool ScaledValueInRange(double v) {
   // Doubles just below 2^61 are 256 apart, so "< 2^61" is exactly "rounds to at most kMaxCoord".
   return std::fabs(v) < 2305843009213693952.0;  // also false for NaN

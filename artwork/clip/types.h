@@ -17,7 +17,7 @@ struct PointD {
   friend constexpr bool operator==(const PointD& a, const PointD& b) = default;
 };
 
-// The integer point the library computes with, in units of 10^-precision.
+// The integer point the library computes with, in grid steps (see the scales in range_error.h).
 struct Point64 {
   int64_t x = 0;
   int64_t y = 0;

@@ -99,10 +99,16 @@ TEST(ClipBoolean, OpenSubjectsAreCutByTheClips) {
   EXPECT_EQ(open.size(), 2u);  // the two pieces outside the square
 }
 
-TEST(ClipBoolean, PrecisionRoundsToItsGrid) {
-  // At precision 0 the corners 0.4 and 9.6 land on 0 and 10.
-  EXPECT_NEAR(TotalArea(clip::Union(PathsD{Rect(0.4, 0.4, 9.6, 9.6)}, FillRule::NonZero, 0)), 100, 0);
-  EXPECT_NEAR(TotalArea(clip::Union(PathsD{Rect(0.4, 0.4, 9.6, 9.6)}, FillRule::NonZero, 6)), 9.2 * 9.2, 1e-9);
+TEST(ClipBoolean, PrecisionRoundsToItsBinaryGrid) {
+  // The grid is the power of two above 10^precision: half units at precision 0, where 0.4
+  // and 9.6 land on 0.5 and 9.5 (a decimal grid would give 0 and 10), and 0.2 and 9.8 on 0 and 10.
+  EXPECT_EQ(TotalArea(clip::Union(PathsD{Rect(0.4, 0.4, 9.6, 9.6)}, FillRule::NonZero, 0)), 81);
+  EXPECT_EQ(TotalArea(clip::Union(PathsD{Rect(0.2, 0.2, 9.8, 9.8)}, FillRule::NonZero, 0)), 100);
+  // 1/128 at precision 2: 0.004 is half a step and rounds away from zero.
+  EXPECT_EQ(TotalArea(clip::Union(PathsD{Rect(0.004, 0.004, 1, 1)}, FillRule::NonZero, 2)), (127.0 / 128) * (127.0 / 128));
+  const double step = std::ldexp(1.0, -20);
+  const double side = (std::round(9.6 / step) - std::round(0.4 / step)) * step;
+  EXPECT_EQ(TotalArea(clip::Union(PathsD{Rect(0.4, 0.4, 9.6, 9.6)}, FillRule::NonZero, 6)), side * side);
   EXPECT_EQ(MessageOf([] { clip::ClipperD clipper(9); }), clip::kPrecisionError);
 }
 

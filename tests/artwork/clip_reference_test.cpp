@@ -91,24 +91,32 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     const int precision = static_cast<int>(c.members.at("precision").number);
     // Clipper2 snaps its booleans to a power-of-two grid and this adapter to a decimal one: at
     // a coarse grid the outlines may each move by up to a grid step.
+    // Both snap booleans to the power of two above 10^precision and offsets to 10^precision;
+    // at a coarse grid the order of the snapped crossings may move an outline by a step.
     const bool boolean = c.members.at("op").text != "inflate";
+    const double step = boolean ? 1 / clip::BooleanScaleForPrecision(precision) : std::pow(10.0, -precision);
     double tolerance = 1e-6 * std::fabs(expected);
-    if (boolean && precision <= 3) tolerance += std::pow(10.0, -precision) * Perimeter(result);
+    if (boolean && precision <= 3) tolerance += step * Perimeter(result);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
-    // Open: at precision 0 Clipper2 snaps to half units (the power of two above 10^precision),
-    // where this case comes out in Clipper2's 8 rings; on the decimal grid it gives 10.
-    if (c.members.at("id").text != "bool-selfx-prec0-union-NonZero") {
-      EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
-    }
+    EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
+    if (result.empty()) continue;
     const clip::RectD box = clip::GetBounds(result);
     const std::vector<JsonValue>& bounds = c.members.at("bounds").items;
-    if (!result.empty()) {
-      const double step = 2 * std::pow(10.0, -precision);
-      EXPECT_NEAR(box.left, bounds.at(0).number, step);
-      EXPECT_NEAR(box.top, bounds.at(1).number, step);
-      EXPECT_NEAR(box.right, bounds.at(2).number, step);
-      EXPECT_NEAR(box.bottom, bounds.at(3).number, step);
+    EXPECT_NEAR(box.left, bounds.at(0).number, 2 * step);
+    EXPECT_NEAR(box.top, bounds.at(1).number, 2 * step);
+    EXPECT_NEAR(box.bottom, bounds.at(3).number, 2 * step);
+    if (c.members.at("id").text == "bool-selfx-prec0-union-NonZero") {
+      // The clip's thin spike reaches out to 422.5 here and ends where Clipper2 gives 419.5:
+      // past that it is narrower than a grid step (0.03 wide at x = 421), so where its tip
+      // stops is below the grid's resolution. Only such a sliver lies beyond Clipper2's bound.
+      const double beyond = bounds.at(2).number + 2 * step;
+      const PathsD past = clip::Intersect(result, PathsD{clip_test::Rect(beyond, box.top, box.right + 1, box.bottom)},
+                                          clip::FillRule::NonZero, 6);
+      EXPECT_GT(box.right, beyond);
+      EXPECT_LT(clip_test::TotalArea(past), step * step);
+      continue;
     }
+    EXPECT_NEAR(box.right, bounds.at(2).number, 2 * step);
   }
 }
 
