@@ -1,7 +1,7 @@
 // What the tools folder offers the other folders and plugin/: the selection tools and their
 // direct marquee, interactive scenes, the live-scene group, the overlay, the invalidation of the
 // document view, and the entry points of their selectors. Codes are the host's; nothing throws
-// but the two services that say so.
+// but the two services and the scene parser that say so.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -23,29 +23,24 @@ struct HMENU__ {
 
 namespace {
 
-struct MenuTable {
-  std::map<HMENU, std::unique_ptr<HMENU__>> live;
-  win32sim::MenuCall failing = win32sim::MenuCall::kCreate;
-  int callsBeforeFailure = -1;  // -1: none fails
-};
-
-MenuTable& Menus() {
-  static MenuTable table;
-  return table;
+// The menus made and not yet destroyed, submenus included.
+std::map<HMENU, std::unique_ptr<HMENU__>>& LiveTable() {
+  static std::map<HMENU, std::unique_ptr<HMENU__>> live;
+  return live;
 }
 
 // True when this call is the one set to fail.
 bool Fails(win32sim::MenuCall call) {
-  MenuTable& t = Menus();
-  if (t.callsBeforeFailure < 0 || t.failing != call) return false;
-  if (t.callsBeforeFailure-- > 0) return false;
+  win32sim::detail::State& s = win32sim::detail::Get();
+  if (s.menuCallsBeforeFailure < 0 || s.failingMenuCall != call) return false;
+  if (s.menuCallsBeforeFailure-- > 0) return false;
   SetError(ERROR_NOT_ENOUGH_MEMORY);
   return true;
 }
 
 HMENU__* Find(HMENU menu) {
-  auto it = Menus().live.find(menu);
-  if (it != Menus().live.end()) return it->second.get();
+  auto it = LiveTable().find(menu);
+  if (it != LiveTable().end()) return it->second.get();
   SetError(ERROR_INVALID_MENU_HANDLE);
   return nullptr;
 }
@@ -57,10 +52,10 @@ const HMENU__::Item* ItemAt(HMENU menu, int position) {
 }
 
 void Destroy(HMENU menu) {
-  auto it = Menus().live.find(menu);
-  if (it == Menus().live.end()) return;
+  auto it = LiveTable().find(menu);
+  if (it == LiveTable().end()) return;
   std::unique_ptr<HMENU__> owned = std::move(it->second);
-  Menus().live.erase(it);
+  LiveTable().erase(it);
   for (const HMENU__::Item& item : owned->items)
     if (item.flags & MF_POPUP) Destroy(reinterpret_cast<HMENU>(item.id));
 }
@@ -68,10 +63,10 @@ void Destroy(HMENU menu) {
 }  // namespace
 
 namespace win32sim {
-int LiveMenus() { return static_cast<int>(Menus().live.size()); }
+int LiveMenus() { return static_cast<int>(LiveTable().size()); }
 void FailMenuCall(MenuCall call, int callsBefore) {
-  Menus().failing = call;
-  Menus().callsBeforeFailure = callsBefore;
+  detail::Get().failingMenuCall = call;
+  detail::Get().menuCallsBeforeFailure = callsBefore;
 }
 }  // namespace win32sim
 
@@ -81,7 +76,7 @@ HMENU WINAPI CreatePopupMenu(void) {
   if (Fails(win32sim::MenuCall::kCreate)) return nullptr;
   auto menu = std::make_unique<HMENU__>();
   HMENU handle = menu.get();
-  Menus().live.emplace(handle, std::move(menu));
+  LiveTable().emplace(handle, std::move(menu));
   return handle;
 }
 
@@ -100,7 +95,7 @@ BOOL WINAPI DestroyMenu(HMENU menu) {
   return TRUE;
 }
 
-BOOL WINAPI IsMenu(HMENU menu) { return Menus().live.count(menu) != 0; }
+BOOL WINAPI IsMenu(HMENU menu) { return LiveTable().count(menu) != 0; }
 
 int WINAPI GetMenuItemCount(HMENU menu) {
   HMENU__* m = Find(menu);

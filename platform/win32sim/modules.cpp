@@ -33,16 +33,12 @@ struct SimModule {
   win32sim::ModuleExports exports;
   int references = 0;
 };
-struct ModuleRegistry {
-  std::map<std::string, std::unique_ptr<SimModule>> byName;
-  bool freeFails = false;
-};
-ModuleRegistry& Modules() {
-  static ModuleRegistry registry;
-  return registry;
+std::map<std::string, std::unique_ptr<SimModule>>& Modules() {
+  static std::map<std::string, std::unique_ptr<SimModule>> byName;
+  return byName;
 }
 SimModule* LoadedModule(HMODULE handle) {
-  for (auto& [name, module] : Modules().byName)
+  for (auto& [name, module] : Modules())
     if (reinterpret_cast<HMODULE>(module.get()) == handle && module->references > 0) return module.get();
   return nullptr;
 }
@@ -50,17 +46,17 @@ SimModule* LoadedModule(HMODULE handle) {
 
 namespace win32sim {
 void RegisterModule(const std::string& fileName, ModuleExports exports) {
-  auto& slot = Modules().byName[fileName];
+  auto& slot = Modules()[fileName];
   if (!slot) slot = std::make_unique<SimModule>();
   slot->exports = std::move(exports);
 }
-void UnregisterModule(const std::string& fileName) { Modules().byName.erase(fileName); }
+void UnregisterModule(const std::string& fileName) { Modules().erase(fileName); }
 int LoadedModuleReferences() {
   int total = 0;
-  for (auto& [name, module] : Modules().byName) total += module->references;
+  for (auto& [name, module] : Modules()) total += module->references;
   return total;
 }
-void SetFreeLibraryFails(bool fail) { Modules().freeFails = fail; }
+void SetFreeLibraryFails(bool fail) { detail::Get().freeLibraryFails = fail; }
 }  // namespace win32sim
 
 extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR path) {
@@ -75,8 +71,8 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR path) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  auto it = Modules().byName.find(entry.name);
-  if (it == Modules().byName.end()) {
+  auto it = Modules().find(entry.name);
+  if (it == Modules().end()) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
@@ -99,7 +95,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE module, const char* name) {
 
 extern "C" BOOL WINAPI FreeLibrary(HMODULE module) {
   SimModule* loaded = LoadedModule(module);
-  if (loaded == nullptr || Modules().freeFails) {
+  if (loaded == nullptr || win32sim::detail::Get().freeLibraryFails) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -60,7 +60,6 @@ void Reset() {
   int open = Get().openDeviceContexts;
   Get() = detail::MakeDefault();
   Get().openDeviceContexts = open;  // contexts still held stay counted
-  FailMenuCall(MenuCall::kCreate, -1);
 }
 
 uint64_t FileTimeFromUnixSeconds(int64_t seconds) {

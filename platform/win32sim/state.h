@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "platform/win32sim/win32sim.h"
 
 namespace win32sim::detail {
 
@@ -18,6 +19,9 @@ struct State {
   DWORD processId = 0;
   uint64_t processCreation = 0;
   bool processTimesFail = false;
+  bool freeLibraryFails = false;
+  MenuCall failingMenuCall = MenuCall::kCreate;
+  int menuCallsBeforeFailure = -1;  // -1: none fails
   int screenDpi = 96;
   int openDeviceContexts = 0;
 };

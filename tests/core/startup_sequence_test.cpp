@@ -53,16 +53,16 @@ TEST(StartupSequence, OnlyANameFailureReachesTheHost) {
     std::string logTail;
   } cases[] = {
       {"all well", 0, 0, 0, 0,
-       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)", "start native(basic)",
-        "register overlay(basic)"},
+       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
+        "start native(basic)", "register overlay(basic)"},
        ""},
       {"name refused", 1394689636, 0, 0, 1394689636, {"reset native", "log versions", "register name(basic)"}, ""},
       {"strings unbound", 0, 1394689636, 0, 0,
        {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "register overlay(basic)"},
        "acquire string suites failed\r\n"},
       {"overlay refused", 0, 0, 5, 0,
-       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)", "start native(basic)",
-        "register overlay(basic)"},
+       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
+        "start native(basic)", "register overlay(basic)"},
        "register overlay annotator failed\r\n"},
   };
   for (const Case& c : cases) {
@@ -83,10 +83,12 @@ TEST(ShutdownSequence, TearsDownEverythingAlsoWithoutABasicSuite) {
   simhost::Host host;
   fake = Fake{};
   pexa::RunShutdownSequence(kFakeSteps, host.Basic());
-  EXPECT_EQ(fake.calls, (Calls{"clear prepress", "stop native", "stop scenes(basic)", "release strings(basic)", "reset native"}));
+  EXPECT_EQ(fake.calls,
+            (Calls{"clear prepress", "stop native", "stop scenes(basic)", "release strings(basic)", "reset native"}));
   fake = Fake{};
   pexa::RunShutdownSequence(kFakeSteps, nullptr);
-  EXPECT_EQ(fake.calls, (Calls{"clear prepress", "stop native", "stop scenes(none)", "release strings(none)", "reset native"}));
+  EXPECT_EQ(fake.calls,
+            (Calls{"clear prepress", "stop native", "stop scenes(none)", "release strings(none)", "reset native"}));
   EXPECT_EQ(host.LogText(), "shutdown\r\nshutdown\r\n");
 }
 

@@ -28,6 +28,17 @@ std::string RunCommand(const std::string& command, int* status) {
   return out;
 }
 
+// The run's own values masked: process ids, host session numbers and durations, in a reply or in
+// a line of replies.jsonl (where the reply's quotes are escaped).
+std::string MaskRunValues(std::string text) {
+  static const std::regex session(R"(p[0-9]+_([0-9]{23}))"), pid(R"(pid(\\?"):[0-9]+)"),
+      host(R"((h[0-9]{18})-[0-9]+)"), duration(R"(durationMs(\\?"):[0-9]+)");
+  text = std::regex_replace(text, session, "pPID_$1");
+  text = std::regex_replace(text, pid, "pid$1:PID");
+  text = std::regex_replace(text, host, "$1-PID");
+  return std::regex_replace(text, duration, "durationMs$1:D");
+}
+
 TEST(SharedLibrary, ExportsOnlyPluginMain) {
   int status = -1;
   std::string out = RunCommand(std::string("nm -D --defined-only ") + PEXA_PLUGIN_PATH + " | awk '{print $NF}'", &status);
@@ -129,8 +140,6 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
-  const std::regex session(R"(p[0-9]+_)"), pid(R"("pid":[0-9]+)"), host(R"((h[0-9]{18})-[0-9]+)"),
-      duration(R"("durationMs":[0-9]+)");
   std::istringstream lines(pexa_test::ReadText(out / "replies.jsonl"));
   std::string line;
   size_t count = 0;
@@ -141,10 +150,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
     ASSERT_LT(count, pexa::kScriptSelectorCount);
     EXPECT_EQ(selector, pexa::ScriptSelectorTable()[count++].selector);
     EXPECT_EQ(record.Find("code")->AsNumber(), 0);
-    std::string reply =
-        std::regex_replace(std::regex_replace(record.Find("reply")->AsString(), session, "pPID_"), pid, R"("pid":PID)");
-    reply = std::regex_replace(reply, host, "$1-PID");
-    reply = std::regex_replace(reply, duration, R"("durationMs":D)");
+    const std::string reply = MaskRunValues(record.Find("reply")->AsString());
     const auto it = built.find(selector);
     EXPECT_EQ(reply, it != built.end() ? it->second : R"({"type":"error","msg":"Not implemented"})");
   }
@@ -175,12 +181,7 @@ TEST(SharedLibrary, DemoScenarioAnswersAsRecorded) {
                  PEXA_PLUGIN_PATH + " >/dev/null 2>&1",
              &status);
   ASSERT_EQ(status, 0);
-  const std::regex session(R"(p[0-9]+_([0-9]{23}))"), pid(R"(pid\\":[0-9]+)"), host(R"((h[0-9]{18})-[0-9]+)"),
-      duration(R"(durationMs\\":[0-9]+)");
-  std::string replies = pexa_test::ReadText(out / "replies.jsonl");
-  replies = std::regex_replace(std::regex_replace(replies, session, "pPID_$1"), pid, R"(pid\":PID)");
-  replies = std::regex_replace(replies, host, "$1-PID");
-  replies = std::regex_replace(replies, duration, R"(durationMs\":D)");
+  const std::string replies = MaskRunValues(pexa_test::ReadText(out / "replies.jsonl"));
   EXPECT_EQ(replies, pexa_test::ReadText(source / "tests/scenarios/demo.replies.jsonl"));
   const std::string document = pexa_test::ReadText(out / "document.json");
   EXPECT_NE(document.find("\"selected\""), std::string::npos);
