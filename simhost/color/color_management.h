@@ -43,7 +43,8 @@ class ColorManagement {
   const std::vector<ColorConversion>& Conversions() const { return conversions_; }
   void ClearConversions() { conversions_.clear(); }
 
-  // The CMYK print profile in use; empty when it could not be opened.
+  // The CMYK print profile's file: $PEXA_CMYK_PROFILE when set, else the one built with the host
+  // (a file that cannot be opened makes every CMYK conversion fail).
   static const std::string& CmykProfilePath();
 
  private:

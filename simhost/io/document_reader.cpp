@@ -308,9 +308,8 @@ class Reader {
       Fields::Fail(where, "expected a colour space and depth the host holds");
     auto pixels = DecodeBase64(f.String("pixels", ""));
     if (!pixels) Fields::Fail(f.At("pixels"), "expected base64");
-    if (pixels->size() != static_cast<size_t>(std::max(0, r.RowBytes())) * static_cast<size_t>(r.height))
-      Fields::Fail(f.At("pixels"), "expected " + std::to_string(static_cast<size_t>(std::max(0, r.RowBytes())) *
-                                                               static_cast<size_t>(r.height)) + " bytes");
+    const size_t bytes = static_cast<size_t>(std::max(0, r.RowBytes())) * static_cast<size_t>(r.height);
+    if (pixels->size() != bytes) Fields::Fail(f.At("pixels"), "expected " + std::to_string(bytes) + " bytes");
     r.pixels = std::move(*pixels);
     return r;
   }

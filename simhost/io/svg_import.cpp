@@ -1,6 +1,5 @@
 #include "simhost/io/svg_import.h"
 
-#include <cairo.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -28,6 +27,12 @@ Matrix Compose(const Matrix& outer, const Matrix& inner) { return Multiply(inner
 std::string Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
   return b == std::string_view::npos ? "" : std::string(s.substr(b, e - b + 1));
+}
+
+// The first number of a list, or `otherwise` when it starts with none.
+double FirstNumber(std::string_view text, double otherwise) {
+  std::vector<double> v = ParseSvgNumbers(text);
+  return v.empty() ? otherwise : v[0];
 }
 
 // A length in user units (CSS pixels); `percentOf` for percentages.
@@ -217,11 +222,11 @@ class Importer {
     for (const pugi::xml_node& s : withStops.children("stop")) {
       auto p = Properties(s);
       std::string offset = p.count("offset") ? p["offset"] : "0";
-      double at = Trim(offset).ends_with("%") ? Length(offset, 1).value_or(0) : ParseSvgNumbers(offset).empty() ? 0 : ParseSvgNumbers(offset)[0];
+      double at = Trim(offset).ends_with("%") ? Length(offset, 1).value_or(0) : FirstNumber(offset, 0);
       at = std::max(last, std::clamp(at, 0.0, 1.0));  // offsets never go back
       last = at;
       Rgba c = ParseColor(p.count("stop-color") ? p["stop-color"] : "black").value_or(Rgba{});
-      double opacity = p.count("stop-opacity") ? ParseSvgNumbers(p["stop-opacity"]).empty() ? 1 : ParseSvgNumbers(p["stop-opacity"])[0] : 1;
+      double opacity = p.count("stop-opacity") ? FirstNumber(p["stop-opacity"], 1) : 1;
       out.stops.push_back({at * 100, 50, Color::Rgb(c.r, c.g, c.b), std::clamp(opacity, 0.0, 1.0)});
     }
     GradientId result = GradientId::None;
@@ -302,7 +307,7 @@ class Importer {
     if (auto v = get("stroke-linecap")) s.cap = *v == "round" ? LineCap::Round : *v == "square" ? LineCap::Projecting : LineCap::Butt;
     if (auto v = get("stroke-linejoin"))
       s.join = *v == "round" ? LineJoin::Round : *v == "bevel" ? LineJoin::Bevel : LineJoin::Miter;
-    if (auto v = get("stroke-miterlimit")) s.miterLimit = ParseSvgNumbers(*v).empty() ? 4 : ParseSvgNumbers(*v)[0];
+    if (auto v = get("stroke-miterlimit")) s.miterLimit = FirstNumber(*v, 4);
     if (auto v = get("stroke-dasharray")) s.dash = Trim(*v) == "none" ? std::vector<double>{} : ParseSvgNumbers(*v);
     if (auto v = get("stroke-dashoffset")) s.dashOffset = Length(*v, 100).value_or(0);
     if (auto v = get("fill-rule")) s.evenOdd = Trim(*v) == "evenodd";
@@ -320,8 +325,7 @@ class Importer {
   static double Opacity(const std::map<std::string, std::string>& p) {
     auto it = p.find("opacity");
     if (it == p.end()) return 1;
-    auto v = ParseSvgNumbers(it->second);
-    return v.empty() ? 1 : std::clamp(v[0], 0.0, 1.0);
+    return std::clamp(FirstNumber(it->second, 1), 0.0, 1.0);
   }
 
   void Children(const pugi::xml_node& n, ArtId container, const Ctm& ctm, const Style& style) {
@@ -452,8 +456,7 @@ class Importer {
     for (const pugi::xpath_node& t : n.select_nodes(".//text()")) content += t.node().value();
     content = Trim(content);
     if (content.empty()) return ArtId::None;
-    double x = ParseSvgNumbers(p["x"]).empty() ? 0 : ParseSvgNumbers(p["x"])[0];
-    double y = ParseSvgNumbers(p["y"]).empty() ? 0 : ParseSvgNumbers(p["y"])[0];
+    double x = FirstNumber(p["x"], 0), y = FirstNumber(p["y"], 0);
     ArtId frame = doc_->NewTextFrame(TextType::Point, Place::InsideTop, container);
     Art& a = *doc_->art(frame);
     // Text space (y up) to the element's space (y down), then to the page.

@@ -1,12 +1,9 @@
 #include "simhost/render/cmyk_profile.h"
 
-#include <lcms2.h>
-
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
-#include "simhost/render/display_color.h"
+#include "simhost/render/screen_transform.h"
 
 namespace simhost {
 
@@ -21,27 +18,14 @@ std::string FindProfile() {
   return "";
 }
 
-struct Transform {
+struct CmykScreen {
   std::string path = FindProfile();
-  cmsHTRANSFORM transform = nullptr;
-  Transform() {
-    if (path.empty()) return;
-    cmsHPROFILE cmyk = cmsOpenProfileFromFile(path.c_str(), "r");
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    if (cmyk != nullptr && srgb != nullptr)
-      transform = cmsCreateTransform(cmyk, TYPE_CMYK_DBL, srgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC,
-                                     cmsFLAGS_NOCACHE);
-    if (cmyk != nullptr) cmsCloseProfile(cmyk);
-    if (srgb != nullptr) cmsCloseProfile(srgb);
-  }
-  ~Transform() {
-    if (transform != nullptr) cmsDeleteTransform(transform);
-  }
+  ScreenTransform transform{path.empty() ? nullptr : cmsOpenProfileFromFile(path.c_str(), "r"), TYPE_CMYK_DBL};
 };
 
-const Transform& Shared() {
-  static Transform t;
-  if (t.transform == nullptr)
+const CmykScreen& Shared() {
+  static const CmykScreen t;
+  if (!t.transform.valid())
     throw std::runtime_error("no CMYK profile: install libgs10-common (Ghostscript's default_cmyk.icc)");
   return t;
 }
@@ -50,11 +34,8 @@ const Transform& Shared() {
 
 Rgb CmykToScreen(double c, double m, double y, double k) {
   // lcms2 counts floating-point inks in percent.
-  double ink[4] = {c * 100, m * 100, y * 100, k * 100};
-  double rgb[3] = {0, 0, 0};
-  cmsDoTransform(Shared().transform, ink, rgb, 1);
-  auto unit = [](double v) { return v > 0 ? std::min(v, 1.0) : 0.0; };
-  return {unit(rgb[0]), unit(rgb[1]), unit(rgb[2])};
+  const double ink[4] = {c * 100, m * 100, y * 100, k * 100};
+  return Shared().transform.Apply(ink);
 }
 
 const std::string& CmykProfilePath() { return Shared().path; }

@@ -1,6 +1,5 @@
 // Outlining through the Art Converter and Expand suites: stroke outlines with the area of their
 // joins, caps and dashes, and glyph outlines with the area of the font's own curves.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -17,6 +16,7 @@
 #include "simhost/document/stroke_outline.h"
 #include "simhost/suites/handles.h"
 #include "tests/simhost/host_suites_fixture.h"
+#include "tests/simhost/matched_font.h"
 
 namespace {
 
@@ -128,17 +128,11 @@ TEST_F(ArtConverterTest, AFilledStrokedPathKeepsItsFillBesideTheStrokeOutline) {
 
 // The area of a glyph as FreeType holds its curves, in em.
 double FreeTypeArea(const char* family, char32_t character) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* file = nullptr;
-  FcPatternGetString(match, FC_FILE, 0, &file);
+  const pexa_test::MatchedFont font = pexa_test::MatchFont(family);
   FT_Library ft;
   FT_Init_FreeType(&ft);
   FT_Face face;
-  FT_New_Face(ft, reinterpret_cast<const char*>(file), 0, &face);
+  FT_New_Face(ft, font.file.c_str(), font.index, &face);
   FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
   struct Sum {
     double twice = 0;
@@ -171,8 +165,6 @@ double FreeTypeArea(const char* family, char32_t character) {
   double em = face->units_per_EM;
   FT_Done_Face(face);
   FT_Done_FreeType(ft);
-  FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
   return sum.twice / 2 / (em * em);
 }
 

@@ -10,25 +10,14 @@
 #include "sdk/suites/ai_gradient.h"
 #include "simhost/render/renderer.h"
 #include "simhost/suites/handles.h"
-#include "simhost/suites/unicode_strings.h"
-#include "tests/support/test_env.h"
+#include "tests/simhost/host_suites_fixture.h"
 
 namespace {
 
-class GradientSuiteTest : public pexa_test::HostTest {
+class GradientSuiteTest : public pexa_test::HostSuitesTest {
  protected:
   void SetUp() override {
-    const void* table = nullptr;
-    ASSERT_EQ(host().Basic()->AcquireSuite(kAIGradientSuite, kAIGradientSuiteVersion11, &table), kNoErr);
-    suite = static_cast<const AIGradientSuite*>(table);
-  }
-  void TearDown() override {
-    host().Basic()->ReleaseSuite(kAIGradientSuite, kAIGradientSuiteVersion11);
-    for (AIUnicodeStringHandle s : strings_) host().Service<simhost::UnicodeStrings>().Dispose(s);
-  }
-  AIUnicodeStringHandle String(const std::string& text) {
-    strings_.push_back(host().Service<simhost::UnicodeStrings>().Make(text));
-    return strings_.back();
+    ASSERT_NE(suite = Acquire<AIGradientSuite>(kAIGradientSuite, kAIGradientSuiteVersion11), nullptr);
   }
   static AIGradientStop Stop(double ramp, double mid, double gray, double opacity = 1) {
     AIGradientStop s{};
@@ -41,7 +30,6 @@ class GradientSuiteTest : public pexa_test::HostTest {
   }
 
   const AIGradientSuite* suite = nullptr;
-  std::vector<AIUnicodeStringHandle> strings_;
 };
 
 TEST_F(GradientSuiteTest, NamedGradientsAreFoundAndTheirStopsKeptInRampOrder) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "simhost/suites/unicode_strings.h"
 #include "tests/support/test_env.h"
 
 namespace pexa_test {
@@ -12,6 +13,7 @@ namespace pexa_test {
 class HostSuitesTest : public HostTest {
  protected:
   void TearDown() override {
+    for (AIUnicodeStringHandle s : strings_) host().Service<simhost::UnicodeStrings>().Dispose(s);
     for (const auto& [name, version] : acquired_) host().Basic()->ReleaseSuite(name, version);
     EXPECT_EQ(host().Outstanding(), std::vector<std::string>{});
   }
@@ -22,9 +24,15 @@ class HostSuitesTest : public HostTest {
     acquired_.emplace_back(name, version);
     return static_cast<const Suite*>(table);
   }
+  // A host string holding `text`, disposed of at the end.
+  AIUnicodeStringHandle String(const std::string& text) {
+    strings_.push_back(host().Service<simhost::UnicodeStrings>().Make(text));
+    return strings_.back();
+  }
 
  private:
   std::vector<std::pair<const char*, int32_t>> acquired_;
+  std::vector<AIUnicodeStringHandle> strings_;
 };
 
 }  // namespace pexa_test

@@ -8,25 +8,15 @@
 #include "sdk/suites/ai_placed.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/unicode_strings.h"
-#include "tests/support/test_env.h"
+#include "tests/simhost/host_suites_fixture.h"
 
 namespace {
 
-class PlacedSuiteTest : public pexa_test::HostTest {
+class PlacedSuiteTest : public pexa_test::HostSuitesTest {
  protected:
   void SetUp() override {
-    const void* table = nullptr;
-    ASSERT_EQ(host().Basic()->AcquireSuite(kAIPlacedSuite, kAIPlacedSuiteVersion9, &table), kNoErr);
-    placed = static_cast<const AIPlacedSuite*>(table);
+    ASSERT_NE(placed = Acquire<AIPlacedSuite>(kAIPlacedSuite, kAIPlacedSuiteVersion9), nullptr);
     art = simhost::ArtHandle(host().document().NewArt(simhost::ArtKind::Placed, simhost::Place::InsideTop));
-  }
-  void TearDown() override {
-    host().Basic()->ReleaseSuite(kAIPlacedSuite, kAIPlacedSuiteVersion9);
-    for (AIUnicodeStringHandle s : strings_) host().Service<simhost::UnicodeStrings>().Dispose(s);
-  }
-  AIUnicodeStringHandle String(const std::string& text) {
-    strings_.push_back(host().Service<simhost::UnicodeStrings>().Make(text));
-    return strings_.back();
   }
   // A 2 x 1 PNG: an opaque red pixel and a half-transparent blue one.
   std::string WritePng() {
@@ -43,7 +33,6 @@ class PlacedSuiteTest : public pexa_test::HostTest {
 
   const AIPlacedSuite* placed = nullptr;
   AIArtHandle art = nullptr;
-  std::vector<AIUnicodeStringHandle> strings_;
 };
 
 TEST_F(PlacedSuiteTest, ALinkedPngIsReadAndEmbedsAsRasterArtWithItsPixels) {

@@ -10,23 +10,18 @@
 #include "sdk/suites/ai_raster.h"
 #include "simhost/render/renderer.h"
 #include "simhost/suites/handles.h"
-#include "tests/support/test_env.h"
+#include "tests/simhost/host_suites_fixture.h"
 
 namespace {
 
-class RasterSuiteTest : public pexa_test::HostTest {
+class RasterSuiteTest : public pexa_test::HostSuitesTest {
  protected:
   void SetUp() override {
-    const void* table = nullptr;
-    ASSERT_EQ(host().Basic()->AcquireSuite(kAIRasterSuite, kAIRasterSuiteVersion, &table), kNoErr);
-    raster = static_cast<const AIRasterSuite*>(table);
-    ASSERT_EQ(host().Basic()->AcquireSuite(kAIArtSuite, 19, &table), kNoErr);
-    stamp = reinterpret_cast<AIArtTimeStampFn>(static_cast<const AIArtSuite*>(table)->GetContentTimeStamp);
+    ASSERT_NE(raster = Acquire<AIRasterSuite>(kAIRasterSuite, kAIRasterSuiteVersion), nullptr);
+    const AIArtSuite* artSuite = Acquire<AIArtSuite>(kAIArtSuite, 19);
+    ASSERT_NE(artSuite, nullptr);
+    stamp = reinterpret_cast<AIArtTimeStampFn>(artSuite->GetContentTimeStamp);
     art = simhost::ArtHandle(host().document().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideTop));
-  }
-  void TearDown() override {
-    host().Basic()->ReleaseSuite(kAIRasterSuite, kAIRasterSuiteVersion);
-    host().Basic()->ReleaseSuite(kAIArtSuite, 19);
   }
   void Make(int32_t width, int32_t height, int16_t space, int16_t bits) {
     AIRasterRecord r{0, {0, 0, width, height}, 0, space, bits, 255};

@@ -1,6 +1,5 @@
 // The host's text engine through its suites: shaping as HarfBuzz shapes, threading between
 // frames, per-character features read back as set, and counted handles.
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <hb.h>
 
@@ -22,6 +21,7 @@
 #include "simhost/suites/handles.h"
 #include "simhost/suites/text_refs.h"
 #include "tests/simhost/host_suites_fixture.h"
+#include "tests/simhost/matched_font.h"
 
 namespace {
 
@@ -144,17 +144,9 @@ struct Reference {
 };
 
 Reference ShapeWithHarfBuzz(const char* family, const std::u16string& text, double size) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* file = nullptr;
-  int index = 0;
-  FcPatternGetString(match, FC_FILE, 0, &file);
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  hb_blob_t* blob = hb_blob_create_from_file(reinterpret_cast<const char*>(file));
-  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index));
+  const pexa_test::MatchedFont matched = pexa_test::MatchFont(family);
+  hb_blob_t* blob = hb_blob_create_from_file(matched.file.c_str());
+  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(matched.index));
   hb_font_t* font = hb_font_create(face);
   unsigned upem = hb_face_get_upem(face);
   hb_buffer_t* buffer = hb_buffer_create();
@@ -177,8 +169,6 @@ Reference ShapeWithHarfBuzz(const char* family, const std::u16string& text, doub
   hb_font_destroy(font);
   hb_face_destroy(face);
   hb_blob_destroy(blob);
-  FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
   return ref;
 }
 

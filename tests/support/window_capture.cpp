@@ -5,19 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "simhost/ui/user_input.h"
+
 namespace pexa_test {
 namespace {
 
 [[noreturn]] void Fail(const char* step) {
   throw std::runtime_error(std::string(step) + " failed (Windows error " + std::to_string(GetLastError()) + ")");
-}
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
 }
 
 template <typename T>
@@ -28,10 +22,10 @@ void Put(std::ofstream& out, T value) {
 }  // namespace
 
 WindowCapture CaptureWindow(HWND window) {
-  PumpMessages();
+  simhost::PumpMessages();
   if (!RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN))
     Fail("RedrawWindow");
-  PumpMessages();
+  simhost::PumpMessages();
   RECT client{};
   if (!GetClientRect(window, &client)) Fail("GetClientRect");
   WindowCapture capture;
