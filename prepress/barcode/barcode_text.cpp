@@ -67,13 +67,6 @@ std::string Fingerprint(CraftSuites& suites, AIArtHandle frame) {
   return fingerprint;
 }
 
-std::string ArtName(const AIArtSuite* art, AIArtHandle handle, const char* stage) {
-  HostString name;
-  ASBoolean isDefault = 0;
-  ThrowIfSdkError(art_calls::Name(art, handle, name.get(), &isDefault), stage);
-  return name.Utf8();
-}
-
 struct MarkedFrame {
   AIArtHandle frame = nullptr;
   AIArtHandle container = nullptr;
@@ -105,7 +98,7 @@ void MakeCopy(CraftSuites& suites, const BarcodeTextSearch& search, const Marked
 
   HostString name(copyName);
   ThrowIfSdkError(reinterpret_cast<AIArtSetTextFn>(art->SetArtName)(duplicate, name.get()), "标记条码文字副本");
-  RequireOrThrow(ArtName(art, duplicate, "标记条码文字副本") == copyName, "条码文字副本命名校验失败");
+  RequireOrThrow(ReadArtName(art, duplicate, "标记条码文字副本") == copyName, "条码文字副本命名校验失败");
 
   suites.RestoreWorkflowSelection(saved.items, saved.layer);
   RequireOrThrow(Fingerprint(suites, frame) == marked.fingerprint, "条码原文字发生变化");

@@ -8,6 +8,13 @@
 
 namespace pexa {
 
+std::string ReadArtName(const AIArtSuite* art, AIArtHandle handle, const char* stage) {
+  HostString name;
+  ASBoolean isDefault = 0;
+  ThrowIfSdkError(art_calls::Name(art, handle, name.get(), &isDefault), stage);
+  return name.Utf8();
+}
+
 void BarcodeTextSearch::SearchDocument() {
   const auto firstArt = reinterpret_cast<AIArtFirstOfLayerFn>(suites_.Art()->GetFirstArtOfLayer);
   for (const LayerRecord& layer : CollectDocumentLayers(suites_)) {
@@ -24,10 +31,7 @@ void BarcodeTextSearch::FindBarcodeTextFrame(AIArtHandle art, int depth) {
   int16_t type = 0;
   ThrowIfSdkError(art_calls::Type(arts, art, &type), "读取条码文字类型");
   if (type == kAITextFrameArt) {
-    HostString name;
-    ASBoolean isDefault = 0;
-    ThrowIfSdkError(art_calls::Name(arts, art, name.get(), &isDefault), "读取条码文字标识");
-    if (name.Utf8() != token_) return;
+    if (ReadArtName(arts, art, "读取条码文字标识") != token_) return;
     RequireOrThrow(found_ == nullptr, "条码文字标识重复");
     found_ = art;
   } else if (type == kAIGroupArt) {

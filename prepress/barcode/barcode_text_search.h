@@ -1,7 +1,8 @@
 // The search for the one text frame whose art name is a barcode token, over every layer's art
 // (hidden and locked included). It remembers every object it visited, so that a sublayer met
 // both as a child of its parent layer's group and as a layer is walked once, and so that a
-// duplicate can be told from the document's own objects.
+// duplicate can be told from the document's own objects. The copy reads its duplicate's name
+// back the same way the search reads names.
 //
 // Throws "<stage> (SDK <code>)" for a failed host call, "条码文字查找范围过大" past 200000 objects
 // or 60 levels, "条码文字标识重复" for a second frame with the token, and the child-list limit of
@@ -16,6 +17,9 @@
 namespace pexa {
 
 inline constexpr size_t kMaxBarcodeSearchObjects = 200000;
+
+// The art's name as UTF-8; a failed host call throws "<stage> (SDK <code>)".
+std::string ReadArtName(const AIArtSuite* art, AIArtHandle handle, const char* stage);
 
 class BarcodeTextSearch {
  public:

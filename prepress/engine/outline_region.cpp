@@ -28,7 +28,7 @@ struct CompoundOutline {
 
   CraftOutlineEngine& engine;
   bool first = true;
-  bool evenOdd = false;
+  clip::FillRule rule = clip::FillRule::NonZero;
   clip::PathsD polygons;
 
   void Visit(AIArtHandle art, int depth) {
@@ -41,7 +41,7 @@ struct CompoundOutline {
       return;
     }
     if (first) {
-      evenOdd = ReadOutlinePathStyle(suites, art).evenodd != 0;
+      rule = RuleOf(ReadOutlinePathStyle(suites, art));
       first = false;
     }
     clip::PathD polygon = engine.ReadPathPolygon(art, true);
@@ -65,8 +65,7 @@ clip::PathsD CraftOutlineEngine::ReadOutlineRegion(AIArtHandle art, int depth) {
     case art_calls::kCompoundPathType: {
       CompoundOutline compound(*this);
       compound.Visit(art, 0);
-      const clip::FillRule rule = compound.evenOdd ? clip::FillRule::EvenOdd : clip::FillRule::NonZero;
-      return clip::Union(compound.polygons, rule, kClipperPrecision);
+      return clip::Union(compound.polygons, compound.rule, kClipperPrecision);
     }
     case art_calls::kGroupType: {
       clip::PathsD region;

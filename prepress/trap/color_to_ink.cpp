@@ -1,7 +1,6 @@
 #include "prepress/trap/color_to_ink.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/errors.h"
 #include "prepress/trap/color_kinds.h"
@@ -97,11 +96,7 @@ Ink ColorToInk(CraftSuites& suites, TrapCms& cms, const TrapSettings& settings, 
     ink.richBlack = !ink.spot && black + 1e-7 >= settings.blackThreshold &&
                     (hostKind == HostColorKind::FourColor || hostKind == HostColorKind::Custom) && under > 0.005;
     if (ink.richBlack && settings.pullback) {
-      AIColor blackOnly;
-      std::memset(&blackOnly, 0, sizeof blackOnly);
-      blackOnly.kind = kFourColor;
-      blackOnly.c.f = {0, 0, 0, black};
-      ink.blackLab = cms.MeasureLab(blackOnly);
+      ink.blackLab = cms.MeasureLab(FourColorOf(0, 0, 0, black));
     }
   }
   return ink;

@@ -32,12 +32,16 @@ bool RegionHasNoInk(const Ink& ink) {
   return true;
 }
 
-AIColor SampleBytesToColor(const uint8_t bytes[5]) {
+AIColor FourColorOf(double cyan, double magenta, double yellow, double black) {
   AIColor color;
   std::memset(&color, 0, sizeof color);
   color.kind = kFourColor;
-  color.c.f = {bytes[1] / 255.0, bytes[2] / 255.0, bytes[3] / 255.0, bytes[4] / 255.0};
+  color.c.f = {cyan, magenta, yellow, black};
   return color;
+}
+
+AIColor SampleBytesToColor(const uint8_t bytes[5]) {
+  return FourColorOf(bytes[1] / 255.0, bytes[2] / 255.0, bytes[3] / 255.0, bytes[4] / 255.0);
 }
 
 }  // namespace pexa

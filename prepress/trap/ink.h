@@ -51,6 +51,9 @@ constexpr uint64_t kBlackPlate = 3;
 // True when no plate holds more than 1e-8 and the region is neither an image nor unsupported.
 [[nodiscard]] bool RegionHasNoInk(const Ink& ink);
 
+// A four-colour host colour of the given inks (0 to 1), every other byte of the record zero.
+[[nodiscard]] AIColor FourColorOf(double cyan, double magenta, double yellow, double black);
+
 // A four-colour host colour from ACMYK pixel bytes (alpha ignored, each ink / 255).
 [[nodiscard]] AIColor SampleBytesToColor(const uint8_t bytes[5]);
 

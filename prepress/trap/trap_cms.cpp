@@ -1,23 +1,12 @@
 #include "prepress/trap/trap_cms.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/errors.h"
 #include "prepress/trap/color_kinds.h"
+#include "prepress/trap/ink.h"
 
 namespace pexa {
-namespace {
-
-AIColor FourColor(double c, double m, double y, double k) {
-  AIColor color;
-  std::memset(&color, 0, sizeof color);
-  color.kind = kFourColor;
-  color.c.f = {c, m, y, k};
-  return color;
-}
-
-}  // namespace
 
 TrapCms::TrapCms(CraftSuites& bundle, bool on) : suites(bundle), enabled(on) {
   if (!enabled) return;
@@ -89,7 +78,7 @@ AIColor TrapCms::SeparateToFourColor(int32_t space, const AISampleComponent inpu
   AIColorConvertOptions options{0};
   ThrowIfSdkError(Conversion()->ConvertSampleColor(space, input, kAICMYKColorSpace, output, &options, nullptr), stage);
   for (float v : output) RequireOrThrow(std::isfinite(v) && v >= 0 && v <= 1, "CMS 返回无效的 CMYK 分色值");
-  return FourColor(output[0], output[1], output[2], output[3]);
+  return FourColorOf(output[0], output[1], output[2], output[3]);
 }
 
 AIColor TrapCms::ToProcessColor(const AIColor& color) {
@@ -99,7 +88,7 @@ AIColor TrapCms::ToProcessColor(const AIColor& color) {
     double values[4] = {};
     ThrowIfSdkError(suites.CustomColor()->GetCustomColorAppearance(color.c.c.color, color.c.c.tint, &space, values),
                     "读取全局印刷色的实际网点");
-    if (space == kCustomFourColor) return FourColor(values[0], values[1], values[2], values[3]);
+    if (space == kCustomFourColor) return FourColorOf(values[0], values[1], values[2], values[3]);
     RequireOrThrow(space == kCustomThreeColor || space == kCustomLabColor, "CMS 未返回有效印刷色");
     // RGB and Lab definitions print as the document's separation of what the colour management
     // takes in (a Lab one as its Lab, not its screen colour).
@@ -116,7 +105,7 @@ AIColor TrapCms::ToProcessColor(const AIColor& color) {
     case HostColorKind::FourColor:
       return color;
     case HostColorKind::Gray:
-      return FourColor(0, 0, 0, color.c.g.gray);
+      return FourColorOf(0, 0, 0, color.c.g.gray);
     case HostColorKind::ThreeColor: {
       const AIThreeColorStyle& rgb = color.c.rgb;
       AISampleComponent input[4] = {static_cast<float>(rgb.red), static_cast<float>(rgb.green),

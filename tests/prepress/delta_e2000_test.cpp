@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
+
+#include "tests/support/thrown_message.h"
 
 namespace pexa {
 namespace {
+
+using pexa_test::ThrownMessage;
 
 struct Pair {
   LabColor first;
@@ -88,18 +91,9 @@ TEST(DeltaE2000, RefusesValuesOutsideTheLabRange) {
     SCOPED_TRACE(std::to_string(c.lab.L) + " " + std::to_string(c.lab.a) + " " + std::to_string(c.lab.b));
     EXPECT_EQ(IsValidLab(c.lab), c.valid);
     for (bool first : {true, false}) {
-      LabColor other{50, 0, 0};
-      auto call = [&] { return first ? DeltaE2000(c.lab, other) : DeltaE2000(other, c.lab); };
-      if (c.valid) {
-        EXPECT_NO_THROW(call());
-      } else {
-        try {
-          call();
-          ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-          EXPECT_STREQ(e.what(), "CMS 返回的 Lab 色值无效");
-        }
-      }
+      const LabColor other{50, 0, 0};
+      EXPECT_EQ(ThrownMessage([&] { (void)(first ? DeltaE2000(c.lab, other) : DeltaE2000(other, c.lab)); }),
+                c.valid ? "" : "CMS 返回的 Lab 色值无效");
     }
   }
 }

@@ -30,11 +30,7 @@ AIColor Color(int32_t kind) {
   c.kind = kind;
   return c;
 }
-AIColor Cmyk(double c, double m, double y, double k) {
-  AIColor color = Color(kFourColor);
-  color.c.f = {c, m, y, k};
-  return color;
-}
+AIColor Cmyk(double c, double m, double y, double k) { return FourColorOf(c, m, y, k); }
 AIColor Rgb(double r, double g, double b) {
   AIColor color = Color(kThreeColor);
   color.c.rgb = {r, g, b};

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "prepress/trap/ink.h"
 #include "prepress/trap/trap_outline_writer.h"
 #include "sdk/suites/ai_path.h"
 #include "sdk/suites/ai_path_style.h"
@@ -24,13 +24,7 @@ using simhost::ArtHandle;
 using simhost::ArtId;
 using simhost::ArtIdOf;
 
-AIColor Cmyk(double c, double m, double y, double k) {
-  AIColor color;
-  std::memset(&color, 0, sizeof color);
-  color.kind = kFourColor;
-  color.c.f = {c, m, y, k};
-  return color;
-}
+AIColor Cmyk(double c, double m, double y, double k) { return FourColorOf(c, m, y, k); }
 
 // n distinct points on a circle.
 clip::PathD Ring(size_t n) {

@@ -2,20 +2,12 @@
 // index is its place in the list; colours appended by sampling come after.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "prepress/trap/trap_run_context.h"
 
 namespace pexa {
 namespace {
 
-AIColor Cyan(double c) {
-  AIColor color;
-  std::memset(&color, 0, sizeof color);
-  color.kind = kFourColor;
-  color.c.f = {c, 0, 0, 0};
-  return color;
-}
+AIColor Cyan(double c) { return FourColorOf(c, 0, 0, 0); }
 
 TEST(TrapRunContextTest, ARegionsColourIndexIsItsPlaceWhileRegionsAreCollected) {
   TrapSettings settings;
