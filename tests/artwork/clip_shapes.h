@@ -19,6 +19,15 @@ inline double TotalArea(const clip::PathsD& paths) {
   return sum;
 }
 
+// The summed lengths of the closed outlines.
+inline double TotalPerimeter(const clip::PathsD& paths) {
+  double sum = 0;
+  for (const clip::PathD& path : paths)
+    for (size_t i = 0, prev = path.size() - 1; i < path.size(); prev = i++)
+      sum += std::hypot(path[i].x - path[prev].x, path[i].y - path[prev].y);
+  return sum;
+}
+
 inline double TotalArea(const clip::Paths64& paths) {
   double sum = 0;
   for (const clip::Path64& path : paths) sum += clip::Area(path);
