@@ -1,6 +1,7 @@
 // Shapes and sums shared by the polygon library tests.
 #pragma once
 #include <cmath>
+#include <cstddef>
 
 #include "artwork/clip/clipper.h"
 
@@ -17,6 +18,12 @@ inline double TotalArea(const clip::PathsD& paths) {
   double sum = 0;
   for (const clip::PathD& path : paths) sum += clip::Area(path);
   return sum;
+}
+
+inline size_t VertexCount(const clip::PathsD& paths) {
+  size_t n = 0;
+  for (const clip::PathD& path : paths) n += path.size();
+  return n;
 }
 
 // The summed lengths of the closed outlines.
