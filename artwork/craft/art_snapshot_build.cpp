@@ -19,8 +19,6 @@ constexpr const char* kTooComplex = "图层过于复杂，请拆分后识别（�
 constexpr int32_t kStateAttrs = art_calls::kLockedAttr | art_calls::kHiddenAttr;
 constexpr double kFullOpacity = 0.9999;
 
-enum ItemKind : int32_t { kLayerKind = 0, kGroupKind, kPathKind, kCompoundKind, kTextKind, kOtherKind };
-
 int32_t KindOf(int16_t type, bool layerGroup) {
   if (layerGroup) return kLayerKind;
   switch (type) {
