@@ -75,6 +75,11 @@ inline ASErr Order(const AIArtSuite* s, AIArtHandle first, AIArtHandle second, i
 inline ASErr New(const AIArtSuite* s, int16_t type, int16_t paintOrder, AIArtHandle prep, AIArtHandle* made) {
   return s->NewArt == nullptr ? kUnimplementedCode : reinterpret_cast<AIArtNewFn>(s->NewArt)(type, paintOrder, prep, made);
 }
+// With the option the craft fingerprints ask for.
+inline ASErr ContentTimeStamp(const AIArtSuite* s, AIArtHandle art, uint64_t* stamp) {
+  auto fn = reinterpret_cast<AIArtTimeStampFn>(s->GetContentTimeStamp);
+  return fn == nullptr ? kUnimplementedCode : fn(art, 4, stamp);
+}
 // The selection's key object; null when there is none.
 inline ASErr KeyArt(const AIArtSuite* s, AIArtHandle* art) {
   return s->GetKeyArt == nullptr ? kUnimplementedCode : reinterpret_cast<AIArtKeyFn>(s->GetKeyArt)(art);

@@ -1,5 +1,6 @@
-// The "AI Path Suite" functions the art readers call, in their argument forms. Each answers
-// the host's code unchanged; a slot the host left empty answers '!IMP'.
+// The "AI Path Suite" functions the art readers and the workflow selection call, in their
+// argument forms. Each answers the host's code unchanged; a slot the host left empty answers
+// '!IMP'.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +24,14 @@ inline ASErr Closed(const AIPathSuite* s, AIArtHandle path, ASBoolean* closed) {
 inline ASErr Guide(const AIPathSuite* s, AIArtHandle path, ASBoolean* guide) {
   auto fn = reinterpret_cast<AIPathGetFlagFn>(s->GetPathGuide);
   return fn == nullptr ? kUnimplementedCode : fn(path, guide);
+}
+inline ASErr SegmentSelected(const AIPathSuite* s, AIArtHandle path, uint16_t index, uint16_t* state) {
+  auto fn = reinterpret_cast<AIPathGetSegmentSelectedFn>(s->GetPathSegmentSelected);
+  return fn == nullptr ? kUnimplementedCode : fn(path, index, state);
+}
+inline ASErr SetSegmentSelected(const AIPathSuite* s, AIArtHandle path, uint16_t index, uint16_t state) {
+  auto fn = reinterpret_cast<AIPathSetSegmentSelectedFn>(s->SetPathSegmentSelected);
+  return fn == nullptr ? kUnimplementedCode : fn(path, index, state);
 }
 inline ASErr Area(const AIPathSuite* s, AIArtHandle path, double* area) {
   auto fn = reinterpret_cast<AIPathMeasureFn>(s->GetPathArea);

@@ -36,8 +36,11 @@ struct TextRun {
   bool strokeVisible = false;
 };
 
+// What an ArtSnapshotItem records.
+enum ItemKind : int32_t { kLayerKind = 0, kGroupKind, kPathKind, kCompoundKind, kTextKind, kOtherKind };
+
 struct ArtSnapshotItem {
-  int32_t kind = 5;  // 0 layer, 1 group, 2 path, 3 compound path, 4 text frame, 5 other
+  int32_t kind = kOtherKind;  // an ItemKind
   int32_t parentIndex = -1;
   AIArtHandle art = nullptr;
   std::vector<int32_t> childIndices;
@@ -63,7 +66,7 @@ struct ArtSnapshotItem {
   std::string textFingerprint;
 
   // Layers and groups: the walk lists their children.
-  bool IsContainer() const { return kind == 0 || kind == 1; }
+  bool IsContainer() const { return kind == kLayerKind || kind == kGroupKind; }
 };
 
 // One layer of the document's layer tree.

@@ -17,10 +17,7 @@ namespace {
 
 constexpr const char* kTooComplex = "图层过于复杂，请拆分后识别（最多 20000 个对象）";
 constexpr int32_t kStateAttrs = art_calls::kLockedAttr | art_calls::kHiddenAttr;
-constexpr int32_t kContentStampOption = 4;
 constexpr double kFullOpacity = 0.9999;
-
-enum ItemKind : int32_t { kLayerKind = 0, kGroupKind, kPathKind, kCompoundKind, kTextKind, kOtherKind };
 
 int32_t KindOf(int16_t type, bool layerGroup) {
   if (layerGroup) return kLayerKind;
@@ -97,9 +94,7 @@ class SnapshotWalk {
       case kTextKind: AppendText(art, item, fp); break;
       case kOtherKind: {
         uint64_t stamp = 0;
-        auto stampOf = reinterpret_cast<AIArtTimeStampFn>(arts->GetContentTimeStamp);
-        ThrowIfSdkError(stampOf == nullptr ? kUnimplementedCode : stampOf(art, kContentStampOption, &stamp),
-                        "读取选区内容状态");
+        ThrowIfSdkError(art_calls::ContentTimeStamp(arts, art, &stamp), "读取选区内容状态");
         AppendFingerprintValue(fp, stamp);
         break;
       }

@@ -26,7 +26,7 @@ void CraftSuites::VerifyCopyGeometry(AIArtHandle copy, const ArtSnapshotItem& it
   RequireOrThrow(Near(bounds.left, was.left) && Near(bounds.top, was.top) && Near(bounds.right, was.right) &&
                      Near(bounds.bottom, was.bottom),
                  "UV 副本边界发生变化");
-  if (item.kind != 2 && item.kind != 3) return;
+  if (item.kind != kPathKind && item.kind != kCompoundKind) return;
   const std::vector<AIArtHandle> members = CollectCopyMemberPaths(*this, copy);
   RequireOrThrow(members.size() == item.paths.size(), "UV 副本子路径数量不一致");
   std::vector<AIPathSegment> segments;

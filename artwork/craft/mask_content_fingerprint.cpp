@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kTooComplex = "不透明蒙版过于复杂或层级循环";
 constexpr int32_t kStateAttrs = art_calls::kLockedAttr | art_calls::kHiddenAttr;
-constexpr int32_t kContentStampOption = 4;
 
 // One mask art's walk: a visited set of its own, the counters and fingerprint of the snapshot.
 class MaskContentWalk {
@@ -58,9 +57,7 @@ class MaskContentWalk {
       AppendFingerprintText(fp_, text);
     } else if (type != art_calls::kGroupType && type != art_calls::kCompoundPathType) {
       uint64_t stamp = 0;
-      auto stampOf = reinterpret_cast<AIArtTimeStampFn>(arts->GetContentTimeStamp);
-      ThrowIfSdkError(stampOf == nullptr ? kUnimplementedCode : stampOf(art, kContentStampOption, &stamp),
-                      "读取不透明蒙版内容时间戳");
+      ThrowIfSdkError(art_calls::ContentTimeStamp(arts, art, &stamp), "读取不透明蒙版内容时间戳");
       AppendFingerprintValue(fp_, stamp);
     }
     CheckSnapshotBytes(counters_, fp_.size());

@@ -39,8 +39,6 @@ class Counted {
   Ref ref_ = nullptr;
 };
 
-void CheckText(ATEErr code, const char* stage) { ThrowIfSdkError(code, stage); }
-
 // Appends the paint's colour (a none colour when unassigned or null) and gives its PaintColor.
 PaintColor AppendTextPaint(CraftSuites& suites, bool assigned, ATEApplicationPaintRef paint, const char* stage,
                            std::string& fp) {
@@ -60,12 +58,12 @@ PaintColor AppendPaintState(CraftSuites& suites, ATECharFeaturesRef features, Fe
                             FeaturePaintFn getColor, const char* colorStage, std::string& fp) {
   ATEBool8 assigned = 0;
   ATEBool8 on = 0;
-  CheckText(getOn(features, &assigned, &on), "读取文字样式");
+  ThrowIfSdkError(getOn(features, &assigned, &on), "读取文字样式");
   AppendFingerprintFlag(fp, assigned);
   AppendFingerprintFlag(fp, on);
   Counted<ATEApplicationPaintRef> color(
       static_cast<const ATEApplicationPaintSuite*>(gTextEngineSuites.applicationPaint)->Release);
-  CheckText(getColor(features, &assigned, color.Out()), "读取文字样式");
+  ThrowIfSdkError(getColor(features, &assigned, color.Out()), "读取文字样式");
   AppendFingerprintFlag(fp, assigned);
   const PaintColor paint = AppendTextPaint(suites, assigned, color.Get(), colorStage, fp);
   return on != 0 ? paint : PaintColor{};
@@ -83,16 +81,17 @@ CharacterPaint AppendCharacter(CraftSuites& suites, ATECharFeaturesRef features,
   ATEBool8 assigned = 0;
 
   double size = 0;
-  CheckText(f->GetFontSize(features, &assigned, &size), stage);
+  ThrowIfSdkError(f->GetFontSize(features, &assigned, &size), stage);
   AppendFingerprintFlag(fp, assigned);
   if (assigned) AppendFingerprintNumber(fp, size);
 
-  Counted<ATEFontRef> font(static_cast<const ATEFontSuite*>(gTextEngineSuites.font)->Release);
-  CheckText(f->GetFont(features, &assigned, font.Out()), stage);
+  const auto* fonts = static_cast<const ATEFontSuite*>(gTextEngineSuites.font);
+  Counted<ATEFontRef> font(fonts->Release);
+  ThrowIfSdkError(f->GetFont(features, &assigned, font.Out()), stage);
   AppendFingerprintFlag(fp, assigned);
   if (assigned && font.Get() != nullptr) {
     uint64_t identity = 0;
-    CheckText(static_cast<const ATEFontSuite*>(gTextEngineSuites.font)->GetIdentity(font.Get(), &identity), "读取字体");
+    ThrowIfSdkError(fonts->GetIdentity(font.Get(), &identity), "读取字体");
     AppendFingerprintValue(fp, identity);
   }
 
@@ -102,15 +101,15 @@ CharacterPaint AppendCharacter(CraftSuites& suites, ATECharFeaturesRef features,
 
   // The overprints give their value before the assigned flag.
   ATEBool8 overprint = 0;
-  CheckText(f->GetFillOverprint(features, &assigned, &overprint), stage);
+  ThrowIfSdkError(f->GetFillOverprint(features, &assigned, &overprint), stage);
   AppendFingerprintFlag(fp, overprint);
   AppendFingerprintFlag(fp, assigned);
-  CheckText(f->GetStrokeOverprint(features, &assigned, &overprint), stage);
+  ThrowIfSdkError(f->GetStrokeOverprint(features, &assigned, &overprint), stage);
   AppendFingerprintFlag(fp, overprint);
   AppendFingerprintFlag(fp, assigned);
 
   double lineWidth = 0;
-  CheckText(f->GetLineWidth(features, &assigned, &lineWidth), stage);
+  ThrowIfSdkError(f->GetLineWidth(features, &assigned, &lineWidth), stage);
   AppendFingerprintFlag(fp, assigned);
   if (assigned) AppendFingerprintNumber(fp, lineWidth);
 
@@ -138,13 +137,13 @@ void CraftSuites::SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, st
   const ATETextRangeSuite* ranges = Ranges();
   int32_t size = 0;
   int32_t start = 0;
-  CheckText(ranges->GetSize(range.Get(), &size), "读取文字范围");
-  CheckText(ranges->GetStart(range.Get(), &start), "读取文字范围");
+  ThrowIfSdkError(ranges->GetSize(range.Get(), &size), "读取文字范围");
+  ThrowIfSdkError(ranges->GetStart(range.Get(), &start), "读取文字范围");
   RequireOrThrow(size >= 0 && size <= kMaxFrameCharacters, "单个文本框过长，请拆分后识别");
 
   std::vector<ATEUnicode> text(static_cast<size_t>(size) + 1);
   int32_t read = 0;
-  CheckText(ranges->GetContents(range.Get(), text.data(), size + 1, &read), "读取文字内容");
+  ThrowIfSdkError(ranges->GetContents(range.Get(), text.data(), size + 1, &read), "读取文字内容");
   RequireOrThrow(read >= 0 && read <= size, "文字内容读取不完整");
   AppendFingerprintValue(fp, read);
   for (int32_t i = 0; i < read; ++i) AppendFingerprintValue(fp, text[static_cast<size_t>(i)]);
@@ -153,29 +152,29 @@ void CraftSuites::SnapshotTextFrame(AIArtHandle frame, ArtSnapshotItem& item, st
   Counted<ATETextFrameRef> engineFrame(frames->Release);
   ThrowIfSdkError(TextFrame()->GetATETextFrame(frame, engineFrame.Out()), "读取文字变换");
   AIRealMatrix matrix{};
-  CheckText(frames->GetMatrix(engineFrame.Get(), &matrix), "读取文字变换");
+  ThrowIfSdkError(frames->GetMatrix(engineFrame.Get(), &matrix), "读取文字变换");
   AppendFingerprintMatrix(fp, matrix);
 
   const ATECharFeaturesSuite* features = Features();
   {
     Counted<ATECharFeaturesRef> whole(features->Release);
-    CheckText(ranges->GetUniqueCharFeatures(range.Get(), whole.Out()), "读取文字样式");
+    ThrowIfSdkError(ranges->GetUniqueCharFeatures(range.Get(), whole.Out()), "读取文字样式");
     ATEBool8 assigned = 0;
     double fontSize = 0;
-    CheckText(features->GetFontSize(whole.Get(), &assigned, &fontSize), "读取文字样式");
+    ThrowIfSdkError(features->GetFontSize(whole.Get(), &assigned, &fontSize), "读取文字样式");
     item.fontSize = assigned ? fontSize : 0;
   }
 
   ATETextRangeRef cloned = nullptr;
-  CheckText(ranges->Clone(range.Get(), &cloned), "读取文字范围");
+  ThrowIfSdkError(ranges->Clone(range.Get(), &cloned), "读取文字范围");
   TextRangeRef one(cloned);
   for (int32_t j = 0; j < size; ++j) {
-    CheckText(ranges->SetRange(one.Get(), start + j, start + j + 1), "读取文字范围");
+    ThrowIfSdkError(ranges->SetRange(one.Get(), start + j, start + j + 1), "读取文字范围");
     Counted<ATECharFeaturesRef> chars(features->Release);
-    CheckText(ranges->GetUniqueCharFeatures(one.Get(), chars.Out()), "读取文字样式");
+    ThrowIfSdkError(ranges->GetUniqueCharFeatures(one.Get(), chars.Out()), "读取文字样式");
     const CharacterPaint c = AppendCharacter(*this, chars.Get(), fp);
     // A character's colours may be gradients of many stops: the limit is checked as they come.
-    if (fp.size() - appendedFrom > byteLimit) RequireOrThrow(false, "源图层快照过大，请拆分后识别");
+    RequireOrThrow(fp.size() - appendedFrom <= byteLimit, "源图层快照过大，请拆分后识别");
     item.textRuns.push_back(c.run);
     // The first visible paints stand for the frame's.
     if (!item.fill.HasPaint() && c.run.fillVisible) item.fill = c.fill;

@@ -1,4 +1,5 @@
 #include "artwork/art/art_calls.h"
+#include "artwork/art/path_calls.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/craft/workflow_selection_save.h"
 #include "core/errors.h"
@@ -36,12 +37,9 @@ void RestoreItem(const CraftSuites& suites, const WorkflowSelectionItem& item) {
     const auto index = static_cast<uint16_t>(i);
     const auto wanted = static_cast<uint16_t>(item.segmentSelection[i]);
     uint16_t state = 0;
-    ThrowIfSdkError(reinterpret_cast<AIPathGetSegmentSelectedFn>(path->GetPathSegmentSelected)(item.art, index, &state),
-                    "核对原局部锚点选区");
+    ThrowIfSdkError(path_calls::SegmentSelected(path, item.art, index, &state), "核对原局部锚点选区");
     if (state == wanted) continue;
-    ThrowIfSdkError(
-        reinterpret_cast<AIPathSetSegmentSelectedFn>(path->SetPathSegmentSelected)(item.art, index, wanted),
-        "恢复原局部锚点选区");
+    ThrowIfSdkError(path_calls::SetSegmentSelected(path, item.art, index, wanted), "恢复原局部锚点选区");
   }
 }
 

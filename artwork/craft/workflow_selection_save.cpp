@@ -1,6 +1,7 @@
 #include "artwork/craft/workflow_selection_save.h"
 
 #include "artwork/art/art_calls.h"
+#include "artwork/art/path_calls.h"
 #include "artwork/craft/craft_limits.h"
 #include "artwork/selection/matched_art.h"
 #include "core/errors.h"
@@ -24,13 +25,11 @@ WorkflowSelectionItem ReadItem(const CraftSuites& suites, AIArtHandle art) {
   } else if (item.artType == art_calls::kPathType) {
     const AIPathSuite* path = suites.Path();
     uint16_t count = 0;
-    ThrowIfSdkError(reinterpret_cast<AIPathGetSegmentCountFn>(path->GetPathSegmentCount)(art, &count),
-                    "保存选区锚点数");
+    ThrowIfSdkError(path_calls::SegmentCount(path, art, &count), "保存选区锚点数");
     item.segmentSelection.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
       uint16_t state = 0;
-      ThrowIfSdkError(reinterpret_cast<AIPathGetSegmentSelectedFn>(path->GetPathSegmentSelected)(art, i, &state),
-                      "保存局部锚点选区");
+      ThrowIfSdkError(path_calls::SegmentSelected(path, art, i, &state), "保存局部锚点选区");
       item.segmentSelection.push_back(static_cast<int16_t>(state));
     }
   }

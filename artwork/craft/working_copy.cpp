@@ -73,7 +73,7 @@ void ValidateWorkingCopy(CraftSuites& suites, AIArtHandle copy, int32_t itemInde
     for (size_t i = 0; i < children.size(); ++i) {
       ValidateWorkingCopy(suites, children[i], item.childIndices[i], snapshot, sourceSet);
     }
-  } else if (item.kind == 4) {
+  } else if (item.kind == kTextKind) {
     ArtSnapshotItem scratch;
     std::string text;
     suites.SnapshotTextFrame(copy, scratch, text);

@@ -14,6 +14,7 @@ using clip::PathsD;
 using clip_test::Rect;
 using clip_test::Reversed;
 using clip_test::TotalArea;
+using clip_test::VertexCount;
 
 constexpr double kPi = 3.14159265358979323846;
 const double kSquareCut = 4 * (std::sqrt(2.0) - 1) * (std::sqrt(2.0) - 1);
@@ -190,16 +191,6 @@ TEST(ClipOffset, UnusableWidthsAreReportedByErrorCode) {
   out_of_range.Execute(10.0, solution);
   EXPECT_EQ(out_of_range.ErrorCode(), clip::kRangeErrorCode);
   EXPECT_TRUE(solution.empty());
-}
-
-}  // namespace
-
-namespace {
-
-size_t VertexCount(const PathsD& paths) {
-  size_t n = 0;
-  for (const clip::PathD& path : paths) n += path.size();
-  return n;
 }
 
 // A star of `spikes` sharp points around (300, 300).

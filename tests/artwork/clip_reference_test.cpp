@@ -51,14 +51,6 @@ constexpr const char* kFillRules[] = {"EvenOdd", "NonZero", "Positive", "Negativ
 constexpr const char* kJoins[] = {"Square", "Bevel", "Round", "Miter"};
 constexpr const char* kEnds[] = {"Polygon", "Joined", "Butt", "Square", "Round"};
 
-double Perimeter(const PathsD& paths) {
-  double sum = 0;
-  for (const clip::PathD& path : paths)
-    for (size_t i = 0, prev = path.size() - 1; i < path.size(); prev = i++)
-      sum += std::hypot(path[i].x - path[prev].x, path[i].y - path[prev].y);
-  return sum;
-}
-
 PathsD RunCase(const JsonValue& c) {
   const std::string op = c.members.at("op").text;
   const int precision = static_cast<int>(c.members.at("precision").number);
@@ -96,7 +88,7 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     const bool boolean = c.members.at("op").text != "inflate";
     const double step = boolean ? 1 / clip::BooleanScaleForPrecision(precision) : std::pow(10.0, -precision);
     double tolerance = 1e-6 * std::fabs(expected);
-    if (boolean && precision <= 3) tolerance += step * Perimeter(result);
+    if (boolean && precision <= 3) tolerance += step * clip_test::TotalPerimeter(result);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
     EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
     if (result.empty()) continue;

@@ -1,6 +1,7 @@
 // Shapes and sums shared by the polygon library tests.
 #pragma once
 #include <cmath>
+#include <cstddef>
 
 #include "artwork/clip/clipper.h"
 
@@ -16,6 +17,21 @@ inline clip::PathD Reversed(clip::PathD path) { return clip::PathD(path.rbegin()
 inline double TotalArea(const clip::PathsD& paths) {
   double sum = 0;
   for (const clip::PathD& path : paths) sum += clip::Area(path);
+  return sum;
+}
+
+inline size_t VertexCount(const clip::PathsD& paths) {
+  size_t n = 0;
+  for (const clip::PathD& path : paths) n += path.size();
+  return n;
+}
+
+// The summed lengths of the closed outlines.
+inline double TotalPerimeter(const clip::PathsD& paths) {
+  double sum = 0;
+  for (const clip::PathD& path : paths)
+    for (size_t i = 0, prev = path.size() - 1; i < path.size(); prev = i++)
+      sum += std::hypot(path[i].x - path[prev].x, path[i].y - path[prev].y);
   return sum;
 }
 

@@ -18,14 +18,7 @@ using clip::FillRule;
 using clip::PathD;
 using clip::PathsD;
 using clip_test::TotalArea;
-
-double Perimeter(const PathsD& paths) {
-  double sum = 0;
-  for (const PathD& path : paths)
-    for (size_t i = 0, prev = path.size() - 1; i < path.size(); prev = i++)
-      sum += std::hypot(path[i].x - path[prev].x, path[i].y - path[prev].y);
-  return sum;
-}
+using clip_test::TotalPerimeter;
 
 // Vertices on the 1e-3 grid inside a 600-unit square.
 PathD RandomPolygon(std::mt19937_64& random, size_t vertices) {
@@ -53,7 +46,7 @@ TEST(ClipWinding, SelfIntersectingUnionsFillWhatTheirWindingsFill) {
   for (int trial = 0; trial < 500; ++trial) {
     const PathsD input{RandomPolygon(random, 3 + random() % 198)};
     // Rounding each crossing to the 1e-6 grid moves the outline by up to half a step.
-    const double tolerance = 1e-6 * Perimeter(input);
+    const double tolerance = 1e-6 * TotalPerimeter(input);
     const PathsD even_odd = clip::Union(input, FillRule::EvenOdd, 6);
     const PathsD non_zero = clip::Union(input, FillRule::NonZero, 6);
     SCOPED_TRACE(trial);
@@ -76,7 +69,7 @@ TEST(ClipWinding, ShapesSharingEdgesAndVertices) {
   for (int trial = 0; trial < 300; ++trial) {
     const PathsD subjects = GridShapes(random, 1 + random() % 5);
     const PathsD clips = GridShapes(random, 1 + random() % 5);
-    const double tolerance = 1e-6 * (Perimeter(subjects) + Perimeter(clips));
+    const double tolerance = 1e-6 * (TotalPerimeter(subjects) + TotalPerimeter(clips));
     for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd})
       for (ClipType type : {ClipType::Union, ClipType::Intersection, ClipType::Difference}) {
         SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << static_cast<int>(rule) << " type "

@@ -155,6 +155,15 @@ TEST_F(WorkflowSelectionTest, TargetsStandForWhatTheUserMeant) {
   EXPECT_EQ(Targets(), (std::vector<AIArtHandle>{ArtHandle(member), ArtHandle(wholeGroup), ArtHandle(outer)}));
 }
 
+// Past the limit of listed children, a partly selected group still gives way to its selection.
+TEST_F(WorkflowSelectionTest, ALargePartlySelectedGroupGivesItsSelectedMember) {
+  ArtId group = AddGroup(doc());
+  ArtId member = Rect(group, Place::InsideTop);
+  for (int i = 0; i < 20000; ++i) doc().NewArt(simhost::ArtKind::Path, Place::InsideBottom, group);
+  doc().SetSelected(member, true);
+  EXPECT_EQ(Targets(), std::vector<AIArtHandle>{ArtHandle(member)});
+}
+
 TEST_F(WorkflowSelectionTest, TargetRefusals) {
   EXPECT_EQ(ThrownMessage([&] { Targets("UV"); }), "请先在画布中选择要生成UV的内容");
   doc().SetSelected(Rect(), true);

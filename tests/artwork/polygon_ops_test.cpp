@@ -169,10 +169,6 @@ TEST(PolygonOps, BoundsPerPathInOrder) {
   EXPECT_EQ(boxes[2], clip::RectD(-1, -3, 2, 5));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(PolygonOps, NothingWithAreaTidiesToNothing) {
   const PathsD sliver{{{0, 0}, {10, 0}, {20, 0}}};
   for (const PathsD& input : {PathsD{}, sliver, PathsD{{{5, 5}}}}) {
@@ -194,9 +190,7 @@ TEST(PolygonOps, OffsetArcToleranceHasAFloor) {
   }
   const PathsD fine = pexa::OffsetPaths({star}, 2, 0, 2, 1e-9);
   const PathsD floor = pexa::OffsetPaths({star}, 2, 0, 2, 1e-3);
-  size_t vertices = 0;
-  for (const PathD& path : fine) vertices += path.size();
-  EXPECT_LT(vertices, 100000u);
+  EXPECT_LT(clip_test::VertexCount(fine), 100000u);
   EXPECT_EQ(fine, floor);
   // Below the default (1/500 of the offset) the floor never coarsens: a tiny offset keeps it.
   EXPECT_EQ(pexa::OffsetPaths({Rect(0, 0, 1, 1)}, 0.1, 0, 2, 1e-5), pexa::OffsetPaths({Rect(0, 0, 1, 1)}, 0.1, 0, 2, 0));
