@@ -238,9 +238,7 @@ void ShowButtonMenu(size_t index) {
 
 void ShowInputPresets(size_t index) {
   const MenuSnapshot snapshot;
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  RequireClientLease(NativeUi().owner);
-  RequireOrThrow(ControlEnabled(control), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index, {"numberAction", "choiceAction"});
   const JsonItems options = RequireMember(control, "options").items;
   const std::string current = SerializeJson(RequireMember(control, "value"), 12);
   OwnedMenu menu = CreateMenuOrThrow("Cannot create input presets");

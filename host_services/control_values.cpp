@@ -18,9 +18,6 @@
 namespace pexa {
 namespace {
 
-constexpr double kDefaultMin = -1000000;
-constexpr double kDefaultMax = 1000000;
-
 struct NumberMessages {
   std::string notNumber, outOfRange, notWhole;
 };
@@ -44,8 +41,8 @@ double ParseControlNumber(const std::u16string& text, const JsonValue& control, 
   RequireOrThrow(!in.fail(), messages.notNumber.c_str());
   in >> std::ws;
   const bool whole = in.peek() == std::char_traits<wchar_t>::eof();
-  const double min = OptionalNumber(control, "min", kDefaultMin);
-  const double max = OptionalNumber(control, "max", kDefaultMax);
+  const double min = OptionalNumber(control, "min", kDefaultControlMin);
+  const double max = OptionalNumber(control, "max", kDefaultControlMax);
   RequireOrThrow(whole && std::isfinite(n) && n >= min && n <= max, messages.outOfRange.c_str());
   RequireOrThrow(!OptionalBool(control, "integer", false) || n == std::floor(n), messages.notWhole.c_str());
   return n;
@@ -79,11 +76,16 @@ const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::stri
   return control;
 }
 
+const JsonValue& RequireUsableBarControl(size_t index, std::initializer_list<std::string_view> types) {
+  const JsonValue& control = RequireBarControl(index, types);
+  RequireClientLease(NativeUi().owner);
+  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  return control;
+}
+
 void ApplyControlInput(size_t index, const ControlInput& input) {
   NativeUiState& ui = NativeUi();
-  const JsonValue& control = RequireBarControl(index);
-  RequireClientLease(ui.owner);
-  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index);
   const std::string type = AsJsonString(RequireMember(control, "type"));
   if (type == "button" || type == "iconButton") {
     if (input.notification != kButtonClicked) return;
@@ -134,9 +136,7 @@ JsonValue ActionControlValueFromText(const JsonValue& control, std::u16string te
 }
 
 void ApplyActionControlValue(size_t index, const JsonValue& value) {
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  RequireClientLease(NativeUi().owner);
-  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index, {"numberAction", "choiceAction"});
   QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", &value);
   SetControlValue(index, value, false);
 }

@@ -19,6 +19,7 @@
 #include "host_services/script_shortcuts.h"
 #include "host_services/selection_state.h"
 #include "host_services/services.h"
+#include "host_services/suite_slot_call.h"
 #include "platform/win32.h"
 #include "sdk/suites/ai_notifier.h"
 #include "sdk/suites/ai_timer.h"
@@ -44,7 +45,7 @@ void SetTimerActive(bool active, const char* stage) {
   NativeHostState& s = NativeHost();
   ScopedSuite timers(s.basic, kAITimerSuite, kAITimerSuiteVersion);
   const auto* suite = timers.As<AITimerSuite>();
-  ThrowIfSdkError(suite->SetTimerActive ? suite->SetTimerActive(s.dispatchTimer, active) : kUnimplementedCode, stage);
+  ThrowIfSdkError(CallSuiteSlot(suite->SetTimerActive, s.dispatchTimer, active), stage);
 }
 
 void RegisterTimerAndNotifiers() {
