@@ -48,8 +48,6 @@ double ParseControlNumber(const std::u16string& text, const JsonValue& control, 
   return n;
 }
 
-bool SameValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
-
 // Writes the value into the current control and the source's copy of it.
 void StoreValue(size_t index, const JsonValue& value) {
   HostUiConfig& config = CurrentHostUiConfig();
@@ -62,6 +60,16 @@ void StoreValue(size_t index, const JsonValue& value) {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
+
+bool SameControlValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
+
+int ChosenOptionIndex(const JsonValue& control) {
+  const JsonValue& value = RequireMember(control, "value");
+  const JsonItems& options = RequireMember(control, "options").items;
+  for (size_t i = 0; i < options.size(); ++i)
+    if (SameControlValue(RequireMember(options[i], "value"), value)) return static_cast<int>(i);
+  return -1;
+}
 
 const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::string_view> types) {
   const std::vector<JsonValue>& controls = CurrentHostUiConfig().controls;
@@ -110,7 +118,7 @@ void ApplyControlInput(size_t index, const ControlInput& input) {
   } else {
     return;
   }
-  if (SameValue(value, RequireMember(control, "value"))) return;
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
   const std::string id = AsJsonString(RequireMember(control, "id"));
   StoreValue(index, value);
   ++ui.revision;
@@ -144,7 +152,7 @@ void ApplyActionControlValue(size_t index, const JsonValue& value) {
 void SetControlValue(size_t index, const JsonValue& value, bool publish) {
   NativeUiState& ui = NativeUi();
   const JsonValue& control = RequireBarControl(index);
-  if (SameValue(value, RequireMember(control, "value"))) return;
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
   const std::string id = AsJsonString(RequireMember(control, "id"));
   StoreValue(index, value);
   ++ui.revision;
