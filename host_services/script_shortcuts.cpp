@@ -4,9 +4,9 @@
 
 #include "core/errors.h"
 #include "core/json/json_request.h"
-#include "core/json/json_writer.h"
 #include "core/log.h"
 #include "core/raw_json/utf8_to_wide.h"
+#include "host_services/panel_event_library.h"
 #include "host_services/services.h"
 
 namespace pexa {
@@ -16,11 +16,7 @@ constexpr char kExtensionPrefix[] = "com.pexaworks.pexa.";
 
 uint64_t RequestAge() { return GetTickCount64() - ScriptShortcuts().requestTick; }
 
-bool SendShortcutEvent(const JsonValue& data) {
-  const std::string text = SerializeJson(data, 12);
-  const PanelEvent event{kShortcutEvent, 1, "ILST", nullptr, text.c_str()};
-  return DispatchPanelEvent(event) == 0;
-}
+bool SendShortcutEvent(const JsonValue& data) { return DispatchJsonPanelEvent(kShortcutEvent, data) == 0; }
 
 bool IsHexScriptId(const std::string& id) {
   if (id.size() != 24) return false;
