@@ -54,9 +54,7 @@ JsonValue Record(const JsonValue& request) {
     s.recordingFocus = info.hwndFocus;
     if (s.requestPending) ClearShortcutRequest();
   } else if (s.recordingClient == clientId) {
-    s.recordingClient.clear();
-    s.recordingExtensionId.clear();
-    s.recordingFocus = nullptr;
+    StopShortcutRecording();
   }
   return BuildShortcutServiceState();
 }
@@ -102,11 +100,7 @@ JsonValue Connect(const JsonValue& request) {
   const std::string extensionId = AsJsonString(RequireMember(request, "extensionId"));
   const int priority = ToIntegerInRange(OptionalNumber(request, "priority", 0), 0, 2);
   RequireOrThrow(extensionId.rfind(kExtensionPrefix, 0) == 0, "快捷键扩展ID无效");
-  if (s.recordingExtensionId == extensionId && s.recordingClient != clientId) {
-    s.recordingClient.clear();
-    s.recordingExtensionId.clear();
-    s.recordingFocus = nullptr;
-  }
+  if (s.recordingExtensionId == extensionId && s.recordingClient != clientId) StopShortcutRecording();
   const bool sameExtension = extensionId == s.ownerExtensionId;
   if (s.owner != clientId && (s.owner.empty() || priority > s.ownerPriority || sameExtension)) {
     // The same panel reloaded under a new clientId: its old script cannot finish any more.
@@ -242,6 +236,13 @@ void StartShortcutRequest(const ShortcutBinding& binding) {
   s.releasedRunId.clear();
   s.releasedRunOwner.clear();
   PublishShortcutRequest();
+}
+
+void StopShortcutRecording() {
+  ScriptShortcutState& s = ScriptShortcuts();
+  s.recordingClient.clear();
+  s.recordingExtensionId.clear();
+  s.recordingFocus = nullptr;
 }
 
 void ClearShortcutRequest() {

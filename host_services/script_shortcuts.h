@@ -55,6 +55,8 @@ JsonValue HandleScriptShortcuts(const JsonValue& request);
 // Throws the service's refusal texts; sends the request event.
 void StartShortcutRequest(const ShortcutBinding& binding);
 void ClearShortcutRequest();
+// Forgets the panel that records a key and the focus it recorded from.
+void StopShortcutRecording();
 JsonValue BuildShortcutServiceState();
 void PublishShortcutRequest();
 void PublishShortcutServiceChanged();

@@ -151,9 +151,7 @@ void DestroyScriptShortcutDispatcher() {
   s.owner.clear();
   s.ownerExtensionId.clear();
   s.ownerPriority = -1;
-  s.recordingClient.clear();
-  s.recordingExtensionId.clear();
-  s.recordingFocus = nullptr;
+  StopShortcutRecording();
 }
 
 }  // namespace pexa
