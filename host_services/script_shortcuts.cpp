@@ -120,16 +120,10 @@ JsonValue Connect(const JsonValue& request) {
 
 JsonValue Trigger(const JsonValue& request) {
   RequireOnlyKeys(request, "action|key|modifiers");
-  const int key = KeyOf(request);
-  const int modifiers = ModifiersOf(request);
-  for (const ShortcutBinding& binding : ScriptShortcuts().bindings) {
-    if (binding.key == key && binding.modifiers == modifiers) {
-      StartShortcutRequest(binding);
-      return BuildShortcutServiceState();
-    }
-  }
-  RequireOrThrow(false, "快捷键尚未设置");
-  return JsonValue{};
+  const ShortcutBinding* binding = FindShortcutBinding(KeyOf(request), ModifiersOf(request));
+  RequireOrThrow(binding != nullptr, "快捷键尚未设置");
+  StartShortcutRequest(*binding);
+  return BuildShortcutServiceState();
 }
 
 void ShowFinishMessage(std::string message) {
@@ -218,6 +212,12 @@ JsonValue HandleScriptShortcuts(const JsonValue& request) {
   if (action == "connect") return Connect(request);
   if (action == "trigger") return Trigger(request);
   return OwnerAction(action, request);
+}
+
+const ShortcutBinding* FindShortcutBinding(int key, int modifiers) {
+  for (const ShortcutBinding& binding : ScriptShortcuts().bindings)
+    if (binding.key == key && binding.modifiers == modifiers) return &binding;
+  return nullptr;
 }
 
 void StartShortcutRequest(const ShortcutBinding& binding) {

@@ -52,6 +52,8 @@ struct ScriptShortcutState {
 ScriptShortcutState& ScriptShortcuts();
 
 JsonValue HandleScriptShortcuts(const JsonValue& request);
+// The binding of a key with exactly these modifiers, or null.
+const ShortcutBinding* FindShortcutBinding(int key, int modifiers);
 // Throws the service's refusal texts; sends the request event.
 void StartShortcutRequest(const ShortcutBinding& binding);
 void ClearShortcutRequest();
