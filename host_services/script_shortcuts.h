@@ -76,7 +76,6 @@ void CheckMenuShortcutConflict(const ShortcutBinding& binding);
 // "无法创建快捷键执行窗口" or "无法监听 Illustrator 快捷键"; disabling "无法释放快捷键监听".
 void EnableScriptShortcutHook(bool enable);
 bool ScriptShortcutHookInstalled();
-HWND ScriptShortcutDispatcherWindow();
 // Shut-down: hook and window gone, the service state cleared. Never throws.
 void DestroyScriptShortcutDispatcher();
 

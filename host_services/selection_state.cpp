@@ -104,7 +104,6 @@ void PublishSelectionState() {
 }
 
 bool HasSelectionWatchers() { return !SelectionWatchers().tokens.empty(); }
-size_t SelectionWatcherCount() { return SelectionWatchers().tokens.size(); }
 void ClearSelectionWatchers() { SelectionWatchers() = Watchers{}; }
 
 }  // namespace pexa

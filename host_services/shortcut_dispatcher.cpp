@@ -119,7 +119,6 @@ void EnableScriptShortcutHook(bool enable) {
 }
 
 bool ScriptShortcutHookInstalled() { return ShortcutDispatcher().hook != nullptr; }
-HWND ScriptShortcutDispatcherWindow() { return ShortcutDispatcher().window; }
 
 void DestroyScriptShortcutDispatcher() {
   try {
