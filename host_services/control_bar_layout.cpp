@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host_services/host_ui_config.h"
 #include "platform/win32.h"
 
 namespace pexa {
@@ -14,7 +15,8 @@ bool IsSeparator(const JsonValue& control) { return TypeOf(control) == "separato
 int BarScale::operator()(int n) const { return MulDiv(n, dpi, 96); }
 
 int ControlWidth(const JsonValue& control) {
-  return HasMember(control, "width") ? static_cast<int>(AsJsonNumber(RequireMember(control, "width"))) : 100;
+  return HasMember(control, "width") ? static_cast<int>(AsJsonNumber(RequireMember(control, "width")))
+                                     : kDefaultControlWidth;
 }
 
 bool IsActionControl(const JsonValue& control) {

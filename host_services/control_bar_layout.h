@@ -16,7 +16,7 @@ struct BarScale {
   int operator()(int n) const;
 };
 
-// The control's "width" truncated to an integer; 100 when absent.
+// The control's "width" truncated to an integer; kDefaultControlWidth when absent.
 int ControlWidth(const JsonValue& control);
 // "numberAction" or "choiceAction".
 bool IsActionControl(const JsonValue& control);

@@ -21,6 +21,8 @@ inline constexpr size_t kModelBytes = 4096;
 // The limits of a number control that names none.
 inline constexpr double kDefaultControlMin = -1000000;
 inline constexpr double kDefaultControlMax = 1000000;
+// The width of a control that names none, in logical pixels.
+inline constexpr int kDefaultControlWidth = 100;
 
 struct HostUiConfig {
   JsonValue source = MakeJsonObject();          // as received; {} when nothing is configured
