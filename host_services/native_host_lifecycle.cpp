@@ -34,9 +34,12 @@ enum NotifierRow : size_t {
   kToolSelected = 6,
   kApplicationShutdown = 7,
   kClosed = 9,
+  kActiveViewChanged = 12,
 };
 
-bool DropsSelectionBatchSnapshots(size_t row) { return row == kAboutToClose || (row >= kClosed && row != 12); }
+bool DropsSelectionBatchSnapshots(size_t row) {
+  return row == kAboutToClose || (row >= kClosed && row != kActiveViewChanged);
+}
 bool BumpsSelectionRevision(size_t row) { return row != kRulerOrigin && row != kSaved && row != kToolSelected; }
 
 bool HasWatchingPanel() { return !NativeClients().empty() || !NativeUi().owner.empty(); }
