@@ -19,19 +19,6 @@ namespace {
 
 class ControlBarControlsTest : public pexa_test::ControlBarFixture {};
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-RECT PlaceIn(HWND window, HWND parent) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 std::wstring TooltipText(HWND tooltips, HWND owner, HWND window, bool* found) {
   wchar_t text[128] = {};
   TOOLINFOW tool{};
