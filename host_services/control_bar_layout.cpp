@@ -24,6 +24,11 @@ bool IsActionControl(const JsonValue& control) {
   return type == "numberAction" || type == "choiceAction";
 }
 
+bool IsDrawnControl(const JsonValue& control, bool actionOnly) {
+  const std::string type = TypeOf(control);
+  return IsActionControl(control) || type == "iconButton" || type == "separator" || (type == "button" && actionOnly);
+}
+
 bool IsActionOnlyBar(const std::vector<JsonValue>& controls) {
   if (controls.empty()) return false;
   for (const JsonValue& control : controls) {
@@ -42,8 +47,7 @@ BarPlacement PlaceBarControls(const std::vector<JsonValue>& controls, bool actio
     const std::string type = TypeOf(control);
     BarSlot slot;
     slot.width = ControlWidth(control);
-    const bool drawn = IsActionControl(control) || type == "iconButton" || type == "separator" ||
-                       (type == "button" && actionOnly);
+    const bool drawn = IsDrawnControl(control, actionOnly);
     if (type == "number" || type == "select") {
       slot.hasCaption = true;
       slot.captionX = x;

@@ -20,6 +20,9 @@ struct BarScale {
 int ControlWidth(const JsonValue& control);
 // "numberAction" or "choiceAction".
 bool IsActionControl(const JsonValue& control);
+// Drawn by the bar itself, 28 high: an action control, an icon button, a separator, or a button
+// of an action-only bar.
+bool IsDrawnControl(const JsonValue& control, bool actionOnly);
 // At least one control, and every one an iconButton, separator, button, numberAction or
 // choiceAction.
 bool IsActionOnlyBar(const std::vector<JsonValue>& controls);
