@@ -17,6 +17,7 @@
 #include "host_services/native_ui_state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
+#include "host_services/suite_slot_call.h"
 #include "sdk/suites/ai_control_bar.h"
 #include "sdk/suites/ai_ui_theme.h"
 #include "tools/services.h"
@@ -36,12 +37,6 @@ class ControlBarSuite {
   ScopedSuite scope_;
 };
 
-// An empty slot of the host's table answers as a host without the function would.
-template <class Fn, class... Args>
-ASErr Call(Fn fn, Args... args) {
-  return fn != nullptr ? fn(args...) : kUnimplementedCode;
-}
-
 void OnControlBarSizeChanged(AIControlBarRef) { LayoutControlBarWindow(); }
 
 // The tooltips and the bar's window with every control in it; the host bar stays.
@@ -60,7 +55,7 @@ void DiscardIncompleteBar(const ControlBarSuite& suite) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar != nullptr) {
     try {
-      ThrowIfSdkError(Call(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Hide incomplete control bar");
+      ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Hide incomplete control bar");
     } catch (const std::exception& e) {
       WriteLogLine(e.what());
     }
@@ -74,19 +69,19 @@ void CreateMissingParts(const ControlBarSuite& suite) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar == nullptr) {
     AIControlBarRef created = nullptr;
-    ThrowIfSdkError(Call(suite->Create, NativeHostPluginRef(), double(ScaleForDpi(640)),
+    ThrowIfSdkError(CallSuiteSlot(suite->Create, NativeHostPluginRef(), double(ScaleForDpi(640)),
                          double(ScaleForDpi(kControlBarHeight)), kMinimumBarWidth, kMaximumBarWidth, &created),
                     "Create native control bar");
     RequireOrThrow(created != nullptr, "Host did not provide a control bar");
     bar.hostBar = created;
   }
-  ThrowIfSdkError(Call(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Initialize control bar visibility");
+  ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Initialize control bar visibility");
   AIControlBarPlatformWindow window = nullptr;
-  ThrowIfSdkError(Call(suite->GetPlatformWindow, bar.hostBar, &window), "Read native control bar window");
+  ThrowIfSdkError(CallSuiteSlot(suite->GetPlatformWindow, bar.hostBar, &window), "Read native control bar window");
   RequireOrThrow(window != nullptr, "Host did not provide a control bar window");
   bar.window = CreateControlBarWindow(static_cast<HWND>(window));
   SetControlBarWindowHandle(bar.window);
-  ThrowIfSdkError(Call(suite->SetSizeChangedCallback, bar.hostBar, &OnControlBarSizeChanged),
+  ThrowIfSdkError(CallSuiteSlot(suite->SetSizeChangedCallback, bar.hostBar, &OnControlBarSizeChanged),
                   "Watch control bar size");
   BuildControlBarControls();
 }
@@ -124,7 +119,7 @@ void ShowControlBar(bool visible) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar == nullptr) return;
   ControlBarSuite suite;
-  ThrowIfSdkError(Call(suite->SetVisible, bar.hostBar, ASBoolean{visible}), "Show control bar");
+  ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{visible}), "Show control bar");
   if (visible) LayoutControlBarWindow();
 }
 
@@ -133,7 +128,7 @@ bool IsControlBarVisible() {
   if (bar.hostBar == nullptr) return false;
   ControlBarSuite suite;
   ASBoolean visible = 0;
-  ThrowIfSdkError(Call(suite->IsVisible, bar.hostBar, &visible), "Read control bar visibility");
+  ThrowIfSdkError(CallSuiteSlot(suite->IsVisible, bar.hostBar, &visible), "Read control bar visibility");
   return visible != 0;
 }
 
@@ -143,10 +138,10 @@ void LoadControlBarTheme() {
   SPBasicSuite* basic = NativeHostBasicSuite();
   if (AcquireSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme) == kNoErr && theme != nullptr) {
     AIUIThemeColor colour{1, 0, 0, 0};
-    if (Call(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorBackground, &colour) == kNoErr)
+    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorBackground, &colour) == kNoErr)
       bar.backgroundColour = ThemeColorToBarColor(colour);
     colour = AIUIThemeColor{1, 0, 0, 0};
-    if (Call(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorText, &colour) == kNoErr)
+    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorText, &colour) == kNoErr)
       bar.textColour = ThemeColorToBarColor(colour);
     ReleaseSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme);
   }
@@ -186,9 +181,8 @@ JsonValue ReadActionControlValue(size_t index) {
 }
 
 void ApplyActionControl(size_t index) {
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  RequireClientLease(NativeUi().owner);
-  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  // Checked before the edit is read, so that a disabled control never reports its text.
+  RequireUsableBarControl(index, {"numberAction", "choiceAction"});
   ApplyActionControlValue(index, ReadActionControlValue(index));
   RefreshControlValue(index);
 }
@@ -201,7 +195,7 @@ void DestroyNativeHostUi() {
   if (bar.hostBar != nullptr) {
     try {
       ControlBarSuite suite;
-      ThrowIfSdkError(Call(suite->Destroy, bar.hostBar), "Destroy native control bar");
+      ThrowIfSdkError(CallSuiteSlot(suite->Destroy, bar.hostBar), "Destroy native control bar");
     } catch (const std::exception& e) {
       WriteLogLine(e.what());
     }

@@ -15,9 +15,11 @@
 #include "host_services/control_bar_state.h"
 #include "host_services/control_bar_text.h"
 #include "host_services/control_bar_window.h"
+#include "host_services/control_values.h"
 #include "host_services/host_ui_config.h"
 #include "host_services/native_ui_state.h"
 #include "host_services/services.h"
+#include "host_services/suite_slot_call.h"
 #include "host_services/ui_text.h"
 #include "sdk/suites/ai_control_bar.h"
 
@@ -108,12 +110,11 @@ void SetHostBarWidth(int cursor) {
   ScopedSuite scope(NativeHostBasicSuite(), kAIControlBarSuite, kAIControlBarSuiteVersion);
   const AIControlBarSuite* suite = scope.As<AIControlBarSuite>();
   const BarScale S = CurrentScale();
-  ThrowIfSdkError(suite->SetMinimumWidth ? suite->SetMinimumWidth(bar.hostBar, S(160)) : kUnimplementedCode,
-                  "Set control bar minimum width");
+  ThrowIfSdkError(CallSuiteSlot(suite->SetMinimumWidth, bar.hostBar, S(160)), "Set control bar minimum width");
   RECT parent{};
   GetClientRect(GetParent(bar.window), &parent);
   const int width = ControlBarWidthRequest(cursor, parent.right, S);
-  ThrowIfSdkError(suite->SetWidth ? suite->SetWidth(bar.hostBar, width) : kUnimplementedCode, "Set control bar width");
+  ThrowIfSdkError(CallSuiteSlot(suite->SetWidth, bar.hostBar, width), "Set control bar width");
 }
 
 void BuildControls() {
@@ -252,10 +253,8 @@ void RefreshControlValue(size_t index) {
   if (type == "toggle") {
     SendMessageW(window, BM_SETCHECK, AsJsonBool(RequireMember(control, "value")) ? BST_CHECKED : BST_UNCHECKED, 0);
   } else if (type == "select") {
-    const JsonItems& options = RequireMember(control, "options").items;
-    const std::string stored = SerializeJson(RequireMember(control, "value"), 12);
-    for (size_t k = 0; k < options.size(); ++k)
-      if (SerializeJson(RequireMember(options[k], "value"), 12) == stored) SendMessageW(window, CB_SETCURSEL, k, 0);
+    const int chosen = ChosenOptionIndex(control);
+    if (chosen >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
   } else if (type == "number") {
     const std::u16string text = Utf8ToUiText(SerializeJson(RequireMember(control, "value"), 12));
     SetWindowTextW(window, Wide(text));

@@ -43,8 +43,7 @@ bool DrawControlBarItem(const DRAWITEMSTRUCT& item) {
   const JsonValue& control = controls[static_cast<size_t>(id - kControlIdBase)];
   const std::string type = AsJsonString(RequireMember(control, "type"));
   const bool separator = type == "separator";
-  if (!(type == "iconButton" || IsActionControl(control) || separator || (type == "button" && bar.actionOnly)))
-    return false;
+  if (!IsDrawnControl(control, bar.actionOnly)) return false;
 
   HDC dc = item.hDC;
   const RECT& rect = item.rcItem;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host_services/host_ui_config.h"
 #include "platform/win32.h"
 
 namespace pexa {
@@ -14,12 +15,18 @@ bool IsSeparator(const JsonValue& control) { return TypeOf(control) == "separato
 int BarScale::operator()(int n) const { return MulDiv(n, dpi, 96); }
 
 int ControlWidth(const JsonValue& control) {
-  return HasMember(control, "width") ? static_cast<int>(AsJsonNumber(RequireMember(control, "width"))) : 100;
+  return HasMember(control, "width") ? static_cast<int>(AsJsonNumber(RequireMember(control, "width")))
+                                     : kDefaultControlWidth;
 }
 
 bool IsActionControl(const JsonValue& control) {
   const std::string type = TypeOf(control);
   return type == "numberAction" || type == "choiceAction";
+}
+
+bool IsDrawnControl(const JsonValue& control, bool actionOnly) {
+  const std::string type = TypeOf(control);
+  return IsActionControl(control) || type == "iconButton" || type == "separator" || (type == "button" && actionOnly);
 }
 
 bool IsActionOnlyBar(const std::vector<JsonValue>& controls) {
@@ -40,8 +47,7 @@ BarPlacement PlaceBarControls(const std::vector<JsonValue>& controls, bool actio
     const std::string type = TypeOf(control);
     BarSlot slot;
     slot.width = ControlWidth(control);
-    const bool drawn = IsActionControl(control) || type == "iconButton" || type == "separator" ||
-                       (type == "button" && actionOnly);
+    const bool drawn = IsDrawnControl(control, actionOnly);
     if (type == "number" || type == "select") {
       slot.hasCaption = true;
       slot.captionX = x;

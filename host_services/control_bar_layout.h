@@ -16,10 +16,13 @@ struct BarScale {
   int operator()(int n) const;
 };
 
-// The control's "width" truncated to an integer; 100 when absent.
+// The control's "width" truncated to an integer; kDefaultControlWidth when absent.
 int ControlWidth(const JsonValue& control);
 // "numberAction" or "choiceAction".
 bool IsActionControl(const JsonValue& control);
+// Drawn by the bar itself, 28 high: an action control, an icon button, a separator, or a button
+// of an action-only bar.
+bool IsDrawnControl(const JsonValue& control, bool actionOnly);
 // At least one control, and every one an iconButton, separator, button, numberAction or
 // choiceAction.
 bool IsActionOnlyBar(const std::vector<JsonValue>& controls);

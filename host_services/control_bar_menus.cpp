@@ -122,12 +122,9 @@ HMENU BuildPresetSubmenu(const JsonValue& control, bool available, NativeUiState
       current += AsJsonString(RequireMember(control, "unit"));
     }
   } else {
-    current = AsJsonString(value);
-    for (const JsonValue& option : RequireMember(control, "options").items)
-      if (SerializeJson(RequireMember(option, "value"), 12) == SerializeJson(value, 12)) {
-        current = AsJsonString(RequireMember(option, "label"));
-        break;
-      }
+    const JsonItems& options = RequireMember(control, "options").items;
+    const int chosen = ChosenOptionIndex(control);
+    current = AsJsonString(chosen < 0 ? value : RequireMember(options[static_cast<size_t>(chosen)], "label"));
   }
   std::vector<std::pair<JsonValue, std::string>> entries{{value, PickUiText("当前值：", "Current: ") + current}};
   for (const JsonValue& option : RequireMember(control, "options").items)
@@ -238,14 +235,12 @@ void ShowButtonMenu(size_t index) {
 
 void ShowInputPresets(size_t index) {
   const MenuSnapshot snapshot;
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  RequireClientLease(NativeUi().owner);
-  RequireOrThrow(ControlEnabled(control), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index, {"numberAction", "choiceAction"});
   const JsonItems options = RequireMember(control, "options").items;
-  const std::string current = SerializeJson(RequireMember(control, "value"), 12);
+  const int chosen = ChosenOptionIndex(control);
   OwnedMenu menu = CreateMenuOrThrow("Cannot create input presets");
   for (size_t i = 0; i < options.size(); ++i)
-    Append(menu.get(), SerializeJson(RequireMember(options[i], "value"), 12) == current ? MF_CHECKED : MF_STRING,
+    Append(menu.get(), static_cast<int>(i) == chosen ? MF_CHECKED : MF_STRING,
            kFirstMenuCommandId + i, MenuLabelText(AsJsonString(RequireMember(options[i], "label"))),
            "Cannot add input preset");
   const uint32_t id =

@@ -18,9 +18,6 @@
 namespace pexa {
 namespace {
 
-constexpr double kDefaultMin = -1000000;
-constexpr double kDefaultMax = 1000000;
-
 struct NumberMessages {
   std::string notNumber, outOfRange, notWhole;
 };
@@ -44,14 +41,12 @@ double ParseControlNumber(const std::u16string& text, const JsonValue& control, 
   RequireOrThrow(!in.fail(), messages.notNumber.c_str());
   in >> std::ws;
   const bool whole = in.peek() == std::char_traits<wchar_t>::eof();
-  const double min = OptionalNumber(control, "min", kDefaultMin);
-  const double max = OptionalNumber(control, "max", kDefaultMax);
+  const double min = OptionalNumber(control, "min", kDefaultControlMin);
+  const double max = OptionalNumber(control, "max", kDefaultControlMax);
   RequireOrThrow(whole && std::isfinite(n) && n >= min && n <= max, messages.outOfRange.c_str());
   RequireOrThrow(!OptionalBool(control, "integer", false) || n == std::floor(n), messages.notWhole.c_str());
   return n;
 }
-
-bool SameValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
 
 // Writes the value into the current control and the source's copy of it.
 void StoreValue(size_t index, const JsonValue& value) {
@@ -66,6 +61,16 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 
 }  // namespace
 
+bool SameControlValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
+
+int ChosenOptionIndex(const JsonValue& control) {
+  const JsonValue& value = RequireMember(control, "value");
+  const JsonItems& options = RequireMember(control, "options").items;
+  for (size_t i = 0; i < options.size(); ++i)
+    if (SameControlValue(RequireMember(options[i], "value"), value)) return static_cast<int>(i);
+  return -1;
+}
+
 const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::string_view> types) {
   const std::vector<JsonValue>& controls = CurrentHostUiConfig().controls;
   RequireOrThrow(index < controls.size(), "Unknown control");
@@ -79,11 +84,16 @@ const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::stri
   return control;
 }
 
+const JsonValue& RequireUsableBarControl(size_t index, std::initializer_list<std::string_view> types) {
+  const JsonValue& control = RequireBarControl(index, types);
+  RequireClientLease(NativeUi().owner);
+  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  return control;
+}
+
 void ApplyControlInput(size_t index, const ControlInput& input) {
   NativeUiState& ui = NativeUi();
-  const JsonValue& control = RequireBarControl(index);
-  RequireClientLease(ui.owner);
-  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index);
   const std::string type = AsJsonString(RequireMember(control, "type"));
   if (type == "button" || type == "iconButton") {
     if (input.notification != kButtonClicked) return;
@@ -108,7 +118,7 @@ void ApplyControlInput(size_t index, const ControlInput& input) {
   } else {
     return;
   }
-  if (SameValue(value, RequireMember(control, "value"))) return;
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
   const std::string id = AsJsonString(RequireMember(control, "id"));
   StoreValue(index, value);
   ++ui.revision;
@@ -134,9 +144,7 @@ JsonValue ActionControlValueFromText(const JsonValue& control, std::u16string te
 }
 
 void ApplyActionControlValue(size_t index, const JsonValue& value) {
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  RequireClientLease(NativeUi().owner);
-  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  const JsonValue& control = RequireUsableBarControl(index, {"numberAction", "choiceAction"});
   QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", &value);
   SetControlValue(index, value, false);
 }
@@ -144,7 +152,7 @@ void ApplyActionControlValue(size_t index, const JsonValue& value) {
 void SetControlValue(size_t index, const JsonValue& value, bool publish) {
   NativeUiState& ui = NativeUi();
   const JsonValue& control = RequireBarControl(index);
-  if (SameValue(value, RequireMember(control, "value"))) return;
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
   const std::string id = AsJsonString(RequireMember(control, "id"));
   StoreValue(index, value);
   ++ui.revision;

@@ -24,6 +24,15 @@ inline constexpr size_t kControlTextUnits = 95;    // what is read of an edit's 
 // The control at `index` of the current configuration when its type is one of `types` (any type
 // when empty); "Unknown control" otherwise.
 const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::string_view> types = {});
+// RequireBarControl for a control the user works: the owner's lease alive ("Native client lease
+// expired; reconnect the panel") and the control enabled ("Control is disabled").
+const JsonValue& RequireUsableBarControl(size_t index, std::initializer_list<std::string_view> types = {});
+
+// Whether two control values are one value: the same JSON text.
+bool SameControlValue(const JsonValue& a, const JsonValue& b);
+// The position of the first of the control's "options" whose value is its stored "value"; -1
+// when none is.
+int ChosenOptionIndex(const JsonValue& control);
 
 // What the window of control `index` reported with a WM_COMMAND.
 struct ControlInput {

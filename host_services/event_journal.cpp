@@ -37,17 +37,16 @@ JsonValue ReadJournalAfter(const EventJournal& journal, std::string_view afterTe
   const uint64_t after = ParseEventCursor(afterText);
   const auto last = static_cast<uint64_t>(journal.lastCursor);
   RequireOrThrow(after <= last, "Event cursor belongs to another host session");
-  bool resync = false;
+  // Only AppendJournalEvent writes the journal: the kept events are numbered without gaps up to
+  // lastCursor, so the first kept number is known without reading the events.
+  const uint64_t first = last + 1 - journal.events.size();
   JsonValue events = MakeJsonArray();
-  if (!journal.events.empty()) {
-    resync = after < ParseEventCursor(journal.events.front().members.at("cursor").text) - 1;
-    for (const JsonValue& event : journal.events)
-      if (ParseEventCursor(event.members.at("cursor").text) > after) events.items.push_back(event);
-  }
+  for (size_t i = after >= first ? after - first + 1 : 0; i < journal.events.size(); ++i)
+    events.items.push_back(journal.events[i]);
   JsonValue reply = MakeJsonObject();
   reply.members["events"] = std::move(events);
   reply.members["cursor"] = MakeJsonString(std::to_string(journal.lastCursor));
-  reply.members["resyncRequired"] = MakeJsonBool(resync);
+  reply.members["resyncRequired"] = MakeJsonBool(after + 1 < first);
   return reply;
 }
 

@@ -71,12 +71,12 @@ JsonValue BuildHostContext(int limit) {
   context.members["hasDocument"] = MakeJsonBool(hasDocument);
 
   const std::vector<AIArtHandle> selected = ReadNativeSelection();
-  const size_t described = std::min(static_cast<size_t>(std::max(limit, 0)), selected.size());
+  const size_t wanted = static_cast<size_t>(std::max(limit, 0));
   JsonValue selection = MakeJsonArray();
-  for (size_t i = 0; i < described; ++i) selection.items.push_back(DescribeObject(selected[i]));
+  for (size_t i = 0; i < std::min(wanted, selected.size()); ++i) selection.items.push_back(DescribeObject(selected[i]));
   context.members["selection"] = std::move(selection);
   context.members["selectionCount"] = MakeJsonNumber(static_cast<double>(selected.size()));
-  context.members["truncated"] = MakeJsonBool(static_cast<size_t>(std::max(limit, 0)) < selected.size());
+  context.members["truncated"] = MakeJsonBool(wanted < selected.size());
 
   if (hasDocument) {
     ScopedDocumentSuite documents(state.basic, kAIDocumentSuite, kAIDocumentSuiteVersion16);

@@ -20,9 +20,6 @@ constexpr size_t kMaxControlOptions = 32;
 constexpr size_t kMaxIconPolylines = 12;
 constexpr size_t kMaxIconNumbers = 32;
 constexpr double kIconViewport = 24;
-constexpr double kDefaultControlMin = -1000000;
-constexpr double kDefaultControlMax = 1000000;
-constexpr double kDefaultControlWidth = 100;
 
 struct WidthBounds {
   std::string_view type;

@@ -18,6 +18,11 @@ inline constexpr size_t kMaxNativeControls = 80;
 inline constexpr size_t kMaxNativeMenuItems = 16;
 inline constexpr size_t kMaxNativeToolSlots = 2;
 inline constexpr size_t kModelBytes = 4096;
+// The limits of a number control that names none.
+inline constexpr double kDefaultControlMin = -1000000;
+inline constexpr double kDefaultControlMax = 1000000;
+// The width of a control that names none, in logical pixels.
+inline constexpr int kDefaultControlWidth = 100;
 
 struct HostUiConfig {
   JsonValue source = MakeJsonObject();          // as received; {} when nothing is configured

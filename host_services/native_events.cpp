@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "core/json/json_writer.h"
 #include "core/log.h"
 #include "host_services/event_journal.h"
 #include "host_services/host_events.h"
+#include "host_services/panel_event_library.h"
 #include "host_services/services.h"
 
 namespace pexa {
@@ -15,9 +15,7 @@ JsonValue PublishNativeHostEvent(std::string_view type, JsonValue data) {
   JsonValue event = AppendJournalEvent(NativeEventJournal(), type, std::move(data));
   event.members["hostSession"] = MakeJsonString(HostSessionId());
   if (!NativeClients().empty() && PanelEventsAvailable()) {
-    const std::string text = SerializeJson(event, 12);
-    const PanelEvent panelEvent{"com.pexaworks.nativeHost", 1, "ILST", nullptr, text.c_str()};
-    if (DispatchPanelEvent(panelEvent) != 0)
+    if (DispatchJsonPanelEvent("com.pexaworks.nativeHost", event) != 0)
       WriteLogLine("native host event delivery failed; journal polling remains available");
   }
   return event;

@@ -19,6 +19,7 @@
 #include "host_services/script_shortcuts.h"
 #include "host_services/selection_state.h"
 #include "host_services/services.h"
+#include "host_services/suite_slot_call.h"
 #include "platform/win32.h"
 #include "sdk/suites/ai_notifier.h"
 #include "sdk/suites/ai_timer.h"
@@ -33,9 +34,12 @@ enum NotifierRow : size_t {
   kToolSelected = 6,
   kApplicationShutdown = 7,
   kClosed = 9,
+  kActiveViewChanged = 12,
 };
 
-bool DropsSelectionBatchSnapshots(size_t row) { return row == kAboutToClose || (row >= kClosed && row != 12); }
+bool DropsSelectionBatchSnapshots(size_t row) {
+  return row == kAboutToClose || (row >= kClosed && row != kActiveViewChanged);
+}
 bool BumpsSelectionRevision(size_t row) { return row != kRulerOrigin && row != kSaved && row != kToolSelected; }
 
 bool HasWatchingPanel() { return !NativeClients().empty() || !NativeUi().owner.empty(); }
@@ -44,7 +48,7 @@ void SetTimerActive(bool active, const char* stage) {
   NativeHostState& s = NativeHost();
   ScopedSuite timers(s.basic, kAITimerSuite, kAITimerSuiteVersion);
   const auto* suite = timers.As<AITimerSuite>();
-  ThrowIfSdkError(suite->SetTimerActive ? suite->SetTimerActive(s.dispatchTimer, active) : kUnimplementedCode, stage);
+  ThrowIfSdkError(CallSuiteSlot(suite->SetTimerActive, s.dispatchTimer, active), stage);
 }
 
 void RegisterTimerAndNotifiers() {

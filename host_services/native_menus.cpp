@@ -18,6 +18,7 @@
 #include "host_services/native_ui_state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
+#include "host_services/suite_slot_call.h"
 #include "sdk/suites/ai_control_bar.h"
 
 namespace pexa {
@@ -36,26 +37,20 @@ class MenuSuite {
   ScopedSuite scope_;
 };
 
-// An empty slot of the host's table answers as a host without the function would.
-template <class Fn, class... Args>
-ASErr Call(Fn fn, Args... args) {
-  return fn != nullptr ? fn(args...) : kUnimplementedCode;
-}
-
 AIMenuItemHandle AddItem(const MenuSuite& menus, const std::string& name, const char* group, const std::string& text,
                          int32_t options, const char* stage) {
   TemporaryHostString hostText;
   ThrowIfSdkError(hostText.Make(text), stage);
   const AIPlatformAddMenuItemDataUS data{group, hostText.get()};
   AIMenuItemHandle item = nullptr;
-  ThrowIfSdkError(Call(menus->AddMenuItem, NativeHostPluginRef(), name.c_str(), &data, options, &item), stage);
+  ThrowIfSdkError(CallSuiteSlot(menus->AddMenuItem, NativeHostPluginRef(), name.c_str(), &data, options, &item), stage);
   return item;
 }
 
 void SetItemState(const MenuSuite& menus, AIMenuItemHandle item, bool enabled, bool checked, const char* enableStage,
                   const char* checkStage) {
-  ThrowIfSdkError(Call(enabled ? menus->EnableItem : menus->DisableItem, item), enableStage);
-  ThrowIfSdkError(Call(menus->CheckItem, item, static_cast<ASBoolean>(checked)), checkStage);
+  ThrowIfSdkError(CallSuiteSlot(enabled ? menus->EnableItem : menus->DisableItem, item), enableStage);
+  ThrowIfSdkError(CallSuiteSlot(menus->CheckItem, item, static_cast<ASBoolean>(checked)), checkStage);
 }
 
 void RegisterTools(NativeUiState& ui) {
@@ -84,7 +79,7 @@ void RegisterMenus(NativeUiState& ui) {
   NativeMenuHandles& handles = ui.menus;
   handles.nativeMenuItem = AddItem(menus, kNativeMenuName, kToolPalettesMenuGroup, kNativeMenuText, 0,
                                    "Register native menu");
-  ThrowIfSdkError(Call(menus->AddMenuGroupAsSubMenu, kNativeSubmenuGroup, 0, handles.nativeMenuItem,
+  ThrowIfSdkError(CallSuiteSlot(menus->AddMenuGroupAsSubMenu, kNativeSubmenuGroup, 0, handles.nativeMenuItem,
                        &handles.nativeSubmenuGroup),
                   "Register native submenu");
   handles.controlBarMenuItem = AddItem(menus, kControlBarMenuName, kNativeSubmenuGroup, kControlBarMenuText,
@@ -186,7 +181,7 @@ void RemoveNativeCommandMenu() {
   if (items.empty()) return;
   MenuSuite menus(NativeHostBasicSuite());
   while (!items.empty()) {
-    ThrowIfSdkError(Call(menus->RemoveMenuItem, items.back().item), "Remove native command menu");
+    ThrowIfSdkError(CallSuiteSlot(menus->RemoveMenuItem, items.back().item), "Remove native command menu");
     items.pop_back();
   }
 }

@@ -123,6 +123,5 @@ JsonValue ReadReferencedObject(const JsonValue& request) {
 }
 
 void ClearObjectReferences() { References().clear(); }
-size_t ObjectReferenceCount() { return References().size(); }
 
 }  // namespace pexa

@@ -33,6 +33,5 @@ void RequireObjectEditable(AIArtHandle art);
 JsonValue ReadReferencedObject(const JsonValue& request);
 // Forgets every reference (a new context revision, or the services stopping).
 void ClearObjectReferences();
-size_t ObjectReferenceCount();
 
 }  // namespace pexa

@@ -1,8 +1,10 @@
 #include "host_services/panel_event_library.h"
 
 #include <exception>
+#include <string>
 #include <type_traits>
 
+#include "core/json/json_writer.h"
 #include "core/strings/host_string.h"
 #include "core/suites/scoped_suite.h"
 #include "core/wide_text.h"
@@ -105,5 +107,10 @@ void UnloadPanelEvents() {
 bool PanelEventsAvailable() { return panelEventsAvailable; }
 
 int32_t DispatchPanelEvent(const PanelEvent& event) { return DispatchPanelEvent(NativePanelEventLibrary(), event); }
+
+int32_t DispatchJsonPanelEvent(const char* type, const JsonValue& payload) {
+  const std::string text = SerializeJson(payload, 12);
+  return DispatchPanelEvent(PanelEvent{type, 1, "ILST", nullptr, text.c_str()});
+}
 
 }  // namespace pexa

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/json/json_value.h"
 #include "platform/win32.h"
 #include "sdk/panel_events.h"
 #include "sdk/sp_basic.h"
@@ -35,5 +36,9 @@ ASErr LoadPlugPlug(PanelEventLibrary& library, const AIFoldersSuite* folders, co
 
 // The dispatch entry's result, or 1 when the library offers none.
 int32_t DispatchPanelEvent(const PanelEventLibrary& library, const PanelEvent& event);
+
+// Pushes `payload`, written as JSON, to every extension as a panel event of `type` through the
+// process's library; its dispatch result as DispatchPanelEvent gives it.
+int32_t DispatchJsonPanelEvent(const char* type, const JsonValue& payload);
 
 }  // namespace pexa

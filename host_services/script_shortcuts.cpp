@@ -4,9 +4,9 @@
 
 #include "core/errors.h"
 #include "core/json/json_request.h"
-#include "core/json/json_writer.h"
 #include "core/log.h"
 #include "core/raw_json/utf8_to_wide.h"
+#include "host_services/panel_event_library.h"
 #include "host_services/services.h"
 
 namespace pexa {
@@ -16,11 +16,7 @@ constexpr char kExtensionPrefix[] = "com.pexaworks.pexa.";
 
 uint64_t RequestAge() { return GetTickCount64() - ScriptShortcuts().requestTick; }
 
-bool SendShortcutEvent(const JsonValue& data) {
-  const std::string text = SerializeJson(data, 12);
-  const PanelEvent event{kShortcutEvent, 1, "ILST", nullptr, text.c_str()};
-  return DispatchPanelEvent(event) == 0;
-}
+bool SendShortcutEvent(const JsonValue& data) { return DispatchJsonPanelEvent(kShortcutEvent, data) == 0; }
 
 bool IsHexScriptId(const std::string& id) {
   if (id.size() != 24) return false;
@@ -58,9 +54,7 @@ JsonValue Record(const JsonValue& request) {
     s.recordingFocus = info.hwndFocus;
     if (s.requestPending) ClearShortcutRequest();
   } else if (s.recordingClient == clientId) {
-    s.recordingClient.clear();
-    s.recordingExtensionId.clear();
-    s.recordingFocus = nullptr;
+    StopShortcutRecording();
   }
   return BuildShortcutServiceState();
 }
@@ -106,11 +100,7 @@ JsonValue Connect(const JsonValue& request) {
   const std::string extensionId = AsJsonString(RequireMember(request, "extensionId"));
   const int priority = ToIntegerInRange(OptionalNumber(request, "priority", 0), 0, 2);
   RequireOrThrow(extensionId.rfind(kExtensionPrefix, 0) == 0, "快捷键扩展ID无效");
-  if (s.recordingExtensionId == extensionId && s.recordingClient != clientId) {
-    s.recordingClient.clear();
-    s.recordingExtensionId.clear();
-    s.recordingFocus = nullptr;
-  }
+  if (s.recordingExtensionId == extensionId && s.recordingClient != clientId) StopShortcutRecording();
   const bool sameExtension = extensionId == s.ownerExtensionId;
   if (s.owner != clientId && (s.owner.empty() || priority > s.ownerPriority || sameExtension)) {
     // The same panel reloaded under a new clientId: its old script cannot finish any more.
@@ -130,16 +120,10 @@ JsonValue Connect(const JsonValue& request) {
 
 JsonValue Trigger(const JsonValue& request) {
   RequireOnlyKeys(request, "action|key|modifiers");
-  const int key = KeyOf(request);
-  const int modifiers = ModifiersOf(request);
-  for (const ShortcutBinding& binding : ScriptShortcuts().bindings) {
-    if (binding.key == key && binding.modifiers == modifiers) {
-      StartShortcutRequest(binding);
-      return BuildShortcutServiceState();
-    }
-  }
-  RequireOrThrow(false, "快捷键尚未设置");
-  return JsonValue{};
+  const ShortcutBinding* binding = FindShortcutBinding(KeyOf(request), ModifiersOf(request));
+  RequireOrThrow(binding != nullptr, "快捷键尚未设置");
+  StartShortcutRequest(*binding);
+  return BuildShortcutServiceState();
 }
 
 void ShowFinishMessage(std::string message) {
@@ -230,6 +214,12 @@ JsonValue HandleScriptShortcuts(const JsonValue& request) {
   return OwnerAction(action, request);
 }
 
+const ShortcutBinding* FindShortcutBinding(int key, int modifiers) {
+  for (const ShortcutBinding& binding : ScriptShortcuts().bindings)
+    if (binding.key == key && binding.modifiers == modifiers) return &binding;
+  return nullptr;
+}
+
 void StartShortcutRequest(const ShortcutBinding& binding) {
   ScriptShortcutState& s = ScriptShortcuts();
   RequireOrThrow(!s.owner.empty(), "快捷键执行服务尚未启动");
@@ -246,6 +236,13 @@ void StartShortcutRequest(const ShortcutBinding& binding) {
   s.releasedRunId.clear();
   s.releasedRunOwner.clear();
   PublishShortcutRequest();
+}
+
+void StopShortcutRecording() {
+  ScriptShortcutState& s = ScriptShortcuts();
+  s.recordingClient.clear();
+  s.recordingExtensionId.clear();
+  s.recordingFocus = nullptr;
 }
 
 void ClearShortcutRequest() {

@@ -52,9 +52,13 @@ struct ScriptShortcutState {
 ScriptShortcutState& ScriptShortcuts();
 
 JsonValue HandleScriptShortcuts(const JsonValue& request);
+// The binding of a key with exactly these modifiers, or null.
+const ShortcutBinding* FindShortcutBinding(int key, int modifiers);
 // Throws the service's refusal texts; sends the request event.
 void StartShortcutRequest(const ShortcutBinding& binding);
 void ClearShortcutRequest();
+// Forgets the panel that records a key and the focus it recorded from.
+void StopShortcutRecording();
 JsonValue BuildShortcutServiceState();
 void PublishShortcutRequest();
 void PublishShortcutServiceChanged();
@@ -72,7 +76,6 @@ void CheckMenuShortcutConflict(const ShortcutBinding& binding);
 // "无法创建快捷键执行窗口" or "无法监听 Illustrator 快捷键"; disabling "无法释放快捷键监听".
 void EnableScriptShortcutHook(bool enable);
 bool ScriptShortcutHookInstalled();
-HWND ScriptShortcutDispatcherWindow();
 // Shut-down: hook and window gone, the service state cleared. Never throws.
 void DestroyScriptShortcutDispatcher();
 

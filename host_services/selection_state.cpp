@@ -7,11 +7,11 @@
 #include "artwork/art/documents.h"
 #include "core/errors.h"
 #include "core/json/json_request.h"
-#include "core/json/json_writer.h"
 #include "core/log.h"
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_ref.h"
 #include "host_services/native_host_state.h"
+#include "host_services/panel_event_library.h"
 #include "host_services/services.h"
 #include "sdk/suites/ai_matching_art.h"
 
@@ -98,15 +98,12 @@ void PublishSelectionState() {
   s.selectionStatePending = false;
   Watchers& watchers = SelectionWatchers();
   if (watchers.tokens.empty()) return;
-  const std::string text = SerializeJson(StateHeader(), 12);
-  const PanelEvent event{kSelectionStateEvent, 1, "ILST", nullptr, text.c_str()};
-  const bool failed = DispatchPanelEvent(event) != 0;
+  const bool failed = DispatchJsonPanelEvent(kSelectionStateEvent, StateHeader()) != 0;
   if (failed && !watchers.deliveryFailed) WriteLogLine("selection state notification delivery failed");
   watchers.deliveryFailed = failed;
 }
 
 bool HasSelectionWatchers() { return !SelectionWatchers().tokens.empty(); }
-size_t SelectionWatcherCount() { return SelectionWatchers().tokens.size(); }
 void ClearSelectionWatchers() { SelectionWatchers() = Watchers{}; }
 
 }  // namespace pexa

@@ -21,7 +21,6 @@ JsonValue HandleSelectionState(const JsonValue& request);
 // panel watches.
 void PublishSelectionState();
 bool HasSelectionWatchers();
-size_t SelectionWatcherCount();
 // Forgets the watchers and the delivery state (the services stopping or a new run).
 void ClearSelectionWatchers();
 

@@ -39,20 +39,13 @@ void Neutralise(MSG* message) {
 void ExamineKey(MSG* message) {
   ScriptShortcutState& s = ScriptShortcuts();
   Dispatcher& d = ShortcutDispatcher();
-  if (!IsShortcutContextEligible() || message == nullptr) return;
-  if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return;
+  // Every message of the thread passes here: the window and focus checks wait for a bound key.
+  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return;
   if ((GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0) return;
   // A script whose panel died long ago no longer owns the keys.
   if (IsShortcutRunStale()) return;
-  const int mods = CurrentShortcutModifiers();
-  const ShortcutBinding* match = nullptr;
-  for (const ShortcutBinding& binding : s.bindings) {
-    if (binding.key == static_cast<int>(message->wParam) && binding.modifiers == mods) {
-      match = &binding;
-      break;
-    }
-  }
-  if (match == nullptr) return;
+  const ShortcutBinding* match = FindShortcutBinding(static_cast<int>(message->wParam), CurrentShortcutModifiers());
+  if (match == nullptr || !IsShortcutContextEligible()) return;
   const bool busy = s.keyPosted || (s.requestPending && (s.requestBegun || GetTickCount64() - s.requestTick <
                                                                                  kShortcutRequestLifetimeMs + 1));
   const bool repeat = (static_cast<uint64_t>(message->lParam) & (1u << 30)) != 0;
@@ -126,7 +119,6 @@ void EnableScriptShortcutHook(bool enable) {
 }
 
 bool ScriptShortcutHookInstalled() { return ShortcutDispatcher().hook != nullptr; }
-HWND ScriptShortcutDispatcherWindow() { return ShortcutDispatcher().window; }
 
 void DestroyScriptShortcutDispatcher() {
   try {
@@ -151,9 +143,7 @@ void DestroyScriptShortcutDispatcher() {
   s.owner.clear();
   s.ownerExtensionId.clear();
   s.ownerPriority = -1;
-  s.recordingClient.clear();
-  s.recordingExtensionId.clear();
-  s.recordingFocus = nullptr;
+  StopShortcutRecording();
 }
 
 }  // namespace pexa

@@ -127,6 +127,16 @@ TEST_F(ControlBarMenusTest, IdsRunThroughTheWholeMoreMenu) {
   }
 }
 
+TEST_F(ControlBarMenusTest, AChoiceActionShowsItsChosenOptionsLabelAsCurrent) {
+  Configure(R"([{"id":"k","type":"choiceAction","label":"Mode","command":"c","value":"q","width":132,)"
+            R"("options":[{"value":"p","label":"Fine"},{"value":"q","label":"Coarse"}]}])");
+  const std::vector<Item> items = More();
+  ASSERT_EQ(items.size(), 1u);
+  const std::vector<std::wstring> entries = {L"应用 当前值：Coarse", L"应用 Fine", L"应用 Coarse"};
+  ASSERT_EQ(items[0].sub.size(), entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(items[0].sub[k].text, entries[k]) << k;
+}
+
 TEST_F(ControlBarMenusTest, EveryCreationAndAppendFailureHasItsTextAndLeavesNoMenu) {
   const std::string separated =
       R"([{"id":"one","type":"button","label":"One","command":"a"},{"id":"s","type":"separator","label":"-","width":8},)" +

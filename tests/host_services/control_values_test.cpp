@@ -77,9 +77,7 @@ class ControlValuesTest : public pexa_test::NativeHostTest {
   // The data of the journal's events of one type, oldest first, as compact JSON.
   std::vector<std::string> Events(const std::string& type) {
     std::vector<std::string> found;
-    const simhost::Json polled = Poll("p1", "0");
-    for (const simhost::Json& event : polled.Find("events")->AsArray())
-      if (event.Find("type")->AsString() == type) found.push_back(event.Find("data")->Dump());
+    for (const simhost::Json& data : JournalEvents("p1", type)) found.push_back(data.Dump());
     return found;
   }
   size_t Queued() { return pexa::NativeUi().queue.size(); }

@@ -32,14 +32,6 @@ class HostUiTest : public pexa_test::NativeHostTest {
   }
   std::string State() { return Reply("Host UI", R"({"action":"state"})"); }
 
-  // The journal's events of one type, oldest first, as their data.
-  std::vector<simhost::Json> Events(const std::string& client, const std::string& type) {
-    std::vector<simhost::Json> found;
-    const simhost::Json polled = Poll(client, "0");
-    for (const simhost::Json& event : polled.Find("events")->AsArray())
-      if (event.Find("type")->AsString() == type) found.push_back(*event.Find("data"));
-    return found;
-  }
   std::string Text(const simhost::Json& value, const char* key) { return value.Find(key)->AsString(); }
 };
 
@@ -112,9 +104,9 @@ TEST_F(HostUiTest, InvokedCommandsRunOnePerTickAndAtMostSixteenWait) {
   Subscribe("p1");
   Data("Host UI", Configure("p1", "\"0\"", kEventCommands));
   EXPECT_EQ(Reply("Host UI", Invoke("p1", "a")), R"({"data":{"queued":true},"msg":"","type":"success"})");
-  EXPECT_TRUE(Events("p1", "command").empty());
+  EXPECT_TRUE(JournalEvents("p1", "command").empty());
   DispatchTick();
-  std::vector<simhost::Json> commands = Events("p1", "command");
+  std::vector<simhost::Json> commands = JournalEvents("p1", "command");
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(Text(commands[0], "clientId"), "p1");
   EXPECT_EQ(Text(commands[0], "id"), "a");
@@ -125,7 +117,7 @@ TEST_F(HostUiTest, InvokedCommandsRunOnePerTickAndAtMostSixteenWait) {
   EXPECT_EQ(Refusal("Host UI", Invoke("p1", "a")), "Too many pending native commands");
   DispatchTick();
   Data("Host UI", Invoke("p1", "a"));
-  EXPECT_EQ(Events("p1", "command").size(), 2u);
+  EXPECT_EQ(JournalEvents("p1", "command").size(), 2u);
   EXPECT_EQ(Refusal("Host UI", Invoke("p1", "zz")), "Unknown native UI command");
 }
 
@@ -137,8 +129,8 @@ TEST_F(HostUiTest, CommandsCheckTheDocumentWhenQueuedAndAgainWhenRun) {
   Data("Host UI", Invoke("p1", "doc"));
   host().AddDocument(simhost::Document::New());  // the user switched documents before the tick
   DispatchTick();
-  EXPECT_TRUE(Events("p1", "command").empty());
-  const std::vector<simhost::Json> errors = Events("p1", "error");
+  EXPECT_TRUE(JournalEvents("p1", "command").empty());
+  const std::vector<simhost::Json> errors = JournalEvents("p1", "error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(Text(errors[0], "operation"), "command");
   EXPECT_EQ(Text(errors[0], "message"), "Document changed before command execution");
@@ -152,14 +144,14 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
                             R"("editable":true,"scene":)" + scene + "}]}"));
   Data("Host UI", Invoke("p1", "measure"));
   DispatchTick();
-  const std::vector<simhost::Json> started = Events("p1", "interactionStarted");
+  const std::vector<simhost::Json> started = JournalEvents("p1", "interactionStarted");
   ASSERT_EQ(started.size(), 1u);
   const std::string sessionId = Text(started[0], "sessionId");
   const std::string prefix = hostSession() + "-scene-";
   ASSERT_EQ(sessionId.rfind(prefix, 0), 0u) << sessionId;
   EXPECT_EQ(sessionId.find_first_not_of("0123456789", prefix.size()), std::string::npos) << sessionId;
   EXPECT_EQ(Text(started[0], "id"), "measure");
-  EXPECT_TRUE(Events("p1", "command").empty());
+  EXPECT_TRUE(JournalEvents("p1", "command").empty());
   const std::vector<pexa::JsonValue>& begun = pexa::RecordedSceneRequests();
   ASSERT_EQ(begun.size(), 1u);
   EXPECT_EQ(begun[0].members.at("action").text, "begin");
@@ -183,7 +175,7 @@ TEST_F(HostUiTest, AFailedConfigureLeavesStateAndMenuItemsAsTheyWere) {
   EXPECT_EQ(hostMenus.ItemNames("Pexa Native Commands"),
             (std::vector<std::string>{"Pexa.Native.ControlBar", "Pexa.Native.a", "Pexa.Native.b"}));
   EXPECT_EQ(hostMenus.Named("Pexa.Native.a")->text, "A");
-  EXPECT_TRUE(Events("p1", "error").empty());
+  EXPECT_TRUE(JournalEvents("p1", "error").empty());
 }
 
 // After a rollback that failed too, an item of the newer configuration is left in the host's menu
@@ -200,7 +192,7 @@ TEST_F(HostUiTest, AnItemLeftByAFailedRollbackRunsNothing) {
   hostMenus.FailCall(simhost::MenuCall::kRemoveItem, 2, 4321);  // "b" while rolling back
   EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"1\"", commands + R"("b","c"]})")),
             "Create native command menu (SDK 1234)");
-  const std::vector<simhost::Json> errors = Events("p1", "error");
+  const std::vector<simhost::Json> errors = JournalEvents("p1", "error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(Text(errors[0], "operation"), "ui.rollback");
   EXPECT_EQ(Text(errors[0], "message"), "Could not restore the previous native UI configuration");
@@ -211,9 +203,9 @@ TEST_F(HostUiTest, AnItemLeftByAFailedRollbackRunsNothing) {
   EXPECT_FALSE(left->enabled);
   EXPECT_EQ(simhost::SendMenuByName(host(), "AI Go", "Pexa.Native.b"), kNoErr);
   DispatchTick();
-  EXPECT_TRUE(Events("p1", "command").empty());
-  ASSERT_EQ(Events("p1", "error").size(), 2u);
-  EXPECT_EQ(Text(Events("p1", "error")[1], "message"), "Unknown native UI command");
+  EXPECT_TRUE(JournalEvents("p1", "command").empty());
+  ASSERT_EQ(JournalEvents("p1", "error").size(), 2u);
+  EXPECT_EQ(Text(JournalEvents("p1", "error")[1], "message"), "Unknown native UI command");
 }
 
 }  // namespace

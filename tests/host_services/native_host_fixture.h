@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32sim/win32sim.h"
 #include "simhost/json.h"
@@ -75,6 +76,14 @@ class NativeHostTest : public HostTest {
   }
   simhost::Json Poll(const std::string& client, const std::string& after) {
     return Data("Host Events", EventsRequest("poll", client, R"(,"after":")" + after + "\""));
+  }
+  // The data of the journal's events of one type, oldest first, as `client` polls them all.
+  std::vector<simhost::Json> JournalEvents(const std::string& client, const std::string& type) {
+    std::vector<simhost::Json> found;
+    const simhost::Json polled = Poll(client, "0");
+    for (const simhost::Json& event : polled.Find("events")->AsArray())
+      if (event.Find("type")->AsString() == type) found.push_back(*event.Find("data"));
+    return found;
   }
 
   // Leaves the host without an open document window.

@@ -32,11 +32,8 @@ class NativeMenusTest : public pexa_test::NativeHostTest {
   }
   // The data of the newest journal event of `type` (null when there is none).
   simhost::Json LastEvent(const std::string& type) {
-    const simhost::Json polled = Poll("p1", "0");
-    simhost::Json found;
-    for (const simhost::Json& event : polled.Find("events")->AsArray())
-      if (event.Find("type")->AsString() == type) found = *event.Find("data");
-    return found;
+    const std::vector<simhost::Json> found = JournalEvents("p1", type);
+    return found.empty() ? simhost::Json() : found.back();
   }
   simhost::Json Capability(const char* name) {
     return *Data("Host Capabilities", "{}").Find("features")->Find(name);
@@ -103,9 +100,7 @@ TEST_F(NativeMenusTest, TheOwnersReleaseRemovesItsItemsAndQueue) {
   EXPECT_EQ(CommandItems(), (std::vector<std::string>{"Pexa.Native.ControlBar"}));
   Subscribe("p2");
   DispatchTick();
-  const simhost::Json polled = Poll("p2", "0");
-  for (const simhost::Json& event : polled.Find("events")->AsArray())
-    EXPECT_NE(event.Find("type")->AsString(), "command");
+  EXPECT_TRUE(JournalEvents("p2", "command").empty());
   EXPECT_EQ(Reply("Host UI", R"({"action":"state"})"),
             R"({"data":{"clientId":"","config":{},"controlsPending":false,"revision":"2","visible":false},)"
             R"("msg":"","type":"success"})");

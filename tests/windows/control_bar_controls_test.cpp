@@ -3,6 +3,7 @@
 // clicked into the real controls reaching the configuration and the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,19 +18,6 @@
 namespace {
 
 class ControlBarControlsTest : public pexa_test::ControlBarFixture {};
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-RECT PlaceIn(HWND window, HWND parent) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
 
 std::wstring TooltipText(HWND tooltips, HWND owner, HWND window, bool* found) {
   wchar_t text[128] = {};
@@ -108,15 +96,15 @@ TEST_F(ControlBarControlsTest, EachKindGetsItsWindowPlaceFontAndTooltip) {
     }
   }
   // Captions of the select and the number field, 50 x 24 before their control.
-  int captions = 0;
+  std::vector<int> captionLefts;
   for (HWND w = GetWindow(bar, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
     if (GetDlgCtrlID(w) != 0) continue;
     const RECT place = PlaceIn(w, bar);
-    EXPECT_TRUE(place.left == 292 || place.left == 452) << place.left;
     EXPECT_EQ(place.right - place.left, 50);
-    ++captions;
+    captionLefts.push_back(place.left);
   }
-  EXPECT_EQ(captions, 2);
+  std::sort(captionLefts.begin(), captionLefts.end());
+  EXPECT_EQ(captionLefts, (std::vector<int>{292, 452}));
   EXPECT_EQ(GetDlgItem(bar, 90), nullptr);  // not action-only: no "»"
   EXPECT_EQ(SendMessageW(GetDlgItem(bar, 102), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendMessageW(GetDlgItem(bar, 103), CB_GETCURSEL, 0, 0), 1);

@@ -31,6 +31,18 @@ class ControlBarFixture : public pexa_test::HostTest {
     simhost::Disarm();  // a menu that never opened takes no keys meant for it into the next test
     host().Shutdown();
   }
+  static std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+  }
+  // A window's rectangle in its parent's client coordinates.
+  static RECT PlaceIn(HWND window, HWND parent) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
   simhost::Json Data(const std::string& selector, const std::string& request) {
     const std::string text = host().Script(selector, request).reply;
     simhost::Json reply = simhost::Json::Parse(text);

@@ -29,21 +29,10 @@ constexpr char kNumberAction[] =
 
 class ControlBarInputsTest : public pexa_test::ControlBarFixture {
  protected:
-  static std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-  }
   static std::wstring TextOf(HWND window) {
     wchar_t text[128] = {};
     GetWindowTextW(window, text, 128);
     return text;
-  }
-  static RECT PlaceIn(HWND window, HWND parent) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
   }
   // The items of a popup menu: id (-1 for a submenu), text, separator, greyed, checked.
   struct Item {
