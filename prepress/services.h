@@ -22,8 +22,5 @@ ASErr HandleBleedOutline(SPBasicSuite* basic, AIScriptMessage* message, std::str
 ASErr HandleTrapWorkflow(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleUVWorkflow(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleBarcodeText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-// The older Trap and Bleed, not built yet: their rows in the selector table carry no handler.
-ASErr HandleTrap(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-ASErr HandleBleed(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 }  // namespace pexa
