@@ -2,10 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace simhost {
 
-bool ReadPngImage(const std::string& file, RasterImage* image) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+namespace {
+
+// Takes the decoded surface into `image` and destroys it.
+bool TakePngSurface(cairo_surface_t* s, RasterImage* image) {
   bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
   if (ok) {
     cairo_surface_flush(s);
@@ -34,6 +38,30 @@ bool ReadPngImage(const std::string& file, RasterImage* image) {
   }
   cairo_surface_destroy(s);
   return ok;
+}
+
+struct ByteReader {
+  const std::vector<uint8_t>* bytes;
+  size_t at = 0;
+};
+
+cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
+  ByteReader& reader = *static_cast<ByteReader*>(closure);
+  if (reader.bytes->size() - reader.at < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(reader.bytes->data() + reader.at, length, data);
+  reader.at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool ReadPngImage(const std::string& file, RasterImage* image) {
+  return TakePngSurface(cairo_image_surface_create_from_png(file.c_str()), image);
+}
+
+bool ReadPngBytes(const std::vector<uint8_t>& bytes, RasterImage* image) {
+  ByteReader reader{&bytes};
+  return TakePngSurface(cairo_image_surface_create_from_png_stream(ReadBytes, &reader), image);
 }
 
 }  // namespace simhost

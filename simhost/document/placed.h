@@ -2,7 +2,9 @@
 // the page. The pixels read from the file are kept with it, so that rendering and embedding do
 // not depend on the file staying where it was.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simhost/document/raster.h"
 
@@ -21,5 +23,7 @@ struct PlacedImage {
 // Reads a PNG file into an RGB image with alpha (colour space 17, 32 bits per pixel); false
 // when the file cannot be read as one.
 bool ReadPngImage(const std::string& file, RasterImage* image);
+// The same for PNG data in memory (an image embedded in a file).
+bool ReadPngBytes(const std::vector<uint8_t>& bytes, RasterImage* image);
 
 }  // namespace simhost

@@ -514,20 +514,6 @@ class Importer {
     return made;
   }
 
-  static bool ReadPngBytes(const std::vector<uint8_t>& bytes, RasterImage* image) {
-    // Through a file of its own: the reader of PNG files is the one placed images use.
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() /
-                                ("pexa-svg-" + std::to_string(reinterpret_cast<uintptr_t>(&bytes)) + ".png");
-    {
-      std::ofstream out(tmp, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    bool ok = ReadPngImage(tmp.string(), image);
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    return ok;
-  }
-
   std::string folder_;
   std::unique_ptr<Document> doc_;
   std::map<std::string, pugi::xml_node> gradients_;

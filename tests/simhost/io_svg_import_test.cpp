@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "simhost/document/bounds.h"
+#include "simhost/io/base64.h"
 #include "simhost/io/document_json.h"
 #include "simhost/io/svg_import.h"
 #include "simhost/render/renderer.h"
@@ -118,6 +119,41 @@ TEST(SvgImport, ADebianIconOpensDrawsAndRoundTrips) {
   Surface again = RenderDocument(*back);
   EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(again.get()), data,
                            static_cast<size_t>(h * cairo_image_surface_get_stride(image.get()))));
+}
+
+// A 2 by 1 PNG: an opaque red pixel, then a half-transparent blue one.
+std::vector<uint8_t> TwoPixelPng() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 1);
+  auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  row[0] = 0xFFFF0000;
+  row[1] = 0x80000080;  // premultiplied
+  cairo_surface_mark_dirty(s);
+  std::vector<uint8_t> png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        auto& out = *static_cast<std::vector<uint8_t>*>(closure);
+        out.insert(out.end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+TEST(SvgImport, AnEmbeddedPngBecomesRasterArtAndABrokenOneIsLeftOut) {
+  std::vector<uint8_t> png = TwoPixelPng();
+  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  auto doc = ImportSvg(R"(<svg width="10" height="10"><image id="whole" width="4" height="2" href="data:image/png;base64,)" +
+                       EncodeBase64(png) + R"("/><image id="cut" href="data:image/png;base64,)" + EncodeBase64(cut) +
+                       R"("/></svg>)");
+  const Art* whole = Named(*doc, "whole");
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(whole->kind(), ArtKind::Raster);
+  EXPECT_EQ(whole->raster.width, 2);
+  EXPECT_EQ(whole->raster.height, 1);
+  EXPECT_EQ(whole->raster.pixels, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  EXPECT_EQ(Named(*doc, "cut"), nullptr);
 }
 
 TEST(SvgImport, WhatIsNoSvgIsRefused) {
