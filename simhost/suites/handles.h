@@ -55,6 +55,7 @@ inline Art* LiveMaskOwner(AIMaskRef h) {
 // Matrices between the host's record and the document's; reading refuses (false) a null
 // pointer or a value that is not finite.
 inline AIRealMatrix ToHostMatrix(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+inline Matrix FromHostMatrix(const AIRealMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 bool ReadHostMatrix(const AIRealMatrix* in, Matrix* out);
 
 // Texts through host strings the caller made: false (the suite answers 'PARM') for an invalid one.
