@@ -31,10 +31,6 @@ void Story::Erase(size_t from, size_t to) {
   paras.erase(paras.begin() + static_cast<std::ptrdiff_t>(from), paras.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-namespace {
-bool EndsParagraph(char16_t u) { return u == u'\r' || u == u'\n'; }
-}  // namespace
-
 void Story::Paragraph(size_t at, size_t* start, size_t* end) const {
   at = std::min(at, text.size());
   size_t s = at;
