@@ -42,6 +42,11 @@ inline Art* LiveArt(AIArtHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->art(ArtIdOf(h));
 }
+// The art a handle names when it is of that kind, or null.
+inline Art* LiveArtOf(AIArtHandle h, ArtKind kind) {
+  Art* a = LiveArt(h);
+  return a != nullptr && a->kind() == kind ? a : nullptr;
+}
 inline Layer* LiveLayer(AILayerHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->layer(LayerIdOf(h));

@@ -17,10 +17,7 @@ constexpr char kName[] = kAIRasterSuite;
 constexpr int32_t kMaxSide = 65535;
 constexpr size_t kMaxBytes = size_t{1} << 30;
 
-Art* RasterArt(AIArtHandle art) {
-  Art* a = LiveArt(art);
-  return a != nullptr && a->kind() == ArtKind::Raster ? a : nullptr;
-}
+Art* RasterArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::Raster); }
 
 ASErr GetRasterInfo(AIArtHandle art, AIRasterRecord* info) {
   Art* a = RasterArt(art);
