@@ -419,10 +419,7 @@ Story* Document::story(StoryId id) {
   return it == state_.stories.end() ? nullptr : &it->second;
 }
 
-const Story* Document::story(StoryId id) const {
-  auto it = state_.stories.find(id);
-  return it == state_.stories.end() ? nullptr : &it->second;
-}
+const Story* Document::story(StoryId id) const { return const_cast<Document*>(this)->story(id); }
 
 StoryId Document::CopyStory(StoryId id, ArtId frame) {
   auto made = static_cast<StoryId>(NextId());
@@ -451,10 +448,7 @@ Gradient* Document::gradient(GradientId id) {
   return it == state_.gradients.end() ? nullptr : &it->second;
 }
 
-const Gradient* Document::gradient(GradientId id) const {
-  auto it = state_.gradients.find(id);
-  return it == state_.gradients.end() ? nullptr : &it->second;
-}
+const Gradient* Document::gradient(GradientId id) const { return const_cast<Document*>(this)->gradient(id); }
 
 GradientId Document::FindGradient(std::string_view name) const {
   for (const auto& [id, g] : state_.gradients)

@@ -34,21 +34,24 @@ ArtId StrokeShape(Document& doc, const std::vector<const Art*>& paths, const Pat
   return compound;
 }
 
+// The path itself, or a compound path's paths. Taken just before use: making art may move them.
+std::vector<const Art*> StrokedPaths(const Document& doc, ArtId id) {
+  const Art& a = *doc.art(id);
+  if (a.kind() == ArtKind::Path) return {&a};
+  std::vector<const Art*> paths;
+  for (ArtId c : a.children())
+    if (const Art* child = doc.art(c); child != nullptr && child->kind() == ArtKind::Path) paths.push_back(child);
+  return paths;
+}
+
 ArtId OutlineShape(Document& doc, ArtId id, int parts, Place place, ArtId target) {
   const Art& a = *doc.art(id);
   const PathStyle* style = PaintStyle(doc, a);
   if (!(parts & kOutlineStrokes) || style == nullptr || a.clip || !style->Strokes())
     return doc.Duplicate(id, place, target);
   PathStyle s = *style;
-  std::vector<const Art*> paths;
-  if (a.kind() == ArtKind::Path) {
-    paths.push_back(&a);
-  } else {
-    for (ArtId c : a.children())
-      if (const Art* child = doc.art(c); child != nullptr && child->kind() == ArtKind::Path) paths.push_back(child);
-  }
   bool keepFill = (parts & kOutlineFills) && s.Fills();
-  if (!keepFill) return StrokeShape(doc, paths, s, place, target);
+  if (!keepFill) return StrokeShape(doc, StrokedPaths(doc, id), s, place, target);
   ArtId group = doc.NewArt(ArtKind::Group, place, target);
   if (group == ArtId::None) return group;
   ArtId fill = doc.Duplicate(id, Place::InsideTop, group);
@@ -57,14 +60,7 @@ ArtId OutlineShape(Document& doc, ArtId id, int parts, Place place, ArtId target
   if (f.kind() == ArtKind::Path) f.style.strokePaint = false;
   for (ArtId c : f.children())
     if (Art* child = doc.art(c)) child->style.strokePaint = false;
-  std::vector<const Art*> again;  // the pointers above may have moved with the new art
-  if (doc.art(id)->kind() == ArtKind::Path) {
-    again.push_back(doc.art(id));
-  } else {
-    for (ArtId c : doc.art(id)->children())
-      if (const Art* child = doc.art(c); child != nullptr && child->kind() == ArtKind::Path) again.push_back(child);
-  }
-  StrokeShape(doc, again, s, Place::InsideTop, group);
+  StrokeShape(doc, StrokedPaths(doc, id), s, Place::InsideTop, group);
   return group;
 }
 

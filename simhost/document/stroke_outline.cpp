@@ -223,16 +223,4 @@ std::vector<std::vector<Segment>> StrokeOutline(const std::vector<Segment>& segm
   return out;
 }
 
-double PathArea(const std::vector<Segment>& s) {
-  double area = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    Point p0 = s[i].p, p1 = s[i].out, p2 = s[(i + 1) % s.size()].in, p3 = s[(i + 1) % s.size()].p;
-    // Green's theorem over the cubic, exactly.
-    area += (p0.x * (6 * p1.y + 3 * p2.y + p3.y) - p0.y * (6 * p1.x + 3 * p2.x + p3.x) +
-             p1.x * (3 * p2.y + 3 * p3.y) - p1.y * (3 * p2.x + 3 * p3.x) + p2.x * 6 * p3.y - p2.y * 6 * p3.x) /
-            10;
-  }
-  return area / 2;
-}
-
 }  // namespace simhost

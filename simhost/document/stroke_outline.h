@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "simhost/document/art.h"
+#include "simhost/document/path_measure.h"
 
 namespace simhost {
 
 // Closed paths of straight segments; holes run opposite to the outlines around them.
 std::vector<std::vector<Segment>> StrokeOutline(const std::vector<Segment>& segments, bool closed, const PathStyle& style);
 
-// The signed area of a closed path of cubic pieces (positive counter-clockwise, y up), exact.
-double PathArea(const std::vector<Segment>& segments);
+// The signed area of one of those outlines (positive counter-clockwise, y up).
+inline double PathArea(const std::vector<Segment>& outline) { return PathArea(outline, true); }
 
 }  // namespace simhost

@@ -6,23 +6,12 @@ namespace simhost {
 
 CharStyle Resolve(const CharFeatures& f) {
   CharStyle s;
-  if (f.font) s.font = *f.font;
-  if (f.fontSize) s.fontSize = *f.fontSize;
-  if (f.horizontalScale) s.horizontalScale = *f.horizontalScale;
-  if (f.verticalScale) s.verticalScale = *f.verticalScale;
-  if (f.tracking) s.tracking = *f.tracking;
-  if (f.baselineShift) s.baselineShift = *f.baselineShift;
-  if (f.autoLeading) s.autoLeading = *f.autoLeading;
-  s.leading = f.leading ? *f.leading : s.fontSize * 1.2;
-  if (f.fillColor) s.fillColor = *f.fillColor;
-  if (f.fill) s.fill = *f.fill;
-  if (f.strokeColor) s.strokeColor = *f.strokeColor;
-  if (f.stroke) s.stroke = *f.stroke;
-  if (f.fillOverprint) s.fillOverprint = *f.fillOverprint;
-  if (f.strokeOverprint) s.strokeOverprint = *f.strokeOverprint;
-  if (f.lineWidth) s.lineWidth = *f.lineWidth;
-  if (f.underline) s.underline = *f.underline;
-  if (f.strikethrough) s.strikethrough = *f.strikethrough;
+#define PEXA_RESOLVE(m) \
+  if (f.m) s.m = *f.m;
+  PEXA_CHAR_ATTRIBUTES(PEXA_RESOLVE)
+#undef PEXA_RESOLVE
+  // Leading left unassigned follows the size.
+  if (!f.leading) s.leading = s.fontSize * 1.2;
   return s;
 }
 
@@ -41,10 +30,6 @@ void Story::Erase(size_t from, size_t to) {
   chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(from), chars.begin() + static_cast<std::ptrdiff_t>(to));
   paras.erase(paras.begin() + static_cast<std::ptrdiff_t>(from), paras.begin() + static_cast<std::ptrdiff_t>(to));
 }
-
-namespace {
-bool EndsParagraph(char16_t u) { return u == u'\r' || u == u'\n'; }
-}  // namespace
 
 void Story::Paragraph(size_t at, size_t* start, size_t* end) const {
   at = std::min(at, text.size());

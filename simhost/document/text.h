@@ -82,6 +82,9 @@ struct ParaFeatures {
   bool operator==(const ParaFeatures&) const = default;
 };
 
+// A return or line feed closes a paragraph.
+inline bool EndsParagraph(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
+
 struct Story {
   std::u16string text;
   std::vector<CharFeatures> chars;  // one per unit of text

@@ -345,6 +345,9 @@ struct Stamp {
   template <class T>
   void Value(const T& v) { Add(&v, sizeof v); }
   void Text(const std::string& s) { Value(s.size()); Add(s.data(), s.size()); }
+  void Placement(const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) Value(v);
+  }
 };
 
 void StampArt(const Document& doc, const Art& a, Stamp& s) {
@@ -370,14 +373,13 @@ void StampArt(const Document& doc, const Art& a, Stamp& s) {
   if (a.kind() == ArtKind::Placed) {
     for (char c : a.placed.file) s.Value(c);
     s.Value(a.placed.embedded);
-    const Matrix& m = a.placed.matrix;
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) s.Value(v);
+    s.Placement(a.placed.matrix);
     for (uint8_t byte : a.placed.image.pixels) s.Value(byte);
   }
   if (a.kind() == ArtKind::Raster) {
     const RasterImage& r = a.raster;
     s.Value(r.width); s.Value(r.height); s.Value(r.colorSpace); s.Value(r.bitsPerPixel); s.Value(r.overprint);
-    for (double m : {r.matrix.a, r.matrix.b, r.matrix.c, r.matrix.d, r.matrix.tx, r.matrix.ty}) s.Value(m);
+    s.Placement(r.matrix);
     for (uint8_t byte : r.pixels) s.Value(byte);
   }
   s.Value(a.children().size());

@@ -2,7 +2,6 @@
 // management (simhost/color/).
 #include "sdk/suites/ai_color_conversion.h"
 
-
 #include "simhost/color/color_management.h"
 #include "simhost/suites/served.h"
 

@@ -17,8 +17,7 @@ AIColor HostColor(const Color& c) {
     case Color::Kind::Custom: h.kind = kCustomColor; h.c.c = {CustomHandle(c.custom), c.tint}; break;
     case Color::Kind::Gradient: {
       h.kind = kGradient;
-      const Matrix& m = c.matrix;
-      h.c.b = {GradientHandle(c.gradient), {c.origin.x, c.origin.y}, c.angle, c.length, {m.a, m.b, m.c, m.d, m.tx, m.ty},
+      h.c.b = {GradientHandle(c.gradient), {c.origin.x, c.origin.y}, c.angle, c.length, ToHostMatrix(c.matrix),
                c.hiliteAngle, c.hiliteLength};
       break;
     }
@@ -45,7 +44,7 @@ bool ColorOf(const Document& doc, const AIColor& in, Color* out) {
         if (!std::isfinite(v)) return false;
       Color c = Color::Gradient(GradientIdOf(b.gradient), {b.gradientOrigin.h, b.gradientOrigin.v}, b.gradientAngle,
                                 b.gradientLength);
-      c.matrix = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+      c.matrix = FromHostMatrix(m);
       c.hiliteAngle = b.hiliteAngle;
       c.hiliteLength = b.hiliteLength;
       *out = c;

@@ -1,6 +1,7 @@
 // "AI Custom Color Suite" 8 (sdk/suites/ai_custom_color.h) over the document's custom colours.
 #include "sdk/suites/ai_custom_color.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -134,11 +135,25 @@ ASErr GetCustomColorByName(AIUnicodeStringHandle name, AICustomColorHandle* cust
   return kNoErr;
 }
 
+// A definition's values at the tint: inks fade toward none, RGB toward white paper, Lab toward
+// paper white (100, 0, 0).
+std::array<double, 4> Tinted(CustomColor::Model model, const std::array<double, 4>& v, double tint) {
+  double strength = 1 - tint;
+  std::array<double, 4> out{};
+  for (size_t i = 0; i < 4; ++i) {
+    switch (model) {
+      case CustomColor::Model::Cmyk: out[i] = v[i] * strength; break;
+      case CustomColor::Model::Rgb: out[i] = i < 3 ? 1 - (1 - v[i]) * strength : 0; break;
+      case CustomColor::Model::Lab: out[i] = i == 0 ? 100 - (100 - v[i]) * strength : i < 3 ? v[i] * strength : 0; break;
+    }
+  }
+  return out;
+}
+
 ASErr GetAppearance(AICustomColorHandle custom, double tint, int32_t* space, double values[4]) {
   const CustomColor* c = Live(custom);
   if (c == nullptr || space == nullptr || values == nullptr || !std::isfinite(tint) || tint < 0 || tint > 1)
     return kBadParameterCode;
-  double strength = 1 - tint;
   bool cmyk = c->model == CustomColor::Model::Cmyk;
   *space = cmyk ? kCustomFourColor : kCustomThreeColor;
   std::array<double, 4> own = c->values;
@@ -150,31 +165,18 @@ ASErr GetAppearance(AICustomColorHandle custom, double tint, int32_t* space, dou
     own = {rgb.r, rgb.g, rgb.b, 0};
 #endif
   }
-  for (size_t i = 0; i < 4; ++i) {
-    double v = own[i];
-    // Four-colour inks fade toward none, RGB toward white paper.
-    values[i] = cmyk ? v * strength : i < 3 ? 1 - (1 - v) * strength : 0;
-  }
+  own = Tinted(cmyk ? CustomColor::Model::Cmyk : CustomColor::Model::Rgb, own, tint);
+  std::copy(own.begin(), own.end(), values);
   return kNoErr;
 }
 
-// The definition's own values at the tint, as the colour conversion suite takes them in: inks
-// fade toward none, RGB toward white, Lab toward paper white (100, 0, 0).
+// The definition's own values at the tint, as the colour conversion suite takes them in.
 ASErr GetSampleAppearance(AICustomColorHandle custom, double tint, int32_t* space, AISampleComponent values[4]) {
   const CustomColor* c = Live(custom);
   if (c == nullptr || space == nullptr || values == nullptr || !std::isfinite(tint) || tint < 0 || tint > 1)
     return kBadParameterCode;
-  double strength = 1 - tint;
-  const auto& v = c->values;
-  for (size_t i = 0; i < 4; ++i) {
-    double out = 0;
-    switch (c->model) {
-      case CustomColor::Model::Cmyk: out = v[i] * strength; break;
-      case CustomColor::Model::Rgb: out = i < 3 ? 1 - (1 - v[i]) * strength : 0; break;
-      case CustomColor::Model::Lab: out = i == 0 ? 100 - (100 - v[i]) * strength : i < 3 ? v[i] * strength : 0; break;
-    }
-    values[i] = static_cast<AISampleComponent>(out);
-  }
+  std::array<double, 4> own = Tinted(c->model, c->values, tint);
+  for (size_t i = 0; i < 4; ++i) values[i] = static_cast<AISampleComponent>(own[i]);
   *space = c->model == CustomColor::Model::Cmyk  ? kAICMYKColorSpace
            : c->model == CustomColor::Model::Rgb ? kAIRGBColorSpace
                                                  : kAILabColorSpace;

@@ -1,6 +1,8 @@
 // "AI Document Suite" 16, 19, 20 and 21 (sdk/suites/ai_document.h) over the current document.
 #include "sdk/suites/ai_document.h"
 
+#include <algorithm>
+
 #include "simhost/suites/dictionary_refs.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/served.h"
@@ -87,9 +89,13 @@ ASErr GetTextSelection(AIArtHandle*** matches, int32_t* count) {
 }
 
 ASErr GetTextEditing(ASBoolean* editing) {
-  if (CurrentDocument() == nullptr || editing == nullptr) return kBadParameterCode;
-  // Text is being edited while some of it is selected as text.
-  *editing = !CurrentTextSelection().Spans().empty();
+  Document* doc = CurrentDocument();
+  if (doc == nullptr || editing == nullptr) return kBadParameterCode;
+  // Text is being edited while some of this document's text is selected as text: a story that
+  // went with its last frame (or belongs to another document) takes its selection along.
+  const std::vector<TextSpan>& spans = CurrentTextSelection().Spans();
+  *editing = std::any_of(spans.begin(), spans.end(),
+                         [doc](const TextSpan& s) { return doc->story(s.story) != nullptr; });
   return kNoErr;
 }
 

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/utf8.h"
 #include "platform/win32.h"
 #include "platform/win32sim/win32sim.h"
 #include "simhost/host.h"
-#include "simhost/suites/unicode_strings.h"
+#include "simhost/suites/handles.h"
 #include "simhost/ui/folders.h"
 
 namespace simhost {
@@ -54,10 +53,7 @@ ASErr Exists(AIFilePathHandle path, ASBoolean* exists, ASBoolean* isFile) {
 }
 
 ASErr GetFullPath(AIFilePathHandle path, AIUnicodeStringHandle text) {
-  UnicodeStrings& strings = Host::Current().Service<UnicodeStrings>();
-  if (!Live(path) || !strings.Valid(text)) return kBadParameterCode;
-  text->units = pexa_utf8::Utf8ToUtf16(path->text);
-  return kNoErr;
+  return Live(path) && AssignHostString(text, path->text) ? kNoErr : kBadParameterCode;
 }
 }  // namespace
 

@@ -11,10 +11,7 @@ namespace {
 constexpr char kName[] = kAIGroupSuite;
 constexpr int32_t kVersion = kAIGroupSuiteVersion;
 
-Art* Group(AIArtHandle h) {
-  Art* a = LiveArt(h);
-  return a != nullptr && a->kind() == ArtKind::Group ? a : nullptr;
-}
+Art* Group(AIArtHandle h) { return LiveArtOf(h, ArtKind::Group); }
 
 // A layer's group is never a clip group.
 Art* SettableGroup(AIArtHandle h) {

@@ -24,13 +24,7 @@ bool ReadHostString(AIUnicodeStringHandle source, std::string* utf8) {
 // The target of a paint order: above/below all means the current layer's group.
 bool PaintTarget(Document& doc, int16_t paintOrder, AIArtHandle prep, Place* place, ArtId* target) {
   if (!PlaceOf(paintOrder, place)) return false;
-  if (paintOrder == 5 || paintOrder == 6) {
-    const Layer* l = doc.layer(doc.currentLayer());
-    if (l == nullptr) return false;
-    *target = l->group;
-    return true;
-  }
-  if (prep == nullptr) {
+  if (paintOrder == 5 || paintOrder == 6 || prep == nullptr) {
     if (paintOrder <= 2) return false;
     const Layer* l = doc.layer(doc.currentLayer());
     if (l == nullptr) return false;
@@ -46,7 +40,7 @@ bool ReadHostMatrix(const AIRealMatrix* in, Matrix* out) {
   if (in == nullptr) return false;
   for (double v : {in->a, in->b, in->c, in->d, in->tx, in->ty})
     if (!std::isfinite(v)) return false;
-  *out = {in->a, in->b, in->c, in->d, in->tx, in->ty};
+  *out = FromHostMatrix(*in);
   return true;
 }
 

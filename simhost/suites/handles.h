@@ -42,6 +42,11 @@ inline Art* LiveArt(AIArtHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->art(ArtIdOf(h));
 }
+// The art a handle names when it is of that kind, or null.
+inline Art* LiveArtOf(AIArtHandle h, ArtKind kind) {
+  Art* a = LiveArt(h);
+  return a != nullptr && a->kind() == kind ? a : nullptr;
+}
 inline Layer* LiveLayer(AILayerHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->layer(LayerIdOf(h));
@@ -55,6 +60,7 @@ inline Art* LiveMaskOwner(AIMaskRef h) {
 // Matrices between the host's record and the document's; reading refuses (false) a null
 // pointer or a value that is not finite.
 inline AIRealMatrix ToHostMatrix(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+inline Matrix FromHostMatrix(const AIRealMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 bool ReadHostMatrix(const AIRealMatrix* in, Matrix* out);
 
 // Texts through host strings the caller made: false (the suite answers 'PARM') for an invalid one.

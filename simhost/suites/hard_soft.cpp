@@ -10,9 +10,6 @@ namespace {
 
 constexpr char kName[] = kAIHardSoftSuite;
 
-Matrix MatrixOf(const AIRealMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
-AIRealMatrix HostMatrix(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
-
 template <Point (*Convert)(Point, Point)>
 ASErr ConvertPoint(const AIRealPoint* in, AIRealPoint* out) {
   Document* doc = CurrentDocument();
@@ -26,7 +23,7 @@ template <Matrix (*Convert)(const Matrix&, Point)>
 ASErr ConvertMatrix(AIRealMatrix* matrix) {
   Document* doc = CurrentDocument();
   if (doc == nullptr || matrix == nullptr) return kBadParameterCode;
-  *matrix = HostMatrix(Convert(MatrixOf(*matrix), doc->rulerOrigin()));
+  *matrix = ToHostMatrix(Convert(FromHostMatrix(*matrix), doc->rulerOrigin()));
   return kNoErr;
 }
 

@@ -20,10 +20,7 @@ namespace {
 
 constexpr char kName[] = kAIPathSuite;
 
-Art* PathArt(AIArtHandle h) {
-  Art* a = LiveArt(h);
-  return a != nullptr && a->kind() == ArtKind::Path ? a : nullptr;
-}
+Art* PathArt(AIArtHandle h) { return LiveArtOf(h, ArtKind::Path); }
 
 bool InRange(const Art& a, size_t first, size_t count) { return first <= a.segments.size() && count <= a.segments.size() - first; }
 

@@ -12,10 +12,7 @@ namespace {
 
 constexpr char kName[] = kAIPlacedSuite;
 
-Art* PlacedArt(AIArtHandle art) {
-  Art* a = LiveArt(art);
-  return a != nullptr && a->kind() == ArtKind::Placed ? a : nullptr;
-}
+Art* PlacedArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::Placed); }
 
 ASErr GetPlacedFilePath(AIArtHandle art, AIUnicodeStringHandle path) {
   Art* a = PlacedArt(art);

@@ -17,10 +17,7 @@ constexpr char kName[] = kAIRasterSuite;
 constexpr int32_t kMaxSide = 65535;
 constexpr size_t kMaxBytes = size_t{1} << 30;
 
-Art* RasterArt(AIArtHandle art) {
-  Art* a = LiveArt(art);
-  return a != nullptr && a->kind() == ArtKind::Raster ? a : nullptr;
-}
+Art* RasterArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::Raster); }
 
 ASErr GetRasterInfo(AIArtHandle art, AIRasterRecord* info) {
   Art* a = RasterArt(art);
@@ -78,8 +75,8 @@ ASErr GetRasterBoundingBox(AIArtHandle art, AIRealRect* bounds) {
   return kNoErr;
 }
 
-// Copies between the raster and a tile, after checking both slices; false refuses the call. At
-// most `pixelLimit` pixels are copied when it is not negative.
+// Copies between the raster and a tile, after checking both slices; false refuses the call and
+// copies nothing. At most `pixelLimit` pixels are copied when it is not negative.
 bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* work, bool toTile,
               int64_t pixelLimit = -1) {
   if (art == nullptr || tile == nullptr || work == nullptr || tile->data == nullptr) return false;
@@ -92,6 +89,9 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
       work->back - work->front != s.back - s.front)
     return false;
   if (tile->rowBytes < 0 || tile->colBytes < 0 || tile->planeBytes < 0) return false;
+  // The work slice must not start before the tile: checked once, so that nothing is half copied.
+  bool copies = s.top < s.bottom && s.left < s.right && s.front < s.back && pixelLimit != 0;
+  if (copies && (work->top < tile->bounds.top || work->left < tile->bounds.left)) return false;
   int64_t plane = tile->planeBytes == 0 ? 1 : tile->planeBytes;
   auto* data = static_cast<uint8_t*>(tile->data);
   int64_t copied = 0;
@@ -100,7 +100,6 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
       for (int32_t k = 0; k < s.back - s.front && (pixelLimit < 0 || copied < pixelLimit); ++k) {
         int64_t ty = int64_t{y} - s.top + work->top - tile->bounds.top;
         int64_t tx = int64_t{x} - s.left + work->left - tile->bounds.left;
-        if (ty < 0 || tx < 0) return false;
         uint8_t* t = data + ty * tile->rowBytes + tx * tile->colBytes + int64_t{tile->channelInterleave[k]} * plane;
         size_t row = static_cast<size_t>(y) * static_cast<size_t>(r.RowBytes());
         if (r.bitsPerPixel == 1) {
@@ -133,11 +132,7 @@ ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
 
 ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
   Art* a = RasterArt(art);
-  if (a == nullptr) return kBadParameterCode;
-  // Written into a copy, so that a refused tile leaves the pixels as they were.
-  RasterImage copy = a->raster;
-  if (!CopyTile(copy, artSlice, tile, workSlice, false)) return kBadParameterCode;
-  a->raster = std::move(copy);
+  if (a == nullptr || !CopyTile(a->raster, artSlice, tile, workSlice, false)) return kBadParameterCode;
   Host::Current().Service<RasterHooks>().tileWrites.push_back(*artSlice);
   return kNoErr;
 }

@@ -57,11 +57,7 @@ void Clamp(const Story& story, TextSpan& span) {
   span.end = std::clamp(span.end, span.start, size);
 }
 
-Art* LiveTextFrame(ArtId id) {
-  Document* doc = CurrentDocument();
-  Art* a = doc == nullptr ? nullptr : doc->art(id);
-  return a != nullptr && a->kind() == ArtKind::TextFrame ? a : nullptr;
-}
+Art* LiveTextFrame(ArtId id) { return LiveArtOf(ArtHandle(id), ArtKind::TextFrame); }
 
 FrameLayout FrameLayoutOf(ArtId frame) {
   Document* doc = CurrentDocument();

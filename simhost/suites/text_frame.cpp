@@ -14,10 +14,7 @@ namespace {
 
 constexpr char kName[] = kAITextFrameSuite;
 
-Art* FrameArt(AIArtHandle art) {
-  Art* a = LiveArt(art);
-  return a != nullptr && a->kind() == ArtKind::TextFrame ? a : nullptr;
-}
+Art* FrameArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::TextFrame); }
 
 ASErr NewPointText(int16_t paintOrder, AIArtHandle prep, int16_t orientation, AIRealPoint anchor, AIArtHandle* out) {
   Document* doc = CurrentDocument();

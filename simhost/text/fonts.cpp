@@ -19,8 +19,8 @@ namespace {
 constexpr char kFallbackFamily[] = "DejaVu Sans";
 
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  auto same = [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
 
 std::string PatternString(FcPattern* p, const char* object) {
@@ -160,12 +160,6 @@ const Font* FontLibrary::Locate(const std::string& name) {
 void FontLibrary::Noted(const std::string& name, const Font& font) {
   if (!Host::HasCurrent() || SameName(font.postScriptName(), name) || SameName(font.family(), name)) return;
   Host::Current().Note("font \"" + name + "\" is not available; using \"" + font.postScriptName() + "\"");
-}
-
-bool FontLibrary::Has(const std::string& name) {
-  auto it = byName_.find(name);
-  if (it != byName_.end()) return SameName(it->second->postScriptName(), name) || SameName(it->second->family(), name);
-  return Locate(name) != nullptr;
 }
 
 const Font& FontLibrary::Find(const std::string& name) {

@@ -69,8 +69,6 @@ class FontLibrary {
 
   // The font of a PostScript or family name; the fallback font for a name the machine lacks.
   const Font& Find(const std::string& name);
-  // Whether Find(name) would find the font itself rather than fall back.
-  bool Has(const std::string& name);
   // A font that has a glyph for the character, `preferred` when it has one.
   const Font& ForCharacter(const Font& preferred, char32_t codePoint);
 

@@ -23,7 +23,6 @@ bool IsIdeograph(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
          (c >= 0x20000 && c <= 0x3FFFF);
 }
-bool EndsParagraph(char16_t u) { return u == u'\r' || u == u'\n'; }
 
 char32_t CodePointAt(const std::u16string& text, size_t at, size_t* units) {
   char32_t u = text[at];
