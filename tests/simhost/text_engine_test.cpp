@@ -417,10 +417,13 @@ TEST_F(TextEngineTest, EditsThroughARangeAndReleasedHandlesAreRefused) {
   EXPECT_EQ(editing(), 0);
   ranges->Release(all);
   ranges->Release(r);
-  // A range whose story went with its frame reads nothing.
+  // A range whose story went with its frame reads nothing, and its selection ends the editing.
   ATETextRangeRef orphan = WholeRange(frame);
+  ASSERT_EQ(ranges->Select(orphan, 0), kATENoError);
+  EXPECT_EQ(editing(), 1);
   ASSERT_TRUE(host().document().Delete(simhost::ArtIdOf(frame)));
   EXPECT_EQ(ranges->GetSize(orphan, &size), kATEBadParameter);
+  EXPECT_EQ(editing(), 0);
   ranges->Release(orphan);
 }
 
