@@ -1,5 +1,5 @@
 // Entry points of Host UI, its command queue, the native menus, tools and control bar (in
-// host_ui_service.cpp, native_menus.cpp and control_bar.cpp). Script shortcuts and their
+// host_ui/service.cpp, host_ui/native_menus.cpp and control_bar/control_bar.cpp). Script shortcuts and their
 // dispatcher are in script_shortcuts.h.
 #pragma once
 #include <string>

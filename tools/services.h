@@ -79,14 +79,9 @@ ASErr InvalidateOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* messa
 // code, else 0.
 ASErr InvalidateDocumentView(SPBasicSuite* basic);
 
-// Selector entry points, not built yet: their rows in the selector table carry no handler.
-ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-ASErr HandleShowOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-ASErr HandleClearOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-// "Selection Batch": batch operations on saved selections. Emptying the table of saved
-// selections cannot fail.
+// "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector and
+// those of the scenes and the overlay are not built yet: their rows carry no handler.
 void ClearSelectionBatchSnapshots();
-ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 // A scene definition a panel hands over: the checked object, its name, commit mode ("artwork"
 // or "data") and number of steps. Parsing throws the first violation's message.

@@ -7,7 +7,7 @@
 #include "core/json/json_parser.h"
 #include "core/json/json_value.h"
 #include "core/locale/locale_field.h"
-#include "core/ui_text.h"
+#include "core/ui_language.h"
 #include "platform/win32.h"
 
 namespace pexa {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_text.h"
+#include "core/ui_language.h"
 #include "core/wide_text.h"
 #include "platform/win32sim/win32sim.h"
 #include "tests/support/test_env.h"

@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
-#include "core/ui_text.h"
+#include "core/ui_language.h"
 #include "core/wide_text.h"
 #include "platform/win32.h"
 #include "platform/win32sim/win32sim.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/json/json_parser.h"
-#include "host_services/control_bar_layout.h"
-#include "host_services/control_bar_palette.h"
-#include "host_services/control_bar_text.h"
+#include "host_services/control_bar/layout.h"
+#include "host_services/control_bar/palette.h"
+#include "host_services/control_bar/text.h"
 #include "tests/support/thrown_message.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host_services/control_bar_menus.h"
-#include "host_services/control_values.h"
-#include "host_services/native_ui_state.h"
+#include "host_services/control_bar/menus.h"
+#include "host_services/control_bar/values.h"
+#include "host_services/host_ui/state.h"
 #include "tests/host_services/native_host_fixture.h"
 #include "tests/support/thrown_message.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_text.h"
-#include "host_services/control_bar.h"
-#include "host_services/control_values.h"
-#include "host_services/host_ui_config.h"
-#include "host_services/native_ui_state.h"
+#include "core/ui_language.h"
+#include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/values.h"
+#include "host_services/host_ui/config.h"
+#include "host_services/host_ui/state.h"
 #include "tests/host_services/native_host_fixture.h"
 #include "tests/support/thrown_message.h"
 

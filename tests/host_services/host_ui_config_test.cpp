@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/json/json_parser.h"
-#include "host_services/host_ui_config.h"
+#include "host_services/host_ui/config.h"
 
 namespace pexa {
 namespace {

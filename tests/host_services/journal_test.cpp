@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/json/json_writer.h"
-#include "host_services/event_journal.h"
+#include "host_services/events/journal.h"
 #include "host_services/services.h"
 #include "tests/host_services/native_host_fixture.h"
 #include "tests/support/thrown_message.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host_services/ui_text.h"
+#include "host_services/window_text.h"
 
 namespace pexa {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host_services/panel_event_library.h"
+#include "host_services/events/panel_event_library.h"
 #include "host_services/services.h"
 #include "sdk/panel_events.h"
 #include "tests/host_services/native_host_fixture.h"

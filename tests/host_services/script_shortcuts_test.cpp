@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host_services/script_shortcuts.h"
+#include "host_services/shortcuts/script_shortcuts.h"
 #include "simhost/ui/menus.h"
 #include "tests/host_services/native_host_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "host_services/control_bar.h"
-#include "host_services/host_events.h"
-#include "host_services/native_ui_state.h"
+#include "host_services/control_bar/control_bar.h"
+#include "host_services/events/host_events.h"
+#include "host_services/host_ui/state.h"
 #include "simhost/suites/app_context.h"
 #include "simhost/ui/user_input.h"
 #include "tests/windows/control_bar_fixture.h"

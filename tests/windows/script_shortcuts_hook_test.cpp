@@ -11,7 +11,7 @@
 // After the system headers.
 #include <commctrl.h>
 
-#include "host_services/script_shortcuts.h"
+#include "host_services/shortcuts/script_shortcuts.h"
 #include "simhost/json.h"
 #include "simhost/suites/app_context.h"
 #include "simhost/ui/host_windows.h"

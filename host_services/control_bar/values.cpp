@@ -1,0 +1,167 @@
+#include "host_services/control_bar/values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "core/errors.h"
+#include "core/json/json_writer.h"
+#include "core/ui_language.h"
+#include "host_services/control_bar/menus.h"
+#include "host_services/host_ui/config.h"
+#include "host_services/host_ui/service.h"
+#include "host_services/host_ui/state.h"
+#include "host_services/services.h"
+#include "host_services/window_text.h"
+
+namespace pexa {
+namespace {
+
+struct NumberMessages {
+  std::string notNumber, outOfRange, notWhole;
+};
+
+NumberMessages PlainNumberMessages() {
+  return {"Enter a valid number", "Number is outside the allowed range", "Control requires an integer"};
+}
+
+NumberMessages ActionNumberMessages() {
+  return {PickUiText("请输入有效数字", "Enter a valid number"),
+          PickUiText("数值超出允许范围", "Number is outside the allowed range"),
+          PickUiText("请输入整数", "Enter a whole number")};
+}
+
+// One number read in the classic locale, whatever the process's locale says about decimal points.
+double ParseControlNumber(const std::u16string& text, const JsonValue& control, const NumberMessages& messages) {
+  std::wistringstream in(std::wstring(text.begin(), text.end()));
+  in.imbue(std::locale::classic());
+  double n = 0;
+  in >> n;
+  RequireOrThrow(!in.fail(), messages.notNumber.c_str());
+  in >> std::ws;
+  const bool whole = in.peek() == std::char_traits<wchar_t>::eof();
+  const double min = OptionalNumber(control, "min", kDefaultControlMin);
+  const double max = OptionalNumber(control, "max", kDefaultControlMax);
+  RequireOrThrow(whole && std::isfinite(n) && n >= min && n <= max, messages.outOfRange.c_str());
+  RequireOrThrow(!OptionalBool(control, "integer", false) || n == std::floor(n), messages.notWhole.c_str());
+  return n;
+}
+
+// Writes the value into the current control and the source's copy of it.
+void StoreValue(size_t index, const JsonValue& value) {
+  HostUiConfig& config = CurrentHostUiConfig();
+  config.controls[index].members["value"] = value;
+  auto source = config.source.members.find("controls");
+  if (source != config.source.members.end() && index < source->second.items.size())
+    source->second.items[index].members["value"] = value;
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+bool SameControlValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
+
+int ChosenOptionIndex(const JsonValue& control) {
+  const JsonValue& value = RequireMember(control, "value");
+  const JsonItems& options = RequireMember(control, "options").items;
+  for (size_t i = 0; i < options.size(); ++i)
+    if (SameControlValue(RequireMember(options[i], "value"), value)) return static_cast<int>(i);
+  return -1;
+}
+
+const JsonValue& RequireBarControl(size_t index, std::initializer_list<std::string_view> types) {
+  const std::vector<JsonValue>& controls = CurrentHostUiConfig().controls;
+  RequireOrThrow(index < controls.size(), "Unknown control");
+  const JsonValue& control = controls[index];
+  if (types.size() != 0) {
+    const JsonValue* type = HasMember(control, "type") ? &RequireMember(control, "type") : nullptr;
+    const bool known = type != nullptr && type->kind == JsonKind::kString &&
+                       std::find(types.begin(), types.end(), type->text) != types.end();
+    RequireOrThrow(known, "Unknown control");
+  }
+  return control;
+}
+
+const JsonValue& RequireUsableBarControl(size_t index, std::initializer_list<std::string_view> types) {
+  const JsonValue& control = RequireBarControl(index, types);
+  RequireClientLease(NativeUi().owner);
+  RequireOrThrow(OptionalBool(control, "enabled", true), "Control is disabled");
+  return control;
+}
+
+void ApplyControlInput(size_t index, const ControlInput& input) {
+  NativeUiState& ui = NativeUi();
+  const JsonValue& control = RequireUsableBarControl(index);
+  const std::string type = AsJsonString(RequireMember(control, "type"));
+  if (type == "button" || type == "iconButton") {
+    if (input.notification != kButtonClicked) return;
+    // A control with a menu opens it instead; the menu itself queues what the user picks.
+    if (HasMember(control, "menu")) {
+      ShowButtonMenu(index);
+      return;
+    }
+    QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", nullptr);
+    return;
+  }
+  JsonValue value;
+  if (type == "toggle" && input.notification == kButtonClicked) {
+    value = MakeJsonBool(input.checked);
+  } else if (type == "select" && input.notification == kSelectionChanged) {
+    const JsonItems& options = RequireMember(control, "options").items;
+    RequireOrThrow(input.selection >= 0 && static_cast<size_t>(input.selection) < options.size(), "Invalid option");
+    value = RequireMember(options[static_cast<size_t>(input.selection)], "value");
+  } else if (type == "number" && input.notification == kEditLostFocus) {
+    value = MakeJsonNumber(
+        ParseControlNumber(input.text.substr(0, kControlTextUnits), control, PlainNumberMessages()));
+  } else {
+    return;
+  }
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
+  const std::string id = AsJsonString(RequireMember(control, "id"));
+  StoreValue(index, value);
+  ++ui.revision;
+  ui.controlsPending = true;
+  JsonValue data = MakeJsonObject();
+  data.members["clientId"] = MakeJsonString(ui.owner);
+  data.members["id"] = MakeJsonString(id);
+  data.members["value"] = value;
+  data.members["revision"] = MakeJsonString(std::to_string(ui.revision));
+  PublishNativeHostEvent("controlChanged", std::move(data));
+}
+
+JsonValue ActionControlValueFromText(const JsonValue& control, std::u16string text) {
+  if (AsJsonString(RequireMember(control, "type")) == "choiceAction") return RequireMember(control, "value");
+  text = text.substr(0, kControlTextUnits);
+  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  if (HasMember(control, "unit")) {
+    const std::u16string unit = Utf8ToUiText(AsJsonString(RequireMember(control, "unit")));
+    if (!unit.empty() && text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+      text.resize(text.size() - unit.size());
+  }
+  return MakeJsonNumber(ParseControlNumber(text, control, ActionNumberMessages()));
+}
+
+void ApplyActionControlValue(size_t index, const JsonValue& value) {
+  const JsonValue& control = RequireUsableBarControl(index, {"numberAction", "choiceAction"});
+  QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", &value);
+  SetControlValue(index, value, false);
+}
+
+void SetControlValue(size_t index, const JsonValue& value, bool publish) {
+  NativeUiState& ui = NativeUi();
+  const JsonValue& control = RequireBarControl(index);
+  if (SameControlValue(value, RequireMember(control, "value"))) return;
+  const std::string id = AsJsonString(RequireMember(control, "id"));
+  StoreValue(index, value);
+  ++ui.revision;
+  if (!publish) return;
+  JsonValue data = MakeJsonObject();
+  data.members["clientId"] = MakeJsonString(ui.owner);
+  data.members["id"] = MakeJsonString(id);
+  data.members["value"] = value;
+  PublishNativeHostEvent("parameterChanged", std::move(data));
+}
+
+}  // namespace pexa

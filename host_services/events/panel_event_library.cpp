@@ -1,0 +1,116 @@
+#include "host_services/events/panel_event_library.h"
+
+#include <exception>
+#include <string>
+#include <type_traits>
+
+#include "core/json/json_writer.h"
+#include "core/strings/host_string.h"
+#include "core/suites/scoped_suite.h"
+#include "core/wide_text.h"
+#include "host_services/services.h"
+
+namespace pexa {
+namespace {
+// A host file path given back on every way out.
+class FilePath {
+ public:
+  explicit FilePath(const AIFilePathSuite* paths) : paths_(paths) { code_ = paths->NewFilePath(&path_); }
+  ~FilePath() {
+    if (path_ != nullptr) paths_->DisposeFilePath(path_);
+  }
+  FilePath(const FilePath&) = delete;
+  FilePath& operator=(const FilePath&) = delete;
+  ASErr code() const { return code_; }
+  AIFilePathHandle get() const { return path_; }
+
+ private:
+  const AIFilePathSuite* paths_;
+  AIFilePathHandle path_ = nullptr;
+  ASErr code_ = kNoErr;
+};
+
+template <class Fn>
+Fn Export(HMODULE module, const char* name) {
+  // Through void (*)(void), the one function type every other converts to without a warning.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+bool panelEventsAvailable = false;
+}  // namespace
+
+ASErr PanelEventLibrary::Unload() {
+  if (module == nullptr) return kNoErr;
+  const BOOL freed = FreeLibrary(module);
+  *this = PanelEventLibrary{};
+  return freed ? kNoErr : kCantCode;
+}
+
+PanelEventLibrary& NativePanelEventLibrary() {
+  static PanelEventLibrary library;
+  return library;
+}
+
+ASErr LoadPlugPlug(PanelEventLibrary& library, const AIFoldersSuite* folders, const AIFilePathSuite* paths) {
+  if (folders->FindFolder == nullptr || paths->NewFilePath == nullptr || paths->DisposeFilePath == nullptr ||
+      paths->AddComponent == nullptr || paths->Exists == nullptr || paths->GetFullPath == nullptr)
+    return kCantCode;  // a host table with an empty slot
+  FilePath path(paths);
+  if (path.code() != kNoErr) return path.code();
+  if (ASErr code = folders->FindFolder(kAIApplicationFolderType, false, path.get()); code != kNoErr) return code;
+  if (paths->AddComponent(path.get(), kPanelEventsLibraryName) != kNoErr) return kCantCode;
+  ASBoolean exists = false, isFile = false;
+  if (paths->Exists(path.get(), &exists, &isFile) != kNoErr || !exists) return kCantCode;
+  HostString text;
+  if (paths->GetFullPath(path.get(), text.get()) != kNoErr) return kCantCode;
+  library.module = LoadLibraryW(ToWide(text.Utf8()).c_str());
+  if (library.module == nullptr) return kCantCode;
+  auto find = [&library](const char* name, auto& entry) {
+    entry = Export<std::remove_reference_t<decltype(entry)>>(library.module, name);
+    return entry != nullptr;
+  };
+  // In this order, stopping at the first one missing.
+  if (!(find(kPlugPlugLoadExtension, library.loadExtension) && find(kPlugPlugUnloadExtension, library.unloadExtension) &&
+        find(kPlugPlugAddEventListener, library.addEventListener) &&
+        find(kPlugPlugRemoveEventListener, library.removeEventListener) &&
+        find(kPlugPlugDispatchEvent, library.dispatchEvent))) {
+    // A library without its entries could never be unloaded through the available flag.
+    library.Unload();
+    return kCantCode;
+  }
+  return kNoErr;
+}
+
+int32_t DispatchPanelEvent(const PanelEventLibrary& library, const PanelEvent& event) {
+  return library.dispatchEvent != nullptr ? library.dispatchEvent(&event) : 1;
+}
+
+ASErr LoadPanelEvents(SPBasicSuite* basic) {
+  panelEventsAvailable = false;
+  ASErr code = kCantCode;
+  try {
+    ScopedSuite folders(basic, kAIFoldersSuite, kAIFoldersSuiteVersion);
+    ScopedSuite paths(basic, kAIFilePathSuite, kAIFilePathSuiteVersion);
+    code = LoadPlugPlug(NativePanelEventLibrary(), folders.As<AIFoldersSuite>(), paths.As<AIFilePathSuite>());
+  } catch (const std::exception&) {
+    NativePanelEventLibrary().Unload();
+  }
+  panelEventsAvailable = code == kNoErr;
+  return code;
+}
+
+void UnloadPanelEvents() {
+  if (panelEventsAvailable) NativePanelEventLibrary().Unload();
+  panelEventsAvailable = false;
+}
+
+bool PanelEventsAvailable() { return panelEventsAvailable; }
+
+int32_t DispatchPanelEvent(const PanelEvent& event) { return DispatchPanelEvent(NativePanelEventLibrary(), event); }
+
+int32_t DispatchJsonPanelEvent(const char* type, const JsonValue& payload) {
+  const std::string text = SerializeJson(payload, 12);
+  return DispatchPanelEvent(PanelEvent{type, 1, "ILST", nullptr, text.c_str()});
+}
+
+}  // namespace pexa

@@ -1,0 +1,181 @@
+#include "host_services/host_ui/service.h"
+
+#include <exception>
+#include <string>
+
+#include "artwork/art/documents.h"
+#include "core/errors.h"
+#include "core/json/json_request.h"
+#include "host_services/control_bar/control_bar.h"
+#include "host_services/events/host_events.h"
+#include "host_services/host_ui/config.h"
+#include "host_services/host_ui/state.h"
+#include "host_services/pending_services.h"
+#include "host_services/services.h"
+#include "tools/services.h"
+
+namespace pexa {
+namespace {
+
+constexpr int kSceneCommandLeaseMs = 30000;
+
+JsonValue Configure(const JsonValue& request, const std::string& clientId) {
+  NativeUiState& ui = NativeUi();
+  RequireOrThrow(AsJsonString(RequireMember(request, "revision")) == std::to_string(ui.revision),
+                 "Native UI changed; read its state before configuring");
+  HostUiConfig candidate = ParseHostUiConfig(RequireMember(request, "config"));
+  const HostUiConfig previous = CurrentHostUiConfig();
+  const std::string previousOwner = ui.owner;
+  RequireOrThrow(candidate.menus.empty() || ui.menusStatus.available, "Native menus are unavailable");
+  RequireOrThrow(candidate.controls.empty() || ui.controlBar.available, "Native control bar is unavailable");
+  // Tool slots are never bound: the stored and reported configuration lists none.
+  candidate.tools.clear();
+  candidate.source.members["tools"] = MakeJsonArray();
+  const bool wasVisible = IsControlBarVisible();
+  ui.owner = clientId;
+  const bool savedPending = ui.controlsPending;
+  ui.controlsPending = false;
+  try {
+    ApplyHostUiConfig(candidate);
+    ++ui.revision;
+  } catch (...) {
+    ui.owner = previousOwner;
+    ui.controlsPending = savedPending;
+    try {
+      ApplyHostUiConfig(previous);
+      ShowControlBar(wasVisible);
+      UpdateNativeCommandState();
+    } catch (...) {
+      ReportNativeHostError("ui.rollback", "Could not restore the previous native UI configuration");
+    }
+    throw;
+  }
+  return BuildHostUiState();
+}
+
+JsonValue Queued() {
+  JsonValue reply = MakeJsonObject();
+  reply.members["queued"] = MakeJsonBool(true);
+  return reply;
+}
+
+JsonValue SceneBegin(const JsonValue& command, const std::string& sessionId) {
+  JsonValue begin = MakeJsonObject();
+  begin.members["action"] = MakeJsonString("begin");
+  begin.members["sessionId"] = MakeJsonString(sessionId);
+  begin.members["scene"] = RequireMember(command, "scene");
+  begin.members["leaseMs"] = MakeJsonNumber(kSceneCommandLeaseMs);
+  if (OptionalBool(command, "editable", false))
+    begin.members["liveObject"] = HasMember(command, "model") ? RequireMember(command, "model") : MakeJsonObject();
+  return begin;
+}
+
+}  // namespace
+
+JsonValue BuildHostUiState() {
+  const NativeUiState& ui = NativeUi();
+  JsonValue state = MakeJsonObject();
+  state.members["clientId"] = MakeJsonString(ui.owner);
+  state.members["config"] = CurrentHostUiConfig().source;
+  state.members["controlsPending"] = MakeJsonBool(ui.controlsPending);
+  state.members["revision"] = MakeJsonString(std::to_string(ui.revision));
+  state.members["visible"] = MakeJsonBool(IsControlBarVisible());
+  return state;
+}
+
+JsonValue HandleHostUi(const JsonValue& request) {
+  const std::string action = AsJsonString(RequireMember(request, "action"));
+  if (action == "state") {
+    RequireOnlyKeys(request, "action");
+    return BuildHostUiState();
+  }
+  RequireOnlyKeys(request, "action|clientId|revision|config|visible|command");
+  const std::string clientId = RequireIdentifier(RequireMember(request, "clientId"));
+  RequireClientLease(clientId);
+  NativeUiState& ui = NativeUi();
+  RequireOrThrow(ui.owner.empty() || ui.owner == clientId || !IsClientLeaseAlive(ui.owner),
+                 "Another CEP panel owns the native UI");
+  if (action == "configure") return Configure(request, clientId);
+  RequireOrThrow(ui.owner == clientId, "Configure native UI before using it");
+  if (action == "show") {
+    ShowControlBar(AsJsonBool(RequireMember(request, "visible")));
+    UpdateNativeCommandState();
+    return BuildHostUiState();
+  }
+  if (action == "invoke") {
+    QueueNativeCommand(RequireIdentifier(RequireMember(request, "command")), "cep", nullptr);
+    return Queued();
+  }
+  RequireOrThrow(false, "Unknown native UI action");
+  return {};
+}
+
+bool IsCommandAvailable(const JsonValue& command) {
+  const NativeUiState& ui = NativeUi();
+  if (ui.controlsPending || !IsClientLeaseAlive(ui.owner)) return false;
+  if (!OptionalBool(command, "enabled", true)) return false;
+  if (OptionalBool(command, "requiresDocument", true)) return CurrentSelectionDocument() != nullptr;
+  return true;
+}
+
+void QueueNativeCommand(const std::string& commandId, const std::string& source, const JsonValue* value) {
+  NativeUiState& ui = NativeUi();
+  RequireClientLease(ui.owner);
+  const JsonValue* command = FindCurrentCommand(commandId);
+  RequireOrThrow(command != nullptr, "Unknown native UI command");
+  RequireOrThrow(!ui.controlsPending, "Control values are synchronizing with CEP; retry after synchronization");
+  RequireOrThrow(IsCommandAvailable(*command), "Command is unavailable in the current document");
+  RequireOrThrow(ui.queue.size() < kMaxPendingNativeCommands, "Too many pending native commands");
+  JsonValue request = MakeJsonObject();
+  request.members["command"] = *command;
+  request.members["clientId"] = MakeJsonString(ui.owner);
+  request.members["source"] = MakeJsonString(source);
+  if (value != nullptr) request.members["value"] = *value;
+  TrackCurrentDocument();
+  request.members["documentId"] = MakeJsonString(CurrentDocumentId());
+  ui.queue.push_back(std::move(request));
+  ScheduleNativeHostDispatch();
+}
+
+JsonValue ExecuteQueuedCommand(const JsonValue& request) {
+  NativeUiState& ui = NativeUi();
+  const std::string clientId = AsJsonString(RequireMember(request, "clientId"));
+  RequireClientLease(clientId);
+  RequireOrThrow(clientId == ui.owner, "UI owner changed before execution");
+  TrackCurrentDocument();
+  RequireOrThrow(AsJsonString(RequireMember(request, "documentId")) == CurrentDocumentId(),
+                 "Document changed before command execution");
+  const JsonValue& command = RequireMember(request, "command");
+  RequireOrThrow(IsCommandAvailable(command), "Command is no longer available");
+  JsonValue data = MakeJsonObject();
+  data.members["clientId"] = MakeJsonString(ui.owner);
+  data.members["id"] = RequireMember(command, "id");
+  data.members["source"] = RequireMember(request, "source");
+  if (HasMember(request, "value")) data.members["value"] = RequireMember(request, "value");
+  if (AsJsonString(RequireMember(command, "type")) != "scene") {
+    PublishNativeHostEvent("command", data);
+    return data;
+  }
+  const std::string sessionId = NewHostScopedId("scene");
+  HandleInteractiveScene(NativeHostBasicSuite(), SceneBegin(command, sessionId));
+  ui.interactionOwner = ui.owner;
+  ui.commandSessionId = sessionId;
+  data.members["sessionId"] = MakeJsonString(sessionId);
+  PublishNativeHostEvent("interactionStarted", data);
+  return data;
+}
+
+void DisconnectNativeClient(const std::string& clientId) {
+  NativeClients().erase(clientId);
+  NativeUiState& ui = NativeUi();
+  if (ui.interactionOwner == clientId && IsInteractionCollecting() && ActiveInteractionId() == ui.commandSessionId)
+    EndInteraction(NativeHostBasicSuite(), "cancelled", "Native UI client disconnected", true);
+  if (ui.owner != clientId) return;
+  ui.owner.clear();
+  ui.controlsPending = false;
+  ++ui.revision;
+  ui.queue.clear();
+  ApplyHostUiConfig(HostUiConfig{});
+}
+
+}  // namespace pexa

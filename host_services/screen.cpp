@@ -1,0 +1,32 @@
+#include "host_services/screen.h"
+
+#include "core/errors.h"
+
+namespace pexa {
+namespace {
+HWND controlBarWindow = nullptr;
+}
+
+HMODULE GetPluginModule() {
+  HMODULE module = nullptr;
+  // The address of this very function lies inside the plug-in; no reference is taken.
+  BOOL found = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                  reinterpret_cast<LPCWSTR>(&GetPluginModule), &module);
+  RequireOrThrow(found && module != nullptr, "Cannot locate native plugin module");
+  return module;
+}
+
+void SetControlBarWindowHandle(HWND window) { controlBarWindow = window; }
+HWND ControlBarWindowHandle() { return controlBarWindow; }
+
+int ScaleForDpi(int n) {
+  HDC dc = GetDC(controlBarWindow);
+  int resolution = 96;
+  if (dc != nullptr) {
+    resolution = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(controlBarWindow, dc);
+  }
+  return MulDiv(n, resolution, 96);
+}
+
+}  // namespace pexa
