@@ -22,19 +22,16 @@ constexpr double kNearlyFlatCosine = 0.999;
 constexpr double kMaxArcStepsPer360 = 32768;
 
 PointD UnitNormal(const Point64& a, const Point64& b) {
-  const double dx = static_cast<double>(b.x - a.x);
-  const double dy = static_cast<double>(b.y - a.y);
-  if (dx == 0 && dy == 0) return {};
-  const double inverse = 1.0 / std::hypot(dx, dy);
-  return {dy * inverse, -dx * inverse};
+  const PointD d(b - a);
+  if (d.x == 0 && d.y == 0) return {};
+  const double inverse = 1.0 / d.Length();
+  return {d.y * inverse, -d.x * inverse};
 }
 
-PointD Scaled(const PointD& v, double s) { return {v.x * s, v.y * s}; }
-
 PointD Normalized(const PointD& v) {
-  const double length = std::hypot(v.x, v.y);
+  const double length = v.Length();
   if (!(length > 1e-12)) return {};
-  return Scaled(v, 1.0 / length);
+  return v * (1.0 / length);
 }
 
 // The direction of the edge whose unit normal is n.
@@ -264,9 +261,9 @@ class ClipperOffset::Engine {
         Crossing(path, j, k, cos_a);
         return;
       }
-      Push(path[j], Scaled(normals_[k], group_delta_));
+      Push(path[j], normals_[k] * group_delta_);
       out_.push_back(path[j]);
-      Push(path[j], Scaled(normals_[j], group_delta_));
+      Push(path[j], normals_[j] * group_delta_);
     } else if (cos_a > kNearlyFlatCosine && join_ != JoinType::Round) {
       Miter(path, j, k, cos_a);
     } else if (join_ == JoinType::Miter) {
@@ -290,7 +287,7 @@ class ClipperOffset::Engine {
     const double reach = 2 * std::fabs(group_delta_ * sin_a);
     const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
     const auto length = [](const Point64& a, const Point64& b) {
-      return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+      return PointD(b - a).Length();
     };
     return reach <= length(path[k], path[j]) && reach <= length(path[j], next);
   }
@@ -308,12 +305,13 @@ class ClipperOffset::Engine {
     const PointD a0 = rounded(path[k], normals_[k]), a1 = rounded(path[j], normals_[k]);
     const PointD b0 = rounded(path[j], normals_[j]), b1 = rounded(next, normals_[j]);
     const PointD u = a1 - a0, v = b1 - b0, w = b0 - a1;
-    const double denominator = u.x * v.y - u.y * v.x;
+    const double denominator = u.Cross(v);
     if (denominator != 0) {
-      const double t = (w.x * v.y - w.y * v.x) / denominator;  // along u, back from a1
-      const double s = (w.x * u.y - w.y * u.x) / denominator;  // along v, on from b0
+      const double t = w.Cross(v) / denominator;  // along u, back from a1
+      const double s = w.Cross(u) / denominator;  // along v, on from b0
       if (t >= -1 && t <= 0 && s >= 0 && s <= 1) {
-        Push(std::trunc(a1.x + u.x * t), std::trunc(a1.y + u.y * t));
+        const PointD crossing = a1 + u * t;
+        Push(std::trunc(crossing.x), std::trunc(crossing.y));
         return;
       }
     }
@@ -322,17 +320,17 @@ class ClipperOffset::Engine {
 
   void Miter(const Path64& path, size_t j, size_t k, double cos_a) {
     const double q = group_delta_ / (cos_a + 1);
-    Push(path[j], Scaled(normals_[k] + normals_[j], q));
+    Push(path[j], (normals_[k] + normals_[j]) * q);
   }
 
   void Bevel(const Path64& path, size_t j, size_t k) {
     if (j == k) {
       const double d = std::fabs(group_delta_);
-      Push(path[j], Scaled(normals_[j], -d));
-      Push(path[j], Scaled(normals_[j], d));
+      Push(path[j], normals_[j] * -d);
+      Push(path[j], normals_[j] * d);
     } else {
-      Push(path[j], Scaled(normals_[k], group_delta_));
-      Push(path[j], Scaled(normals_[j], group_delta_));
+      Push(path[j], normals_[k] * group_delta_);
+      Push(path[j], normals_[j] * group_delta_);
     }
   }
 
@@ -342,35 +340,35 @@ class ClipperOffset::Engine {
   void Square(const Path64& path, size_t j, size_t k) {
     const double d = std::fabs(group_delta_);
     if (j == k) {
-      const PointD back = Scaled(EdgeDirection(normals_[j]), -d);
-      Push(path[j], Scaled(normals_[j], -group_delta_) + back);
-      Push(path[j], Scaled(normals_[j], group_delta_) + back);
+      const PointD back = EdgeDirection(normals_[j]) * -d;
+      Push(path[j], normals_[j] * -group_delta_ + back);
+      Push(path[j], normals_[j] * group_delta_ + back);
       return;
     }
     const PointD in = EdgeDirection(normals_[k]);
     const PointD bisector = Normalized(in - EdgeDirection(normals_[j]));
-    const PointD centre = Scaled(bisector, d);
+    const PointD centre = bisector * d;
     // Where the incoming edge's offset line meets the cut, as a distance from the centre along
     // the cut (the cut runs along the bisector's perpendicular).
     const PointD across = EdgeDirection(bisector);
     const double along = DotProduct(in, bisector);
-    const PointD offset_start = Scaled(normals_[k], group_delta_);
+    const PointD offset_start = normals_[k] * group_delta_;
     double reach = d;
     if (std::fabs(along) > 1e-12) {
       const double t = (d - DotProduct(offset_start, bisector)) / along;
-      reach = DotProduct(offset_start + Scaled(in, t) - centre, across);
+      reach = DotProduct(offset_start + in * t - centre, across);
       reach = std::clamp(reach, -d, d);
     } else {
       reach = DotProduct(offset_start - centre, across) < 0 ? -d : d;
     }
-    const PointD first = centre + Scaled(across, reach);
+    const PointD first = centre + across * reach;
     Push(path[j], first);
     Push(path[j], centre + centre - first);
   }
 
   // An arc about vertex j from the incoming edge's offset point through `angle`.
   void Round(const Path64& path, size_t j, size_t k, double angle) {
-    PointD v = Scaled(normals_[k], group_delta_);
+    PointD v = normals_[k] * group_delta_;
     if (j == k) v = -v;
     Push(path[j], v);
     const double count = std::ceil(steps_per_rad_ * std::fabs(angle));
@@ -379,7 +377,7 @@ class ClipperOffset::Engine {
       v = {v.x * step_cos_ - step_sin_ * v.y, v.x * step_sin_ + v.y * step_cos_};
       Push(path[j], v);
     }
-    Push(path[j], Scaled(normals_[j], group_delta_));
+    Push(path[j], normals_[j] * group_delta_);
   }
 
   const double delta_;

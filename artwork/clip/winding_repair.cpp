@@ -11,6 +11,7 @@ namespace clip::bridge {
 namespace {
 
 using Wide = __int128;
+using WidePoint = Point<Wide>;
 
 struct Edge {
   Point64 from;
@@ -64,8 +65,8 @@ class EdgeIndex {
       // Half-open in x, so a vertex on the ray is met by one of its two edges.
       if (!(static_cast<Wide>(l.x) * 2 <= px && px < static_cast<Wide>(r.x) * 2)) continue;
       // > 0: the point lies below the edge.
-      const Wide side = (static_cast<Wide>(r.x) - l.x) * (static_cast<Wide>(l.y) * 2 - py) -
-                        (static_cast<Wide>(r.y) - l.y) * (static_cast<Wide>(l.x) * 2 - px);
+      const WidePoint wide_l(l);
+      const Wide side = (WidePoint(r) - wide_l).Cross(wide_l * 2 - WidePoint(px, py));
       if (side <= 0) continue;
       // Above a point, a leftward edge adds one (the top of a counter-clockwise ring).
       (e.clip ? windings.clip : windings.subject) += rightward ? -1 : 1;
@@ -115,12 +116,12 @@ constexpr size_t kEdgesSampled = 8;
 // +1 when the filled region lies on the left of edge a-b, -1 on its right, 0 when both sides
 // (or neither) are filled.
 int FilledSide(const EdgeIndex& index, const FillQuestion& question, const Point64& a, const Point64& b) {
-  const double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+  const PointD d(b - a);
   // Vertically from the middle, far enough to be kSampleDistance away from the edge.
-  const double lift = std::ceil(kSampleDistance * std::hypot(dx, dy) / std::fabs(dx));
+  const double lift = std::ceil(kSampleDistance * d.Length() / std::fabs(d.x));
   if (!(lift < 1e15)) return 0;
   const int64_t up = static_cast<int64_t>(lift) * 2;
-  const Point64 middle2{a.x + b.x, a.y + b.y};
+  const Point64 middle2 = a + b;
   const EdgeIndex::Windings above = index.WindingsAt({middle2.x, middle2.y + up});
   const EdgeIndex::Windings below = index.WindingsAt({middle2.x, middle2.y - up});
   const bool filled_above = Filled(question, above.subject, above.clip);
@@ -148,9 +149,9 @@ bool RepairOrientation(const FillQuestion& question, bool reversed, Paths64& res
     sampled.clear();
     for (int pass = 0; pass < 2 && sampled.size() < kEdgesSampled; ++pass)
       for (size_t i = 0, prev = ring.size() - 1; i < ring.size() && sampled.size() < kEdgesSampled; prev = i++) {
-        const int64_t dx = ring[i].x - ring[prev].x, dy = ring[i].y - ring[prev].y;
-        if (dx == 0) continue;
-        const bool flat = static_cast<double>(std::abs(dx)) >= static_cast<double>(std::abs(dy));
+        const Point64 d = ring[i] - ring[prev];
+        if (d.x == 0) continue;
+        const bool flat = static_cast<double>(std::abs(d.x)) >= static_cast<double>(std::abs(d.y));
         if (flat == (pass == 0)) sampled.push_back(i);
       }
     int votes = 0;
