@@ -39,7 +39,11 @@ void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_sc
     pending.pop_back();
     for (const ClipperLib::PolyNode* child : source->Childs) {
       if (child->IsOpen()) continue;
-      pending.emplace_back(child, target->AddChild(ToDouble(child->Contour, inverse_scale)));
+      // A ring without area is left out; what it holds moves up to its parent.
+      if (child->Contour.size() < 3)
+        pending.emplace_back(child, target);
+      else
+        pending.emplace_back(child, target->AddChild(ToDouble(child->Contour, inverse_scale)));
     }
   }
 }
