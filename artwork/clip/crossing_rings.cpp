@@ -200,11 +200,14 @@ class Rings {
     std::vector<bool> done(edges_.size(), false);
     for (size_t start = 0; start < edges_.size(); ++start) {
       if (done[start] || (!removed_.empty() && removed_[start])) continue;
-      Path64& ring = result.emplace_back();
+      Path64 ring;
       for (size_t e = start; !done[e]; e = next_[e]) {
         done[e] = true;
         ring.push_back(edges_[e].from);
       }
+      // What is left of a ring whose edges were joined away, or a spoke pair closed on itself,
+      // has no area.
+      if (ring.size() >= 3) result.push_back(std::move(ring));
     }
     return result;
   }
@@ -330,7 +333,13 @@ Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& op
   Rings graph(rings);
   const bool joined = graph.JoinAlongSharedEdges();
   const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings(Horizontals(operands));
-  if (crossings.empty() && !joined) return rings;
+  if (crossings.empty() && !joined) {
+    Paths64 kept;
+    kept.reserve(rings.size());
+    for (const Path64& ring : rings)
+      if (ring.size() >= 3) kept.push_back(ring);
+    return kept;
+  }
   for (const std::array<Spoke, 4>& spokes : crossings) {
     bool round_filled = true;
     // The wedge between the two edges the sweep meets first: unfilled when, counter-clockwise,

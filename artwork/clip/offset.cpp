@@ -6,6 +6,7 @@
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/measures.h"
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/touching_edges.h"
 
 namespace clip {
 namespace {
@@ -88,8 +89,8 @@ class ClipperOffset::Engine {
 
   bool failed() const { return failed_; }
 
-  // Lets concave joins take the offset edges' crossing where that changes nothing: the input
-  // never winds against its orientation, so nothing else unwinds the region near the vertex.
+  // Lets concave joins take the offset edges' crossing where that changes nothing: the paths
+  // are apart and simple, so nothing else unwinds the region near the vertex.
   void CrossConcaveJoins(bool drop) { cross_concave_ = drop; }
 
   void OffsetGroup(const Group& group) {
@@ -424,13 +425,15 @@ void ClipperOffset::Clear() {
   error_code_ = 0;
 }
 
-bool ClipperOffset::NeverWindsAgainstOrientation() const {
+bool ClipperOffset::PathsApartAndSimple() const {
   Paths64 input;
   for (const Group& group : groups_) {
     if (group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed) return false;
     input.insert(input.end(), group.paths.begin(), group.paths.end());
   }
-  return !bridge::FillsAnything(input, groups_[0].reversed ? FillRule::Positive : FillRule::Negative);
+  // Paths meeting at a vertex, or a vertex on another edge, are not apart.
+  if (!bridge::TouchingEdges(input, nullptr).empty()) return false;
+  return bridge::UnionKeepsEveryVertex(input, groups_[0].reversed ? FillRule::Negative : FillRule::Positive);
 }
 
 void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }
@@ -455,7 +458,7 @@ void ClipperOffset::Run(double delta, const DeltaCallback64* width, Paths64& sol
     for (const Group& group : groups_) raw.insert(raw.end(), group.paths.begin(), group.paths.end());
   } else {
     Engine engine(delta, miter_limit_, arc_tolerance_, width, raw);
-    engine.CrossConcaveJoins(!width && NeverWindsAgainstOrientation());
+    engine.CrossConcaveJoins(!width && PathsApartAndSimple());
     for (const Group& group : groups_) {
       engine.OffsetGroup(group);
       if (engine.failed()) {
