@@ -18,9 +18,9 @@
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
 #include "host_services/suite_slot_call.h"
+#include "host_services/tool_hooks.h"
 #include "sdk/suites/ai_control_bar.h"
 #include "sdk/suites/ai_ui_theme.h"
-#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -188,7 +188,7 @@ void ApplyActionControl(size_t index) {
 }
 
 void DestroyNativeHostUi() {
-  ResetDirectMarquee();
+  tool_hooks::ResetDirectMarquee();
   ControlBarState& bar = ControlBar();
   bar.rebuilding = true;
   DestroyBarWindow();

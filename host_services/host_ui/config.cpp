@@ -9,7 +9,7 @@
 #include "core/json/json_request.h"
 #include "core/json/json_writer.h"
 #include "host_services/host_ui/state.h"
-#include "tools/services.h"
+#include "host_services/tool_hooks.h"
 
 namespace pexa {
 namespace {
@@ -54,9 +54,9 @@ void ParseCommand(const JsonValue& command, HostUiConfig& config) {
   const bool scene = type == "scene";
   bool editable = false;
   if (scene) {
-    const SceneDefinition definition = ParseSceneDefinition(RequireMember(command, "scene"));
+    const std::string mode = tool_hooks::SceneCommitMode(RequireMember(command, "scene"));
     editable = OptionalBool(command, "editable", false);
-    RequireOrThrow(!editable || definition.mode == "artwork", "Editable scenes must create artwork");
+    RequireOrThrow(!editable || mode == "artwork", "Editable scenes must create artwork");
   } else {
     RequireOrThrow(!HasMember(command, "scene") && !HasMember(command, "editable"),
                    "Event commands cannot contain scene data");

@@ -12,7 +12,7 @@
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
-#include "tools/services.h"
+#include "host_services/tool_hooks.h"
 
 namespace pexa {
 namespace {
@@ -157,7 +157,7 @@ JsonValue ExecuteQueuedCommand(const JsonValue& request) {
     return data;
   }
   const std::string sessionId = NewHostScopedId("scene");
-  HandleInteractiveScene(NativeHostBasicSuite(), SceneBegin(command, sessionId));
+  tool_hooks::HandleInteractiveScene(NativeHostBasicSuite(), SceneBegin(command, sessionId));
   ui.interactionOwner = ui.owner;
   ui.commandSessionId = sessionId;
   data.members["sessionId"] = MakeJsonString(sessionId);
@@ -168,8 +168,9 @@ JsonValue ExecuteQueuedCommand(const JsonValue& request) {
 void DisconnectNativeClient(const std::string& clientId) {
   NativeClients().erase(clientId);
   NativeUiState& ui = NativeUi();
-  if (ui.interactionOwner == clientId && IsInteractionCollecting() && ActiveInteractionId() == ui.commandSessionId)
-    EndInteraction(NativeHostBasicSuite(), "cancelled", "Native UI client disconnected", true);
+  if (ui.interactionOwner == clientId && tool_hooks::IsInteractionCollecting() &&
+      tool_hooks::ActiveInteractionId() == ui.commandSessionId)
+    tool_hooks::EndInteraction(NativeHostBasicSuite(), "cancelled", "Native UI client disconnected", true);
   if (ui.owner != clientId) return;
   ui.owner.clear();
   ui.controlsPending = false;
