@@ -35,9 +35,11 @@ demo: release
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 
-# Every include follows the layer order (sdk, platform, core, artwork, features, plugin).
+# Every include follows the layer order (sdk, platform, core, artwork, features, plugin), and no
+# files include each other in a circle.
 check-layers:
 	@python3 scripts/check-layers
+	@python3 scripts/check-circles
 
 test-release: check-layers release
 	@cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure

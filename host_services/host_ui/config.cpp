@@ -8,7 +8,6 @@
 #include "core/errors.h"
 #include "core/json/json_request.h"
 #include "core/json/json_writer.h"
-#include "host_services/host_ui/state.h"
 #include "host_services/tool_hooks.h"
 
 namespace pexa {
@@ -207,19 +206,6 @@ bool HostUiMenusUnchanged(const HostUiConfig& current, const HostUiConfig& candi
       return false;
   }
   return true;
-}
-
-HostUiConfig& CurrentHostUiConfig() { return NativeUi().current; }
-
-const JsonValue* FindCurrentCommand(const std::string& id) {
-  const auto& commands = CurrentHostUiConfig().commands;
-  const auto it = commands.find(id);
-  return it != commands.end() ? &it->second : nullptr;
-}
-
-const JsonValue* FindCurrentMenuCommand(const std::string& id) {
-  const auto& menus = CurrentHostUiConfig().menus;
-  return std::find(menus.begin(), menus.end(), id) != menus.end() ? FindCurrentCommand(id) : nullptr;
 }
 
 }  // namespace pexa
