@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/json/json_writer.h"
 #include "host_services/screen.h"
 #include "core/suites/scoped_suite.h"
 #include "core/ui_language.h"
@@ -14,10 +13,8 @@
 #include "host_services/control_bar/input_parts.h"
 #include "host_services/control_bar/layout.h"
 #include "host_services/control_bar/state.h"
-#include "host_services/control_bar/text.h"
 #include "host_services/control_bar/theme.h"
 #include "host_services/control_bar/value_display.h"
-#include "host_services/control_bar/values.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
