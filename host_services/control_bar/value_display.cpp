@@ -16,7 +16,8 @@ namespace pexa {
 
 #ifdef _WIN32
 namespace {
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+// A window text as the system's UTF-16 WCHAR text.
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 }  // namespace
 #endif
 
@@ -35,11 +36,11 @@ void RefreshControlValue(size_t index) {
     if (chosen >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
   } else if (type == "number") {
     const std::u16string text = Utf8ToUiText(SerializeJson(RequireMember(control, "value"), 12));
-    SetWindowTextW(window, Wide(text));
+    SetWindowTextW(window, Wide(text).c_str());
   } else if (type == "numberAction") {
-    SetWindowTextW(GetDlgItem(window, kInputFieldPart), Wide(FormatNumberWithUnit(control)));
+    SetWindowTextW(GetDlgItem(window, kInputFieldPart), Wide(FormatNumberWithUnit(control)).c_str());
   } else if (type == "choiceAction") {
-    SetWindowTextW(GetDlgItem(window, kInputApplyPart), Wide(ChoiceDisplayText(control)));
+    SetWindowTextW(GetDlgItem(window, kInputApplyPart), Wide(ChoiceDisplayText(control)).c_str());
   }
 #else
   (void)index;
