@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/dispatch/app_context_scope.h"
+#include "core/dispatch/script_message_input.h"
 #include "core/errors.h"
 #include "core/json/json_parser.h"
 #include "core/json/json_request.h"
 #include "core/json/json_writer.h"
 #include "core/log.h"
-#include "core/strings/host_string.h"
 #include "host_services/document/host_context.h"
 #include "host_services/events/host_events.h"
 #include "host_services/document/object_data.h"
@@ -70,7 +70,7 @@ ASErr RunNativeService(const char* selector, SPBasicSuite*, AIScriptMessage* mes
   const std::string name = selector != nullptr ? selector : "";
   JsonValue reply = MakeJsonObject();
   try {
-    std::string input = message != nullptr ? HostString::ReadUtf8(message->input) : std::string();
+    std::string input = message != nullptr ? ReadScriptMessageInput(*message, kDefaultJsonMaxBytes) : std::string();
     if (input.empty()) input = "{}";
     const JsonValue request = JsonParser(input, kDefaultJsonMaxBytes, kDefaultJsonMaxValues).Parse();
     reply.members["data"] = RunInside(name, request);

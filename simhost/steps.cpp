@@ -202,10 +202,11 @@ void StepRunner::RunHistory(const Json& step, int lineNumber, bool redo) {
 void StepRunner::RunWriteDocument(const Json& step, int lineNumber) {
   const Json& name = OnlyMember(step, "writeDocument", lineNumber);
   const std::string text = name.IsString() ? name.AsString() : "";
-  // A plain name only: no folders, so a step cannot write outside the output folder.
+  // A plain name only: no folders, so a step cannot write outside the output folder, and no NUL,
+  // where the file system would end the name.
   bool plain = text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0 &&
                text.find_first_of("/\\") == std::string::npos && text.find(':') == std::string::npos &&
-               text[0] != '.';
+               text.find('\0') == std::string::npos && text[0] != '.';
   if (!plain) Malformed(lineNumber, "\"writeDocument\" must be a file name ending in .json");
   if (!host_.HasDocument()) Malformed(lineNumber, "no document is open");
   try {

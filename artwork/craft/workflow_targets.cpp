@@ -16,14 +16,6 @@ AIArtHandle ParentOf(const AIArtSuite* art, AIArtHandle of, const char* stage) {
   return parent;
 }
 
-// Only whether there is a first child: listing them all would refuse a large group whose few
-// selected members are the targets.
-bool HasChildren(const AIArtSuite* art, AIArtHandle container) {
-  AIArtHandle child = nullptr;
-  ThrowIfSdkError(art_calls::FirstChild(art, container, &child), "读取对象内容");
-  return child != nullptr;
-}
-
 // A subpath stands for the outermost compound path around it.
 AIArtHandle LiftToCompoundPath(const AIArtSuite* art, AIArtHandle target) {
   AIArtHandle parent = ParentOf(art, target, "读取选区归属");
@@ -60,8 +52,9 @@ std::vector<AIArtHandle> GatherWorkflowTargets(const CraftSuites& suites,
     ASBoolean layerGroup = false;
     ThrowIfSdkError(art_calls::IsLayerGroup(art, item.art, &layerGroup), "读取选区类型");
     if (layerGroup) continue;
+    // Listed like any container, so one of more than 20,000 children is refused here too.
     if (item.artType == art_calls::kGroupType && (item.userAttrs & art_calls::kFullySelectedAttr) == 0 &&
-        HasChildren(art, item.art)) {
+        !suites.ListChildArt(item.art).empty()) {
       continue;  // its selected members stand for themselves
     }
     AIArtHandle target = LiftToCompoundPath(art, item.art);

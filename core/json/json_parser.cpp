@@ -31,7 +31,7 @@ JsonParser::JsonParser(std::string_view source, uint64_t maxBytes, uint64_t maxV
     : source_(source), maxBytes_(maxBytes), maxValues_(maxValues) {}
 
 JsonValue JsonParser::Parse() {
-  if (source_.size() > maxBytes_) Refuse("JSON payload exceeds size limit");
+  if (source_.size() > maxBytes_) Refuse(kJsonPayloadTooLargeText);
   JsonValue root;
   ParseValue(0, root);
   SkipBlanks();

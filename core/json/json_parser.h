@@ -12,6 +12,8 @@
 namespace pexa {
 
 inline constexpr uint64_t kDefaultJsonMaxBytes = 262144;
+// The refusal of a text over its byte limit, also given by readers that refuse before copying it.
+inline constexpr char kJsonPayloadTooLargeText[] = "JSON payload exceeds size limit";
 inline constexpr uint64_t kDefaultJsonMaxValues = 16000;
 inline constexpr uint64_t kTextOpsJsonMaxBytes = 2000000;
 inline constexpr uint64_t kDrawBatchJsonMaxBytes = 8000000;

@@ -1,5 +1,6 @@
 #include "core/strings/host_string.h"
 
+#include <limits>
 #include <utility>
 
 #include "core/errors.h"
@@ -56,9 +57,14 @@ HostString& HostString::operator=(HostString&& other) noexcept {
 AIUnicodeStringHandle HostString::release() { return std::exchange(handle_, nullptr); }
 
 std::string HostString::ReadUtf8(AIUnicodeStringHandle string) {
+  return *ReadUtf8(string, std::numeric_limits<size_t>::max());
+}
+
+std::optional<std::string> HostString::ReadUtf8(AIUnicodeStringHandle string, size_t maxBytes) {
   const AIUnicodeStringSuite& suite = Suite();
   size_t bytes = 0;
   Check(suite.UTF8Length(string, &bytes));
+  if (bytes > maxBytes) return std::nullopt;
   std::string text(bytes, '\0');
   size_t written = 0;
   Check(suite.GetUTF8(string, text.data(), text.size(), &written));

@@ -2,6 +2,8 @@
 // throws a runtime error "Host string (SDK <code>)" when the host refuses it or while the string
 // suites are unbound ('PARM').
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,8 @@ class HostString {
 
   // Borrowed host strings (a message's input and output strings, names handed out by a suite).
   static std::string ReadUtf8(AIUnicodeStringHandle string);
+  // The text when its UTF-8 form is at most `maxBytes` long; nothing, and no copy made, when longer.
+  static std::optional<std::string> ReadUtf8(AIUnicodeStringHandle string, size_t maxBytes);
   static std::u16string ReadUtf16(AIUnicodeStringHandle string);
   // Replaces the content of `target` with `utf8`.
   static void AssignUtf8(AIUnicodeStringHandle target, std::string_view utf8);

@@ -36,12 +36,6 @@ JsonValue StateHeader() {
   state.members["revision"] = MakeJsonString(std::to_string(NativeHost().selectionRevision));
   return state;
 }
-
-// A panel that reloaded without "unwatch" leaves its watcher behind; its lease tells it is gone.
-void SweepLapsedWatchers() {
-  auto& tokens = SelectionWatchers().tokens;
-  for (auto it = tokens.begin(); it != tokens.end();) it = IsClientLeaseAlive(it->first) ? std::next(it) : tokens.erase(it);
-}
 }  // namespace
 
 JsonValue BuildSelectionState() {
@@ -83,8 +77,6 @@ JsonValue HandleSelectionState(const JsonValue& request) {
   }
   RequireOrThrow(action == "watch", "Unknown selection state action");
   RequireOrThrow(PanelEventsAvailable(), "Selection notifications are unavailable");
-  RequireClientLease(clientId);
-  SweepLapsedWatchers();
   RequireOrThrow(tokens.count(clientId) != 0 || tokens.size() < kMaxSelectionWatchers,
                  "Too many selection state panels");
   JsonValue state = BuildSelectionState();

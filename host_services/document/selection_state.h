@@ -1,7 +1,7 @@
 // "Selection State": a small picture of the selection for panels that do not follow the event
 // journal, and watchers that are told through a pushed panel event when it may have changed.
-// A watcher belongs to a panel holding a live Host Events lease; watchers whose lease lapsed are
-// dropped before the table's limit is judged.
+// A watcher needs no Host Events lease: it stays until it unwatches or the services stop, and the
+// table holds sixteen of them.
 //
 // HandleSelectionState throws a runtime error with the user-visible refusal or "<stage> (SDK
 // <code>)"; PublishSelectionState never throws for a failed delivery.

@@ -126,17 +126,20 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_A
   bool write = (desiredAccess & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
   int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
   if ((desiredAccess & FILE_APPEND_DATA) && !(desiredAccess & GENERIC_WRITE)) flags |= O_APPEND;
+  const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+  const bool isNull = name.device == Device::kNull;
   int fd = -1;
   if (name.device == Device::kAbsent) return refuse(ERROR_FILE_NOT_FOUND);
-  if (name.device == Device::kNull) {
+  if (isNull) {
     fd = open("/dev/null", flags & ~O_NOFOLLOW);  // the one device there is
   } else {
     if (IsFolder(entry)) return refuse(ERROR_ACCESS_DENIED);
     if (DWORD error = FolderExpected(name, entry); error != ERROR_SUCCESS) return refuse(error);
-    // Pipes and sockets are no Windows files; character devices (a full disk's) are.
-    if (entry.exists && !S_ISREG(entry.st.st_mode) && !S_ISCHR(entry.st.st_mode)) return refuse(ERROR_ACCESS_DENIED);
-    bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    // Devices, pipes and sockets planted on the disk are no Windows files.
+    if (entry.exists && !S_ISREG(entry.st.st_mode)) return refuse(ERROR_ACCESS_DENIED);
     if (entry.exists && ReadOnly(entry.st) && (write || truncates)) return refuse(ERROR_ACCESS_DENIED);
+    // A second name of a file may lie outside the sandbox: such a file is not written through.
+    if (entry.exists && entry.st.st_nlink > 1 && (write || truncates)) return refuse(ERROR_ACCESS_DENIED);
     switch (disposition) {
       case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
       case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
@@ -147,14 +150,16 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_A
     fd = openat(entry.folder.get(), entry.name.c_str(), flags, 0644);
   }
   if (fd < 0) return refuse(ErrorFromErrno(errno));
+  // Checked again on what was opened: the disk may have changed since the name was looked up.
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+  if (fstat(fd, &st) != 0 || !(isNull ? S_ISCHR(st.st_mode) : S_ISREG(st.st_mode)) ||
+      (!isNull && st.st_nlink > 1 && (write || truncates))) {
     close(fd);
     return refuse(ERROR_ACCESS_DENIED);
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Windows reports an existing file that CREATE_ALWAYS or OPEN_ALWAYS opened.
-  bool existed = entry.exists || name.device == Device::kNull;
+  bool existed = entry.exists || isNull;
   SetError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                   : ERROR_SUCCESS);
   SimFile* file = new SimFile{fd, read, write};

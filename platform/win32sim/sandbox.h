@@ -1,7 +1,9 @@
 // The Windows disk of the stand-in (internal to win32sim): a POSIX folder, the sandbox, holds one
 // folder per drive ("C" for C:). A Windows name is looked up in it folder by folder, without
 // regard to case as Windows compares names, and never through a symbolic link, so no name can
-// reach a file outside the sandbox. Failures are the Win32 error codes Windows gives.
+// reach a file outside the sandbox; a file with a second name, which may lie outside, is not
+// opened for writing, and nothing but files and folders is opened at all. Failures are the Win32
+// error codes Windows gives.
 #pragma once
 #include <sys/stat.h>
 

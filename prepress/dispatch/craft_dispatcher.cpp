@@ -116,7 +116,7 @@ ASErr HandleCraftSelector(std::string_view selectorName, SPBasicSuite* basic, AI
   const bool ready = NativeHostReady();
   std::string payload;
   try {
-    payload = ReadScriptMessageInput(*message);
+    payload = ReadScriptMessageInput(*message, kCraftJsonMaxBytes);
   } catch (const std::exception& e) {
     // The host would not hand the request out: told in the envelope like any other failure.
     const std::string why = e.what();

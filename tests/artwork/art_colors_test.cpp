@@ -103,6 +103,43 @@ TEST_F(ArtColorsTest, OnlySpotCustomColoursHaveASpotName) {
   }
 }
 
+// Every field a style starts from is set; the dash values and the colours' values are left.
+TEST(ResetPathStyle, SetsTheDefaultsAndNothingElse) {
+  AIPathStyle style{};
+  style.fillPaint = style.strokePaint = 1;
+  style.fill = {Process(0.1, 0.2, 0.3, 0.4), 1};
+  style.stroke.color = Gray(0.5);
+  style.stroke.overprint = 1;
+  style.stroke.width = 3;
+  style.stroke.dash = {2, 1.5, {4, 2, 0, 0, 0, 0}};
+  style.stroke.cap = kAIRoundCap;
+  style.stroke.join = kAIBevelJoin;
+  style.stroke.miterLimit = 4;
+  style.clip = style.lockClip = style.evenodd = 1;
+  style.resolution = 72;
+  ResetPathStyle(style);
+  EXPECT_EQ(style.fillPaint, 0);
+  EXPECT_EQ(style.strokePaint, 0);
+  EXPECT_EQ(style.fill.color.kind, kNoneColor);
+  EXPECT_EQ(style.fill.overprint, 0);
+  EXPECT_EQ(style.stroke.color.kind, kNoneColor);
+  EXPECT_EQ(style.stroke.overprint, 0);
+  EXPECT_EQ(style.stroke.width, 0.0);
+  EXPECT_EQ(style.stroke.dash.length, 0);
+  EXPECT_EQ(style.stroke.dash.offset, 0.0);
+  EXPECT_EQ(style.stroke.cap, 0);
+  EXPECT_EQ(style.stroke.join, 0);
+  EXPECT_EQ(style.stroke.miterLimit, 0.0);
+  EXPECT_EQ(style.clip, 0);
+  EXPECT_EQ(style.lockClip, 0);
+  EXPECT_EQ(style.evenodd, 0);
+  EXPECT_EQ(style.resolution, 800.0);
+  EXPECT_EQ(style.stroke.dash.array[0], 4.0);
+  EXPECT_EQ(style.stroke.dash.array[1], 2.0);
+  EXPECT_EQ(style.fill.color.c.f.cyan, 0.1);
+  EXPECT_EQ(style.stroke.color.c.g.gray, 0.5);
+}
+
 // The host's own style read, with its first flag set as a host does that marks the fill as read.
 AIPathStyleGetPathStyleFn hostStyleRead = nullptr;
 ASErr StyleWithFirstFlag(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBoolean* second) {

@@ -155,13 +155,42 @@ TEST_F(WorkflowSelectionTest, TargetsStandForWhatTheUserMeant) {
   EXPECT_EQ(Targets(), (std::vector<AIArtHandle>{ArtHandle(member), ArtHandle(wholeGroup), ArtHandle(outer)}));
 }
 
-// Past the limit of listed children, a partly selected group still gives way to its selection.
-TEST_F(WorkflowSelectionTest, ALargePartlySelectedGroupGivesItsSelectedMember) {
+// A partly selected group is listed like any container: up to 20,000 children it gives way to
+// its selected member, past them it is refused.
+TEST_F(WorkflowSelectionTest, APartlySelectedGroupIsListedUpToTheLimitOfChildren) {
   ArtId group = AddGroup(doc());
   ArtId member = Rect(group, Place::InsideTop);
-  for (int i = 0; i < 20000; ++i) doc().NewArt(simhost::ArtKind::Path, Place::InsideBottom, group);
+  for (int i = 1; i < 20000; ++i) doc().NewArt(simhost::ArtKind::Path, Place::InsideBottom, group);
   doc().SetSelected(member, true);
   EXPECT_EQ(Targets(), std::vector<AIArtHandle>{ArtHandle(member)});
+  doc().NewArt(simhost::ArtKind::Path, Place::InsideBottom, group);
+  EXPECT_EQ(ThrownMessage([&] { Targets(); }), "容器对象过多，请拆分源图层");
+}
+
+// Sixty levels above a target are walked, a sixty-first is too deep.
+TEST_F(WorkflowSelectionTest, ATargetUnderMoreThanSixtyLevelsIsRefused) {
+  for (int levels : {60, 61}) {
+    SCOPED_TRACE(levels);
+    doc().DeselectAll();
+    // Partly selected groups, none of them a target; the layer's group is the outermost level.
+    ArtId group = ArtId::None;
+    for (int i = 1; i < levels; ++i) {
+      group = AddGroup(doc(), Place::InsideTop, group);
+      Rect(group);
+    }
+    ArtId leaf = Rect(group, Place::InsideTop);
+    doc().SetSelected(leaf, true);
+    if (levels == 60) {
+      EXPECT_EQ(Targets(), std::vector<AIArtHandle>{ArtHandle(leaf)});
+    } else {
+      EXPECT_EQ(ThrownMessage([&] { Targets(); }), "选区层级过深");
+    }
+  }
+}
+
+TEST_F(WorkflowSelectionTest, MoreThanTwentyThousandTargetsAreRefusedWithThePurpose) {
+  for (int i = 0; i < 20001; ++i) doc().SetSelected(Rect(), true);
+  EXPECT_EQ(ThrownMessage([&] { Targets("陷印"); }), "选区对象过多，请分批生成陷印");
 }
 
 TEST_F(WorkflowSelectionTest, TargetRefusals) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "artwork/masks/opacity_masks.h"
 #include "core/suites/scoped_suite.h"
+#include "sdk/suites/ai_hard_soft.h"
 #include "simhost/host.h"
 #include "tests/artwork/art_host_test.h"
 
@@ -26,9 +28,10 @@ ASErr CopyDroppingContent(AIArtHandle source, AIArtHandle destination) {
   return code;
 }
 decltype(AITransformArtSuite::TransformArt) hostTransform = nullptr;
+double landingOffset = 1;
 ASErr TransformLandingElsewhere(AIArtHandle art, const AIRealMatrix* m, double lineScale, int32_t flags) {
   AIRealMatrix off = *m;
-  if ((flags & 0x443) == 0x403) off.tx += 1;
+  if ((flags & 0x443) == 0x403) off.tx += landingOffset;
   return hostTransform(art, &off, lineScale, flags);
 }
 
@@ -102,12 +105,87 @@ TEST_F(OpacityMaskTest, MasksMoveWithTheirArtInTheUserFrame) {
 
 TEST_F(OpacityMaskTest, VerificationCatchesMaskContentThatLandedElsewhere) {
   ArtId owner = Masked();
+  landingOffset = 1;
   hostTransform = transform()->TransformArt;
   host().suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
   EXPECT_EQ(Transform(owner, {1, 0, 0, 1, 10, 20}), kBadParameterCode);
   EXPECT_NE(Log().find("opacity mask verification failed: leaf 0, expected 20,70,50,40, actual 21,70,51,40"),
             std::string::npos)
       << Log();
+}
+
+// A leaf on x = 0 moved by exactly the offset, so the distance is the offset itself.
+TEST_F(OpacityMaskTest, ALeafFiveHundredthsAwayPassesAndSixHundredthsAwayFails) {
+  doc().rulerOrigin() = {0, 0};
+  hostTransform = transform()->TransformArt;
+  host().suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
+  const struct {
+    double offset;
+    ASErr code;
+  } cases[] = {{0.05, kNoErr}, {0.06, kBadParameterCode}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    ArtId owner = AddRect(doc(), 0, 100, 100, 0);
+    ASSERT_TRUE(doc().CreateMask(owner));
+    AddRect(doc(), 0, 90, 0, 60, Place::InsideTop, doc().art(owner)->mask->art);
+    landingOffset = c.offset;
+    EXPECT_EQ(Transform(owner, {1, 0, 0, 1, 0, 0}), c.code);
+  }
+  EXPECT_NE(Log().find("opacity mask verification failed: leaf 0, expected 0,90,0,60, actual 0.06,90,0.06,60"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("actual 0.05"), std::string::npos) << Log();
+}
+
+// Matrices are converted through version 6 of the Hard Soft suite, or version 5 when the host
+// has no version 6; any other refusal is the transform's answer, before anything moved.
+TEST_F(OpacityMaskTest, MatricesAreConvertedThroughTheHardSoftSuiteVersionTheHostHas) {
+  doc().rulerOrigin() = {30, 500};
+  const struct {
+    const char* what;
+    bool missing6, missing5, failing6;
+    ASErr code;
+    int acquired5;
+  } cases[] = {
+      {"version 6 missing", true, false, false, kNoErr, 1},
+      {"both missing", true, true, false, kSuiteNotFoundCode, 0},
+      {"version 6 refused", false, false, true, kCantCode, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host().suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.missing6);
+    host().suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion5, c.missing5);
+    host().suites().SetFailure(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.failing6 ? kCantCode : kNoErr);
+    const int before5 = host().suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5);
+    ArtId owner = Masked();
+    const simhost::Point leaf = doc().art(MaskLeaf(owner))->segments[0].p;
+    // A rotation about the user frame's origin: the leaf ends where the matrix says only when
+    // the conversion knew that origin.
+    EXPECT_EQ(Transform(owner, {0, 1, -1, 0, 0, 0}), c.code);
+    EXPECT_EQ(host().suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5) - before5, c.acquired5);
+    if (c.code != kNoErr) {
+      EXPECT_EQ(doc().art(MaskLeaf(owner))->segments[0].p, leaf);
+    }
+  }
+}
+
+TEST_F(OpacityMaskTest, ScaledLinesNeedAPositiveFiniteLineScale) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (double lineScale : {0.0, -1.0, std::nan(""), infinity}) {
+    SCOPED_TRACE(lineScale);
+    ArtId owner = Masked();
+    const simhost::Point corner = doc().art(owner)->segments[0].p;
+    EXPECT_EQ(TransformArtVerifyingOpacityMasks(basic(), art(), transform(), mask(), ArtHandle(owner),
+                                                {1, 0, 0, 1, 5, 0}, nullptr, true, lineScale, false, 0),
+              kBadParameterCode);
+    EXPECT_EQ(doc().art(owner)->segments[0].p, corner);
+  }
+  // Without scaling the line scale is not looked at.
+  ArtId owner = Masked();
+  EXPECT_EQ(TransformArtVerifyingOpacityMasks(basic(), art(), transform(), mask(), ArtHandle(owner),
+                                              {1, 0, 0, 1, 5, 0}, nullptr, false, 0, false, 0),
+            kNoErr);
+  EXPECT_EQ(doc().art(owner)->segments[0].p, (simhost::Point{5, 100}));
 }
 
 TEST_F(OpacityMaskTest, ArtWithoutMasksIsTransformedOnceWithoutVerification) {

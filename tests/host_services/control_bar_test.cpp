@@ -6,7 +6,11 @@
 #include <string>
 
 #include "host_services/control_bar/state.h"
+<<<<<<< HEAD
 #include "host_services/control_bar/theme.h"
+=======
+#include "host_services/host_ui/state.h"
+>>>>>>> h/mends
 #include "simhost/steps.h"
 #include "simhost/ui/control_bars.h"
 #include "tests/host_services/native_host_fixture.h"
@@ -67,6 +71,15 @@ TEST_F(ControlBarTest, WithoutABarWindowTheHostBarIsMadeOnceAndStaysHidden) {
   EXPECT_EQ(bars().destroyed, 1);
   EXPECT_EQ(pexa::ControlBar().hostBar, nullptr);
   ASSERT_EQ(host().Startup(), kNoErr);  // the fixture's tear-down shuts down again
+}
+
+// The bar checks the host's control bar itself, whoever asks for it (as once the native UI is
+// torn down): nothing is made.
+TEST_F(ControlBarTest, ABarTheHostCannotGiveIsNeverMade) {
+  pexa::NativeUi().controlBar.available = false;
+  EXPECT_EQ(Show(true), "Native control bar is unavailable");
+  EXPECT_EQ(bars().created, 0);
+  EXPECT_FALSE(Visible());
 }
 
 TEST_F(ControlBarTest, HostFaultsGiveTheirStageTextsAndLeaveTheBarHidden) {

@@ -8,6 +8,7 @@
 
 #include "host_services/services.h"
 #include "plugin/lifecycle_steps.h"
+#include "sdk/suites/ai_control_bar.h"
 #include "simhost/ui/menus.h"
 #include "tests/host_services/native_host_fixture.h"
 #include "tools/services.h"
@@ -99,6 +100,21 @@ TEST_F(HostUiTest, MenusAreRefusedWhenTheNativeMenusDidNotRegister) {
       R"({"commands":[{"id":"a","title":"A","type":"event"}],"menus":["a"]})";
   EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"0\"", menus)), "Native menus are unavailable");
   EXPECT_EQ(Text(Data("Host UI", R"({"action":"state"})"), "clientId"), "");
+  EXPECT_EQ(Text(Data("Host UI", Configure("p1", "\"0\"", kEventCommands)), "revision"), "1");
+}
+
+// Likewise a host without a control bar refuses a configuration with controls.
+TEST_F(HostUiTest, ControlsAreRefusedWhenTheHostHasNoControlBar) {
+  host().Shutdown();
+  host().suites().SetMissing(kAIControlBarSuite, kAIControlBarSuiteVersion);
+  ASSERT_EQ(host().Startup(), kNoErr);
+  Subscribe("p1");
+  const std::string controls =
+      R"({"commands":[{"id":"a","title":"A","type":"event","requiresDocument":false}],)"
+      R"("controls":[{"id":"go","type":"button","label":"Go","command":"a"}]})";
+  const std::string before = State();
+  EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"0\"", controls)), "Native control bar is unavailable");
+  EXPECT_EQ(State(), before);
   EXPECT_EQ(Text(Data("Host UI", Configure("p1", "\"0\"", kEventCommands)), "revision"), "1");
 }
 

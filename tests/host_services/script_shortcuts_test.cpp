@@ -151,6 +151,15 @@ TEST_F(ScriptShortcutsTest, ConfigureRefusesEachBadBindingAndKeepsTheOldOnes) {
   EXPECT_NE(Shortcuts(Configure("[]")).Find("revision")->AsString(), revision);
 }
 
+// Any panel may configure, but a binding starts nothing while no panel serves the shortcuts.
+TEST_F(ScriptShortcutsTest, BindingsWithoutAnOwnerStartNoRequest) {
+  Start();
+  Shortcuts(Configure("[" + Binding(kScriptA, 83, 4) + "]"));
+  EXPECT_EQ(Refused(R"({"action":"trigger","key":83,"modifiers":4})"), "快捷键执行服务尚未启动");
+  EXPECT_FALSE(Shortcuts(R"({"action":"state"})").Find("busy")->AsBool());
+  EXPECT_TRUE(ShortcutEvents().empty());
+}
+
 TEST_F(ScriptShortcutsTest, BindingsNeedTheEventChannelAndTheMenuReadsReportTheirStage) {
   Start(false);
   Connect("a", "com.pexaworks.pexa.main");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host_services/document/selection_state.h"
 #include "platform/win32sim/win32sim.h"
 #include "sdk/suites/ai_art.h"
 #include "tests/host_services/artwork_native_fixture.h"
@@ -103,26 +104,36 @@ TEST_F(SelectionStateTest, WatchingNeedsThePanelEventsLibrary) {
   EXPECT_EQ(Refusal("Selection State", Watch("panel")), "Selection notifications are unavailable");
 }
 
-TEST_F(SelectionStateTest, WatchersLiveByTheirClientsLease) {
+TEST_F(SelectionStateTest, SixteenWatchersFillTheTableUntilOneUnwatchesOrTheServicesStop) {
   Start();
-  EXPECT_EQ(Refusal("Selection State", Watch("stranger")), "Native client lease expired; reconnect the panel");
   EXPECT_EQ(Refusal("Selection State", R"({"action":"look","clientId":"a","token":"b"})"),
             "Unknown selection state action");
+  // A panel that only follows the selection never subscribed to Host Events; a lapse of time
+  // does not end its watch.
   for (int i = 0; i < 16; ++i) {
     std::string client = "p";  // appended: GCC 12 warns falsely on "p" + std::to_string(i)
     client += std::to_string(i);
-    Subscribe(client);
-    Data("Selection State", Watch(client));
+    simhost::Json state = Data("Selection State", Watch(client));
+    EXPECT_EQ(state.Find("protocol")->AsNumber(), 1);
+    EXPECT_TRUE(state.Find("hasDocument")->AsBool());
+    EXPECT_EQ(Data("Selection State", R"({"action":"read"})").Find("revision")->AsString(), "0");
   }
   Data("Selection State", Watch("p3", "again"));  // a client watching again takes no more room
-
-  // Sixteen panels reloaded without "unwatch": once their leases lapsed, a new panel watches.
   win32sim::AdvanceTicks(30001);
-  Subscribe("late");
-  Data("Selection State", Watch("late"));
+  EXPECT_EQ(Refusal("Selection State", Watch("late")), "Too many selection state panels");
   host().Notify("AI Art Selection Changed Notifier");
   DispatchTick();
   EXPECT_EQ(StatePushes(), 1u);
+
+  // The old token no longer frees p3's slot; the new one does, and the next panel takes it.
+  Data("Selection State", Unwatch("p3", "t1"));
+  EXPECT_EQ(Refusal("Selection State", Watch("late")), "Too many selection state panels");
+  Data("Selection State", Unwatch("p3", "again"));
+  Data("Selection State", Watch("late"));
+  EXPECT_EQ(Refusal("Selection State", Watch("later")), "Too many selection state panels");
+
+  host().Notify("AI Application Shutdown Notifier");
+  EXPECT_FALSE(pexa::HasSelectionWatchers());
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // Files: the error codes, handle rights and temporary names of the Win32 calls, the same table
 // against the stand-in and against Windows (Wine).
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/sysmacros.h>
-#endif
 
 #include <filesystem>
 #include <fstream>
@@ -119,21 +116,6 @@ TEST_F(Win32SimFiles, HandlesDoOnlyWhatTheyWereOpenedFor) {
   EXPECT_TRUE(FlushFileBuffers(writer));
   EXPECT_TRUE(CloseHandle(writer));
 }
-
-#ifndef _WIN32
-// A device that is always full exists on Linux only.
-TEST_F(Win32SimFiles, AFullDiskIsReportedAsSuch) {
-  // The device of a full disk, made on the stand-in's disk (a link to /dev/full is not followed).
-  fs::path device = folder_.temp() / "full";
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make the device";
-  HANDLE full = Open(device, GENERIC_WRITE, OPEN_EXISTING);
-  ASSERT_NE(full, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  EXPECT_FALSE(WriteFile(full, "x", 1, &written, nullptr));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
-  CloseHandle(full);
-}
-#endif
 
 #ifndef _WIN32
 // The clock is the stand-in's to set.

@@ -1,6 +1,10 @@
 // Hostile Windows file names against the stand-in's disk: each is read as Windows reads it, and
 // nothing a name can say creates or reaches a file outside the sandbox.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +18,9 @@
 
 // The stand-in's own table for now: under Wine, device names reach real Unix devices (COM1 is a
 // serial port), a colon makes a Unix file instead of a stream, and a name kept literal with a
-// trailing dot cannot be removed through the ordinary calls.
+// trailing dot cannot be removed through the ordinary calls. The stand-in's alone for good: it
+// writes through no hard link and opens no device node planted on its disk, where Wine, as
+// Windows, writes through a hard link to wherever its other name lies.
 #ifndef _WIN32
 namespace {
 namespace fs = std::filesystem;
@@ -34,6 +40,9 @@ class Win32SimNames : public ::testing::Test {
     std::ofstream(outside_ / "secret.txt") << "outside";
     fs::create_symlink(outside_, folder_.temp() / "out");
     fs::create_symlink(outside_ / "secret.txt", folder_.temp() / "secret.txt");
+    // A second name of the file outside, and a device node (the null device's numbers).
+    fs::create_hard_link(outside_ / "secret.txt", folder_.temp() / "linked.txt");
+    deviceMade_ = mknod((folder_.temp() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     EXPECT_TRUE(win32sim::SetWorkingDirectory(L"C:\\Users\\Pexa\\AppData\\Local\\Temp"));
   }
 
@@ -50,6 +59,7 @@ class Win32SimNames : public ::testing::Test {
 
   pexa_test::TestFolder folder_;
   fs::path outside_ = folder_.path().parent_path() / "outside";
+  bool deviceMade_ = false;  // only where the process may make device nodes
 };
 
 TEST_F(Win32SimNames, EachNameLandsWhereWindowsPutsItOrGetsItsError) {
@@ -59,6 +69,7 @@ TEST_F(Win32SimNames, EachNameLandsWhereWindowsPutsItOrGetsItsError) {
     std::wstring name;
     DWORD error;
     std::string created;  // below C:\, "" for nothing
+    bool needsDevice = false;
   } cases[] = {
       {"dot-dot never climbs above the root", L"C:\\..\\..\\..\\up.txt", 0, "up.txt"},
       {"nor from the current directory", L"..\\..\\..\\..\\..\\..\\..\\..\\..\\rel-up.txt", 0, "rel-up.txt"},
@@ -98,8 +109,11 @@ TEST_F(Win32SimNames, EachNameLandsWhereWindowsPutsItOrGetsItsError) {
       {"a full name of MAX_PATH", L"C:\\dir\\" + std::wstring(253, L'b'), ERROR_FILENAME_EXCED_RANGE, ""},
       {"a symbolic link on the way is not followed", L"out\\x.txt", ERROR_CANT_ACCESS_FILE, ""},
       {"nor one at the end", L"secret.txt", ERROR_CANT_ACCESS_FILE, ""},
+      {"a hard link is not written through", L"linked.txt", ERROR_ACCESS_DENIED, ""},
+      {"nor is a device node", L"device", ERROR_ACCESS_DENIED, "", true},
   };
   for (const auto& c : cases) {
+    if (c.needsDevice && !deviceMade_) continue;
     SCOPED_TRACE(c.what);
     std::set<std::string> before = Listing(folder_.drive());
     EXPECT_EQ(Write(c.name), c.error);
@@ -157,6 +171,15 @@ TEST_F(Win32SimNames, CallsOtherThanOpeningRefuseDevicesAndKeepTheirLimits) {
        ERROR_CANT_ACCESS_FILE},
       {"attributes of a link", [] { return GetFileAttributesW(L"secret.txt") != INVALID_FILE_ATTRIBUTES; },
        ERROR_CANT_ACCESS_FILE},
+      {"append to a hard link, as the log does",
+       [] {
+         HANDLE h = CreateFileW(L"linked.txt", FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+         return h == INVALID_HANDLE_VALUE ? FALSE : CloseHandle(h);
+       },
+       ERROR_ACCESS_DENIED},
+      // A hard link's name is the sandbox's own: moving or deleting it writes nothing outside.
+      {"move a hard link", [] { return MoveFileExW(L"linked.txt", L"C:\\dir\\moved.txt", 0); }, 0},
+      {"delete a hard link", [] { return DeleteFileW(L"C:\\dir\\moved.txt"); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,6 +191,7 @@ TEST_F(Win32SimNames, CallsOtherThanOpeningRefuseDevicesAndKeepTheirLimits) {
   }
   EXPECT_EQ(GetFileAttributesW(L"C:\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   EXPECT_EQ(Listing(outside_), std::set<std::string>{"secret.txt"});
+  EXPECT_EQ(pexa_test::ReadText(outside_ / "secret.txt"), "outside");
   EXPECT_TRUE(fs::is_symlink(folder_.temp() / "secret.txt"));
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "core/dispatch/script_route.h"
 #include "sdk/suites/ai_context.h"
+#include "sdk/suites/ai_unicode_string.h"
 #include "simhost/suites/app_context.h"
 #include "simhost/suites/unicode_strings.h"
 #include "tests/support/test_env.h"
@@ -84,6 +86,42 @@ TEST_F(ScriptRouteTest, WithoutStringSuitesTheHostGetsTheCodeAndNoReply) {
   reply = host().Script("Get Version", "{}");
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_NE(reply.reply.find("\"versionText\":\"1.0.53\""), std::string::npos);
+}
+
+// The largest UTF-8 copy the plug-in asked of the host.
+size_t largestCopy = 0;
+decltype(AIUnicodeStringSuite::GetUTF8) hostGetUtf8 = nullptr;
+ASErr MeasuredGetUtf8(AIUnicodeStringHandle string, char* buffer, size_t capacity, size_t* written) {
+  largestCopy = std::max(largestCopy, capacity);
+  return hostGetUtf8(string, buffer, capacity, written);
+}
+
+// A request longer than its selector's limit is refused before its text is copied out of the
+// host; one at the limit is read whole.
+TEST_F(ScriptRouteTest, ARequestOverItsLimitIsRefusedBeforeItIsCopied) {
+  host().Shutdown();
+  constexpr size_t kGetUtf8 = 13;  // version 10's position
+  hostGetUtf8 = reinterpret_cast<decltype(hostGetUtf8)>(host().suites().Slot(kAIUnicodeStringSuite, 10, kGetUtf8));
+  host().suites().SetSlot(kAIUnicodeStringSuite, 10, kGetUtf8, reinterpret_cast<SPSuiteFn>(&MeasuredGetUtf8));
+  ASSERT_EQ(host().Startup(), kNoErr);
+  const struct {
+    const char* selector;
+    size_t limit;
+    std::string request;  // a request the selector takes, padded to the limit
+  } cases[] = {
+      {"Host Capabilities", 262144, "{}"},
+      {"Trap Workflow", 16384, R"({"protocol":2,"session":"s1","action":"probe"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selector);
+    largestCopy = 0;
+    const std::string over = host().Script(c.selector, std::string(c.limit + 1, ' ')).reply;
+    EXPECT_NE(over.find(R"("msg":"JSON payload exceeds size limit")"), std::string::npos) << over;
+    EXPECT_LT(largestCopy, c.limit);
+    const std::string at = host().Script(c.selector, c.request + std::string(c.limit - c.request.size(), ' ')).reply;
+    EXPECT_NE(at.find(R"("type":"success")"), std::string::npos) << at;
+    EXPECT_EQ(largestCopy, c.limit);
+  }
 }
 
 const pexa::ScriptSelectorEntry* ThrowingRow(const char*) {

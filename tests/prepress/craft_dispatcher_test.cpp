@@ -3,6 +3,7 @@
 #include <string>
 
 #include "prepress/dispatch/craft_dispatcher.h"
+#include "sdk/suites/ai_document.h"
 #include "sdk/suites/ai_unicode_string.h"
 #include "tests/prepress/craft_host_test.h"
 #include "tests/support/suite_host_test.h"
@@ -114,6 +115,21 @@ TEST_F(CraftDispatcherTest, ProbeAndReleaseAnswerWhileTheNativeServicesAreNotRea
   EXPECT_EQ(Ask("Trap Workflow", TrapProbeOfValues(128)),
             R"({"action":"probe","data":{"mode":"trapping","revision":3},"durationMs":D,"engine":"PexaRur",)"
             R"("protocol":2,"session":"s1","type":"success"})");
+}
+
+ASErr ThrowingCurrentDocument(AIDocumentHandle*) { throw 42; }
+
+// A body ended by something that is not a message still answers one envelope, with the
+// dispatcher's own text and log line.
+TEST_F(CraftDispatcherTest, AFailureThatCarriesNoMessageAnswersTheGenericText) {
+  Start();
+  host().suites().SetSlot(kAIDocumentSuite, kAIDocumentSuiteVersion16, 19,
+                          reinterpret_cast<SPSuiteFn>(&ThrowingCurrentDocument));
+  const int held = host().suites().Outstanding();  // the string suites, held for the run
+  EXPECT_EQ(Ask("Barcode Text", R"({"protocol":1,"token":"__pexapro_barcode_text_a","action":"copy"})"),
+            CraftError("工艺执行失败，请检查画布后重试", "1"));
+  EXPECT_EQ(pexa_test::Lines(Log()).back(), "prepress workflow exception");
+  EXPECT_EQ(host().suites().Outstanding(), held);
 }
 
 TEST(CraftDispatcher, AnUnknownSelectorIsRefusedInsideTheEnvelope) {

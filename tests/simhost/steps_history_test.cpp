@@ -56,9 +56,11 @@ TEST_F(HistorySteps, MalformedStepsAreRefused) {
       {R"({"notify": ""})", "step 1: \"notify\" must be a notifier type"},
       {R"({"writeDocument": "../out.json"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
       {R"({"writeDocument": "out.txt"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
+      {R"({"writeDocument": "a\u0000.json"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
   };
   for (const auto& c : cases) EXPECT_EQ(pexa_test::ThrownMessage([&] { runner_.Run(c.step, 1); }), c.message);
   EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "out.json"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "a"));
 }
 
 TEST_F(HistorySteps, ViewsFollowTheArtboardsOfTheCurrentDocumentAtTheirZoom) {

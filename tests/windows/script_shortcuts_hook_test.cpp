@@ -65,7 +65,8 @@ class ScriptShortcutsHookTest : public pexa_test::HostTest {
     const std::string text = host().Script("Script Shortcuts", request).reply;
     simhost::Json reply = simhost::Json::Parse(text);
     EXPECT_EQ(reply.Find("type")->AsString() == "success", succeeds) << text;
-    return succeeds ? *reply.Find("data") : reply;
+    const simhost::Json* data = reply.Find("data");
+    return succeeds && data != nullptr ? *data : reply;
   }
   std::string Refused(const std::string& request) { return Shortcuts(request, false).Find("msg")->AsString(); }
   void ConnectAndBind(int priority = 0) {
@@ -96,6 +97,26 @@ class ScriptShortcutsHookTest : public pexa_test::HostTest {
     return Shortcuts(R"({"action":"take","clientId":"p1","requestId":")" + id + "\"}").Dump();
   }
   void Begin(const std::string& id) { Shortcuts(R"({"action":"begin","clientId":"p1","requestId":")" + id + "\"}"); }
+  // A pressed, taken and begun request: its script runs.
+  std::string BeginRun() {
+    CtrlS(target_);
+    const std::vector<std::string> ids = Requests();
+    if (ids.empty()) {
+      ADD_FAILURE() << "the press started no request";
+      return "";
+    }
+    Take(ids.back());
+    Begin(ids.back());
+    return ids.back();
+  }
+  // The service's state: who serves and whether a request exists.
+  std::string Owner() { return Shortcuts(R"({"action":"state"})").Find("owner")->AsString(); }
+  bool Busy() { return Shortcuts(R"({"action":"state"})").Find("busy")->AsBool(); }
+  std::string Configure() {
+    const std::string revision = Shortcuts(R"({"action":"state"})").Find("revision")->AsString();
+    return R"({"action":"configure","revision":")" + revision + R"(","bindings":[{"scriptId":")" + kScript +
+           R"(","key":83,"modifiers":4}]})";
+  }
   void CtrlS(HWND window, bool repeat = false) { simhost::PressKey(window, kKeyS, simhost::kCtrlKey, repeat); }
 
   HWND target_ = nullptr;
@@ -147,6 +168,75 @@ TEST_F(ScriptShortcutsHookTest, ASecondPressWhileTheRequestIsYoungIsSwallowed) {
   simhost::PressKey(target_, kKeyS);
   simhost::PressKey(target_, 'D', simhost::kCtrlKey);
   EXPECT_EQ(KeysSeen(), (std::vector<WPARAM>{kKeyS, 'D'}));
+}
+
+TEST_F(ScriptShortcutsHookTest, APendingRequestRefusesAReconfigurationAndASecondStart) {
+  ConnectAndBind();
+  CtrlS(target_);
+  ASSERT_EQ(Requests().size(), 1u);
+  constexpr char kTrigger[] = R"({"action":"trigger","key":83,"modifiers":4})";
+  EXPECT_EQ(Refused(Configure()), "已有快捷键脚本执行中，请等待结束");
+  EXPECT_EQ(Refused(kTrigger), "已有快捷键脚本执行中，请等待结束");
+  // Never begun and 45,001 ms old, it gives way to the next one.
+  pexa::ScriptShortcuts().requestTick -= 45001;
+  Shortcuts(kTrigger);
+  ASSERT_EQ(Requests().size(), 2u);
+  EXPECT_NE(Requests()[0], Requests()[1]);
+}
+
+TEST_F(ScriptShortcutsHookTest, ABegunRunRefusesRecordingATakeOverAndNewRequests) {
+  ConnectAndBind();
+  BeginRun();
+  // A begun run does not expire with its request's 45 seconds.
+  pexa::ScriptShortcuts().requestTick -= 45001;
+  EXPECT_EQ(Refused(R"({"action":"record","clientId":"p1","extensionId":"com.pexaworks.pexa.panel","recording":true})"),
+            "已有脚本执行中，请等待结束再设置快捷键");
+  EXPECT_EQ(Refused(R"({"action":"connect","clientId":"p2","extensionId":"com.pexaworks.pexa.other","priority":2})"),
+            "脚本执行期间不能切换快捷键服务");
+  EXPECT_EQ(Refused(Configure()), "已有快捷键脚本执行中，请等待结束");
+  EXPECT_EQ(Refused(R"({"action":"trigger","key":83,"modifiers":4})"), "已有快捷键脚本执行中，请等待结束");
+  EXPECT_EQ(Owner(), "p1");
+  EXPECT_TRUE(Busy());
+}
+
+// A begun run ends when its owner releases, when the owner's extension connects again under a
+// new clientId (the panel reloaded), or once it is ten minutes old (its panel died).
+TEST_F(ScriptShortcutsHookTest, ABegunRunEndsWhenItsOwnerLetsGoReloadsOrGoesStale) {
+  ConnectAndBind();
+  std::string id = BeginRun();
+  Shortcuts(R"({"action":"release","clientId":"p1"})");
+  EXPECT_FALSE(Busy());
+  Shortcuts(R"({"action":"finish","clientId":"p1","requestId":")" + id + "\"}");
+
+  ConnectAndBind();
+  BeginRun();
+  Shortcuts(R"({"action":"connect","clientId":"p1b","extensionId":"com.pexaworks.pexa.panel"})");
+  EXPECT_EQ(Owner(), "p1b");
+  EXPECT_FALSE(Busy());
+
+  const struct {
+    const char* what;
+    std::string request;
+  } stale[] = {
+      {"record", R"({"action":"record","clientId":"p1","extensionId":"com.pexaworks.pexa.panel","recording":true})"},
+      {"configure", ""},
+      {"take over", R"({"action":"connect","clientId":"p2","extensionId":"com.pexaworks.pexa.other","priority":2})"},
+  };
+  for (const auto& c : stale) {
+    SCOPED_TRACE(c.what);
+    ConnectAndBind();
+    BeginRun();
+    pexa::ScriptShortcuts().requestTick -= 600001;
+    const size_t requests = Requests().size();
+    KeysSeen().clear();
+    CtrlS(target_);  // the keys are the host's again
+    EXPECT_EQ(KeysSeen(), std::vector<WPARAM>{kKeyS});
+    EXPECT_EQ(Requests().size(), requests);
+    Shortcuts(c.request.empty() ? Configure() : c.request);
+    EXPECT_FALSE(Busy());
+    Shortcuts(R"({"action":"record","clientId":"p1","recording":false})");
+  }
+  EXPECT_EQ(Owner(), "p2");
 }
 
 TEST_F(ScriptShortcutsHookTest, TheKeyReachesTheHostWhereAShortcutMayNotAct) {
