@@ -105,9 +105,9 @@ std::vector<SPSuiteFn> PlacedTable() {
 }  // namespace
 
 void InstallPlacedSuite(Host& host) {
-  host.suites().Offer(kName, 9, PlacedTable<9>());
-  host.suites().Offer(kName, 10, PlacedTable<10>());
-  host.suites().Offer(kName, 11, PlacedTable<11>());
+  host.Suites().Offer(kName, 9, PlacedTable<9>());
+  host.Suites().Offer(kName, 10, PlacedTable<10>());
+  host.Suites().Offer(kName, 11, PlacedTable<11>());
 }
 
 }  // namespace simhost

@@ -158,7 +158,7 @@ ASErr IsFitting(AIArtHandle art, ASBoolean* fits) {
 
 void InstallTextFrameSuite(Host& host) {
   constexpr int32_t V = kAITextFrameSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAITextFrameSuiteCount)
                           .Put<0, NewPointText>()
                           .Put<1, NewInPathText>()

@@ -120,7 +120,7 @@ TEST_F(WorkingCopyTest, GeometryOfOneCopyAndItsMemberPaths) {
   EXPECT_EQ(CollectCopyMemberPaths(craft(), ArtHandle(copy)).size(), 2u);
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(copy), item); }), "");
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(Child(copy, 1)), item); }), "UV 副本边界发生变化");
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 17, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 17, kBadParameterCode);
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(copy), item); }),
             "校验 UV 副本位置 (SDK 1346458189)");
 }

@@ -103,7 +103,7 @@ TEST_F(OpacityMaskTest, MasksMoveWithTheirArtInTheUserFrame) {
 TEST_F(OpacityMaskTest, VerificationCatchesMaskContentThatLandedElsewhere) {
   ArtId owner = Masked();
   hostTransform = transform()->TransformArt;
-  host().suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
+  host().Suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
   EXPECT_EQ(Transform(owner, {1, 0, 0, 1, 10, 20}), kBadParameterCode);
   EXPECT_NE(Log().find("opacity mask verification failed: leaf 0, expected 20,70,50,40, actual 21,70,51,40"),
             std::string::npos)
@@ -156,7 +156,7 @@ TEST_F(OpacityMaskTest, ACopyThatLosesItsMaskArtFails) {
   ArtId source = Masked();
   ArtId duplicate = AddRect(doc(), 0, 100, 100, 0);
   hostCopy = mask()->Copy;
-  host().suites().SetSlot(kAIMaskSuite, 5, 14, reinterpret_cast<SPSuiteFn>(&CopyDroppingContent));
+  host().Suites().SetSlot(kAIMaskSuite, 5, 14, reinterpret_cast<SPSuiteFn>(&CopyDroppingContent));
   Counts c;
   EXPECT_EQ(Copy(source, duplicate, c), kBadParameterCode);
   EXPECT_EQ(c.failed, 1);

@@ -90,7 +90,7 @@ TEST_F(HostUiTest, RefusalsChangeNothing) {
 // changes, and takes one without.
 TEST_F(HostUiTest, MenusAreRefusedWhenTheNativeMenusDidNotRegister) {
   host().Shutdown();
-  host().suites().SetMissing("AI Menu Suite", 11);
+  host().Suites().SetMissing("AI Menu Suite", 11);
   ASSERT_EQ(host().Startup(), kNoErr);
   Subscribe("p1");
   const std::string menus =

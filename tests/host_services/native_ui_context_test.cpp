@@ -37,7 +37,7 @@ TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
     EXPECT_EQ(contexts().stack.size(), 1u);
   }
   EXPECT_TRUE(contexts().stack.empty());
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 
   contexts().pushFailure = 4242;
   AppContextScope refused;
@@ -51,7 +51,7 @@ TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
   EXPECT_EQ(Log(), std::string("Register direct marquee tool (SDK 1346458189)\r\n"
                                "Register native menu (SDK 1346458189)\r\n") +
                        pexa_test::kNativeStartupLine + "app context: AI Context Suite v10 error=4242 push failed\r\n");
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 }  // namespace

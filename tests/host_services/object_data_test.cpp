@@ -174,7 +174,7 @@ TEST_F(ObjectDataTest, AHostThatKeepsAnotherValueIsRefusedAndThePreviousEntryCom
     EXPECT_EQ(Stored(), previous);
   }
   // A refused write of the host is its stage; the entry stays.
-  host().suites().SetFunctionFailure(kAIDictionarySuite, 8, 34, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIDictionarySuite, 8, 34, kBadParameterCode);
   EXPECT_EQ(Refusal("Object Data", ObjectData("write", Pick(), R"(,"data":{"new":1})")),
             "Write object metadata (SDK 1346458189)");
   EXPECT_EQ(Stored(), R"({"old":1})");

@@ -45,7 +45,7 @@ TEST_F(ScriptRouteTest, AnUnknownSelectorGetsTheUnknownEnvelope) {
 }
 
 TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
-  host().suites().SetMissingAll(kAIContextSuite);
+  host().Suites().SetMissingAll(kAIContextSuite);
   auto reply = host().Script("Query Art", "{}");
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_EQ(reply.reply, R"({"type":"error","msg":"Cannot enter Illustrator app context; inspect PexaRur.log"})");
@@ -55,7 +55,7 @@ TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
             "app context: AI Context Suite v9 error=1394689636 acquire failed\r\n"
             "app context: AI Context Suite v8 error=1394689636 acquire failed\r\n");
 
-  host().suites().SetMissingAll(kAIContextSuite, false);
+  host().Suites().SetMissingAll(kAIContextSuite, false);
   contexts().popFailure = 99;
   reply = host().Script("Show Overlay", "{}");
   EXPECT_EQ(reply.reply, R"({"type":"error","msg":"Illustrator app context cleanup failed; inspect PexaRur.log"})");
@@ -68,7 +68,7 @@ TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
 
 TEST_F(ScriptRouteTest, WithoutStringSuitesTheHostGetsTheCodeAndNoReply) {
   host().Shutdown();
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   ASSERT_EQ(host().Startup(), kNoErr);
   auto reply = host().Script("Get Version", "{}");
   EXPECT_EQ(reply.code, kSuiteNotFoundCode);
@@ -80,7 +80,7 @@ TEST_F(ScriptRouteTest, WithoutStringSuitesTheHostGetsTheCodeAndNoReply) {
   EXPECT_EQ(log.find("get version\r\n"), std::string::npos);
 
   // Bound again before the next script message once the host offers them.
-  host().suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
   reply = host().Script("Get Version", "{}");
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_NE(reply.reply.find("\"versionText\":\"1.0.53\""), std::string::npos);

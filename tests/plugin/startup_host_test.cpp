@@ -19,7 +19,7 @@ class StartupTest : public pexa_test::HostTest {
  protected:
   StartupTest() : HostTest(PluginMain) {}
   void ExpectNothingHeld() {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    EXPECT_EQ(host().Suites().Outstanding(), 0) << ::testing::PrintToString(host().Suites().OutstandingSuites());
   }
 };
 
@@ -51,9 +51,9 @@ TEST_F(StartupTest, AScriptMessageOutsideTheRunReleasesWhatItBound) {
   scriptHoldsNothingAfter("after shut-down");
 
   // Inside a run whose start-up could not bind them, a message binds them for the rest of it.
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   ASSERT_EQ(host().Startup(), kNoErr);
-  host().suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
   EXPECT_EQ(host().Script("Get Version", "{}").code, kNoErr);
   EXPECT_TRUE(pexa::HostStringsReady());
   ASSERT_EQ(host().Shutdown(), kNoErr);
@@ -61,7 +61,7 @@ TEST_F(StartupTest, AScriptMessageOutsideTheRunReleasesWhatItBound) {
 }
 
 TEST_F(StartupTest, AHostWithoutUnicodeStringsStillStartsAndAnswersZero) {
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   EXPECT_EQ(host().Startup(), kNoErr);
   EXPECT_EQ(host().Service<simhost::PluginRecord>().name, "PexaRur");
   EXPECT_EQ(pexa::NativeHostBasicSuite(), nullptr);  // the native services did not start
@@ -76,7 +76,7 @@ TEST_F(StartupTest, AHostWithoutUnicodeStringsStillStartsAndAnswersZero) {
 }
 
 TEST_F(StartupTest, AHostWithoutThePluginsSuiteEndsStartupWithItsCode) {
-  host().suites().SetMissing(kSPPluginsSuite, kSPPluginsSuiteVersion);
+  host().Suites().SetMissing(kSPPluginsSuite, kSPPluginsSuiteVersion);
   EXPECT_EQ(host().Startup(), kSuiteNotFoundCode);
   EXPECT_FALSE(pexa::HostStringsReady());
   EXPECT_EQ(pexa::NativeHostBasicSuite(), nullptr);

@@ -132,9 +132,9 @@ TEST(CraftDispatcher, ARequestTheHostWillNotHandOutIsRefusedInTheEnvelope) {
   pexa_test::TestFolder folder;
   simhost::Host host;
   host.Link(PluginMain);
-  host.suites().SetMissing(kAIUnicodeStringSuite, 10);
-  host.suites().SetMissing(kAIUnicodeStringSuite, 9);
-  host.suites().SetSlot(kAIUnicodeStringSuite, 8, 11, reinterpret_cast<SPSuiteFn>(RefuseLength));
+  host.Suites().SetMissing(kAIUnicodeStringSuite, 10);
+  host.Suites().SetMissing(kAIUnicodeStringSuite, 9);
+  host.Suites().SetSlot(kAIUnicodeStringSuite, 8, 11, reinterpret_cast<SPSuiteFn>(RefuseLength));
   ASSERT_EQ(host.Startup(), kNoErr);
   simhost::ScriptReply reply = host.Script("Trap Workflow", R"({"protocol":2,"session":"s1","action":"probe"})");
   EXPECT_EQ(reply.code, kNoErr);
