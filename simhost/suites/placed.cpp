@@ -72,7 +72,8 @@ ASErr EmbedPlaced(AIArtHandle art, AIArtHandle* raster) {
   to.hidden = from.hidden;
   to.locked = from.locked;
   to.opacity = from.opacity;
-  doc.Delete(placed);
+  // The raster went in above it, so it has a container and can always go.
+  static_cast<void>(doc.Delete(placed));
   *raster = ArtHandle(made);
   return kNoErr;
 }

@@ -52,7 +52,8 @@ ASErr NewPathText(TextType type, int16_t paintOrder, AIArtHandle prep, int16_t o
   a.closed = closed;
   a.text.orientation = orientation;
   a.text.pathStart = start;
-  doc->Delete(ArtIdOf(path));
+  // A path always lies in a container (only a mask's group has none), so it can always go.
+  static_cast<void>(doc->Delete(ArtIdOf(path)));
   *out = ArtHandle(id);
   return kNoErr;
 }

@@ -51,7 +51,7 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     EXPECT_EQ(sets->DisposeArtSet(&set), kNoErr);
     EXPECT_EQ(set, nullptr);
     simhost::RasterImage image = simhost::LiveArt(raster)->raster;
-    host().CurrentDocument().Delete(simhost::ArtIdOf(raster));
+    EXPECT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(raster)));
     return image;
   }
 
