@@ -11,9 +11,17 @@
 namespace pexa {
 namespace {
 constexpr LifecycleSteps kPluginSteps{
-    ResetNativeHostRun,      LogCompiledSdkVersions,   RegisterPluginName,    BindStringSuitesForRun,
-    StartInteractiveScenes,  StartNativeHostServices,  RegisterOverlayAnnotator, ClearPrepressSessions,
-    StopNativeHostServices,  StopInteractiveScenes,    ReleaseStringSuites,
+    .resetNativeHostRun = ResetNativeHostRun,
+    .logCompiledSdkVersions = LogCompiledSdkVersions,
+    .registerPluginName = RegisterPluginName,
+    .ensureStringSuites = BindStringSuitesForRun,
+    .startInteractiveScenes = StartInteractiveScenes,
+    .startNativeHostServices = StartNativeHostServices,
+    .registerOverlayAnnotator = RegisterOverlayAnnotator,
+    .clearPrepressSessions = ClearPrepressSessions,
+    .stopNativeHostServices = StopNativeHostServices,
+    .stopInteractiveScenes = StopInteractiveScenes,
+    .releaseStringSuites = ReleaseStringSuites,
 };
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace pexa {
 
 // The operations the two sequences call, one pointer each, so that their order can be checked
-// with recording stand-ins.
+// with recording stand-ins. Filled with designated initialisers: a step is found by its name.
 struct LifecycleSteps {
   void (*resetNativeHostRun)();  // first step of start-up and last of shut-down
   void (*logCompiledSdkVersions)();

@@ -20,26 +20,26 @@ std::string With(const char* name, const SPBasicSuite* basic) {
 }
 
 const pexa::LifecycleSteps kFakeSteps{
-    [] { fake.calls.push_back("reset native"); },
-    [] { fake.calls.push_back("log versions"); },
-    [](const SPBasicSuite* b, SPPluginRef) {
+    .resetNativeHostRun = [] { fake.calls.push_back("reset native"); },
+    .logCompiledSdkVersions = [] { fake.calls.push_back("log versions"); },
+    .registerPluginName = [](const SPBasicSuite* b, SPPluginRef) {
       fake.calls.push_back(With("register name", b));
       return fake.nameCode;
     },
-    [](const SPBasicSuite* b) {
+    .ensureStringSuites = [](const SPBasicSuite* b) {
       fake.calls.push_back(With("bind strings", b));
       return fake.stringsCode;
     },
-    [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start scenes", b)); },
-    [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start native", b)); },
-    [](SPBasicSuite* b, SPPluginRef) {
+    .startInteractiveScenes = [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start scenes", b)); },
+    .startNativeHostServices = [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start native", b)); },
+    .registerOverlayAnnotator = [](SPBasicSuite* b, SPPluginRef) {
       fake.calls.push_back(With("register overlay", b));
       return fake.overlayCode;
     },
-    [] { fake.calls.push_back("clear prepress"); },
-    [] { fake.calls.push_back("stop native"); },
-    [](SPBasicSuite* b) { fake.calls.push_back(With("stop scenes", b)); },
-    [](const SPBasicSuite* b) { fake.calls.push_back(With("release strings", b)); },
+    .clearPrepressSessions = [] { fake.calls.push_back("clear prepress"); },
+    .stopNativeHostServices = [] { fake.calls.push_back("stop native"); },
+    .stopInteractiveScenes = [](SPBasicSuite* b) { fake.calls.push_back(With("stop scenes", b)); },
+    .releaseStringSuites = [](const SPBasicSuite* b) { fake.calls.push_back(With("release strings", b)); },
 };
 
 const char kHead[] = "startup\r\nPexaRurVersionTag=1.0.53\r\n";
