@@ -5,13 +5,14 @@
 #include "core/strings/string_suites.h"
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
+#include "plugin/plugin_run.h"
 #include "prepress/services.h"
 #include "tools/services.h"
 
 namespace pexa {
 namespace {
 constexpr LifecycleSteps kPluginSteps{
-    .resetNativeHostRun = ResetNativeHostRun,
+    .beginRun = BeginPluginRun,
     .logCompiledSdkVersions = LogCompiledSdkVersions,
     .registerPluginName = RegisterPluginName,
     .ensureStringSuites = BindStringSuitesForRun,
@@ -22,6 +23,7 @@ constexpr LifecycleSteps kPluginSteps{
     .stopNativeHostServices = StopNativeHostServices,
     .stopInteractiveScenes = StopInteractiveScenes,
     .releaseStringSuites = ReleaseStringSuites,
+    .endRun = EndPluginRun,
 };
 }  // namespace
 

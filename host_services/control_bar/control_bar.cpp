@@ -213,9 +213,4 @@ void DestroyNativeHostUi() {
   NativeUi().controlBar.available = false;
 }
 
-ControlBarState& ControlBar() {
-  static ControlBarState state;
-  return state;
-}
-
 }  // namespace pexa

@@ -12,11 +12,10 @@ using pexa::AppContextScope;
 
 class AppContextTest : public pexa_test::HostTest {
  protected:
-  ~AppContextTest() override {
-    pexa::StopNativeHostServices();
-    pexa::ResetNativeHostRun();
-  }
+  ~AppContextTest() override { pexa::StopNativeHostServices(); }
   simhost::AppContextStack& contexts() { return host().Service<simhost::AppContextStack>(); }
+  // The native services' record of a run of their own, without the rest of the plug-in.
+  pexa::HostServicesRunPart run_;
 };
 
 TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {

@@ -60,6 +60,24 @@ TEST_F(StartupTest, AScriptMessageOutsideTheRunReleasesWhatItBound) {
   ExpectNothingHeld();
 }
 
+// Each run begins from fresh records: what one run registered and answered is gone once it shut
+// down, and a run that starts nothing answers as the plug-in did before its first start-up.
+TEST_F(StartupTest, NothingOfARunReachesTheNext) {
+  auto capabilities = [&] { return host().Script("Host Capabilities", "{}").reply; };
+  const std::string untouched = capabilities();
+  ASSERT_EQ(host().Startup(), kNoErr);
+  EXPECT_NE(capabilities(), untouched);  // the run's session and what its start-up registered
+  ASSERT_EQ(host().Shutdown(), kNoErr);
+  EXPECT_EQ(capabilities(), untouched) << "after shut-down";
+
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
+  ASSERT_EQ(host().Startup(), kNoErr);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  EXPECT_EQ(capabilities(), untouched) << "in a run whose native services did not start";
+  ASSERT_EQ(host().Shutdown(), kNoErr);
+  ExpectNothingHeld();
+}
+
 TEST_F(StartupTest, AHostWithoutUnicodeStringsStillStartsAndAnswersZero) {
   host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   EXPECT_EQ(host().Startup(), kNoErr);
