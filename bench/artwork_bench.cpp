@@ -19,7 +19,7 @@ using namespace simhost;
 std::unique_ptr<Host> HostWith(int64_t objects) {
   auto host = std::make_unique<Host>();
   host->Service<SuiteCalls>().SetEnabled(false);
-  Document& doc = host->document();
+  Document& doc = host->CurrentDocument();
   ArtId group = ArtId::None;
   for (int64_t i = 0; i < objects; ++i) {
     if (i % 10 == 0) {
@@ -52,7 +52,7 @@ int64_t Walk(const AIArtSuite& art, AIArtHandle container) {
 void BM_WalkEveryObjectThroughTheArtSuite(benchmark::State& state) {
   auto host = HostWith(state.range(0));
   pexa::ScopedArtSuite art(host->Basic(), kAIArtSuite, 19);
-  AIArtHandle root = ArtHandle(host->document().layer(host->document().currentLayer())->group);
+  AIArtHandle root = ArtHandle(host->CurrentDocument().layer(host->CurrentDocument().currentLayer())->group);
   for (auto _ : state) {
     int64_t seen = Walk(*art.As<AIArtSuite>(), root);
     if (seen != state.range(0)) state.SkipWithError("the walk missed objects");

@@ -12,7 +12,7 @@ namespace {
 void BM_SelectEveryArtByName(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   simhost::Host host;
-  simhost::Document& doc = host.document();
+  simhost::Document& doc = host.CurrentDocument();
   std::string step = "{\"select\":[";
   for (int i = 0; i < count; ++i) {
     simhost::ArtId id = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideBottom, simhost::ArtId::None);

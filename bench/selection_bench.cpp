@@ -19,7 +19,7 @@ namespace {
 // path of them only partly selected, spread over two layers.
 std::unique_ptr<simhost::Host> HostWithSelection(int objects) {
   auto host = std::make_unique<simhost::Host>();
-  simhost::Document& doc = host->document();
+  simhost::Document& doc = host->CurrentDocument();
   doc.AddLayer("Second", 1);
   using simhost::ArtKind;
   using simhost::Place;

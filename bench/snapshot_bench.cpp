@@ -43,7 +43,7 @@ void BM_ArtSnapshot(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   auto host = std::make_unique<simhost::Host>();
   simhost::CurrentSuiteCalls().SetEnabled(false);
-  const std::vector<AIArtHandle> targets = {simhost::ArtHandle(GroupOfPaths(host->document(), objects))};
+  const std::vector<AIArtHandle> targets = {simhost::ArtHandle(GroupOfPaths(host->CurrentDocument(), objects))};
   if (pexa::EnsureStringSuites(host->Basic()) != kNoErr) state.SkipWithError("string suites");
   size_t bytes = 0;
   {

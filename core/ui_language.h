@@ -1,9 +1,10 @@
-// The process-wide UI language flag and the choice between a text's Chinese and English forms.
+// The run's UI language flag and the choice between a text's Chinese and English forms.
 #pragma once
 
 namespace pexa {
 
-// English when true; Chinese (the default) when false. Written by the locale loader.
+// English when true; Chinese (the default, and each new run's) when false. Written by the locale
+// loader; kept in core's record of the run (core/core_run.cpp).
 void SetUiEnglish(bool english);
 bool UiIsEnglish();
 

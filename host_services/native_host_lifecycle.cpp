@@ -9,7 +9,6 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/suites/scoped_suite.h"
-#include "host_services/events/journal.h"
 #include "host_services/events/host_events.h"
 #include "host_services/native_host_state.h"
 #include "host_services/host_ui/state.h"
@@ -127,23 +126,7 @@ void RunDispatchTick() {
 }
 }  // namespace
 
-NativeHostState& NativeHost() {
-  static NativeHostState state;
-  return state;
-}
-
-void ResetNativeHostRun() {
-  NativeHost() = NativeHostState{};
-  NativeEventJournal() = EventJournal{};
-  NativeClients().clear();
-  NativeUi() = NativeUiState{};
-  ClearObjectReferences();
-  ClearSelectionWatchers();
-  ScriptShortcuts() = ScriptShortcutState{};
-}
-
 void StartNativeHostServices(SPBasicSuite* basic, SPPluginRef plugin) {
-  ResetNativeHostRun();
   NativeHostState& s = NativeHost();
   s.basic = basic;
   s.plugin = plugin;

@@ -1,5 +1,6 @@
-// The process-wide record of the native host services for one run of the plug-in (start-up to
-// shut-down): host session, document and revisions, the dispatch timer and notifiers.
+// The record of the native host services for one run of the plug-in (start-up to shut-down):
+// host session, document and revisions, the dispatch timer and notifiers. Kept in the services'
+// record of the run (host_services/host_services_run.cpp).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -3,9 +3,6 @@
 #include "core/errors.h"
 
 namespace pexa {
-namespace {
-HWND controlBarWindow = nullptr;
-}
 
 HMODULE GetPluginModule() {
   HMODULE module = nullptr;
@@ -16,10 +13,8 @@ HMODULE GetPluginModule() {
   return module;
 }
 
-void SetControlBarWindowHandle(HWND window) { controlBarWindow = window; }
-HWND ControlBarWindowHandle() { return controlBarWindow; }
-
 int ScaleForDpi(int n) {
+  const HWND controlBarWindow = ControlBarWindowHandle();
   HDC dc = GetDC(controlBarWindow);
   int resolution = 96;
   if (dc != nullptr) {

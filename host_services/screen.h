@@ -7,7 +7,8 @@ namespace pexa {
 // The module that holds the plug-in's code; throws "Cannot locate native plugin module".
 HMODULE GetPluginModule();
 
-// The native control bar window, null until it exists; its screen gives the resolution.
+// The native control bar window of the run, null until it exists; its screen gives the
+// resolution.
 void SetControlBarWindowHandle(HWND window);
 HWND ControlBarWindowHandle();
 

@@ -18,10 +18,19 @@
 
 namespace pexa {
 
-// Forgets everything of an earlier run of the plug-in in this process: the services' state,
-// the journal, the clients and the native UI record. Called first by every start-up and last by
-// every shut-down.
-void ResetNativeHostRun();
+// The native services' part of a run of the plug-in, held by the run object of plugin/ (see
+// core/run_slot.h): while it lives, their state, the journal, the clients, the native UI record,
+// the object references, the selection watchers, the shortcuts and their dispatcher, the control
+// bar and the panel-event library are this run's own. It begins them fresh and, when it ends,
+// leaves fresh ones for messages that arrive with no run. Only memory is freed: windows, hooks,
+// timers and the library are given back by StopNativeHostServices and the scenes' stop before.
+class HostServicesRunPart {
+ public:
+  HostServicesRunPart();
+  ~HostServicesRunPart();
+  HostServicesRunPart(const HostServicesRunPart&) = delete;
+  HostServicesRunPart& operator=(const HostServicesRunPart&) = delete;
+};
 
 // Never throws; failures are kept as text for Host Capabilities and logged.
 void StartNativeHostServices(SPBasicSuite* basic, SPPluginRef plugin);

@@ -4,7 +4,13 @@
 #include <string>
 
 #include "core/json/json_value.h"
+#include "host_services/services.h"
 #include "sdk/sp_basic.h"
+
+namespace pexa {
+// The hooks plugin/ set for this run, kept in the native services' run record.
+ToolHooks& CurrentToolHooks();
+}  // namespace pexa
 
 namespace pexa::tool_hooks {
 

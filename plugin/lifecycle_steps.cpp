@@ -5,6 +5,7 @@
 #include "core/strings/string_suites.h"
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
+#include "plugin/plugin_run.h"
 #include "prepress/services.h"
 #include "tools/services.h"
 
@@ -42,9 +43,18 @@ void StopNativeServices() {
 }
 
 constexpr LifecycleSteps kPluginSteps{
-    ResetNativeHostRun,      LogCompiledSdkVersions,   RegisterPluginName,    BindStringSuitesForRun,
-    StartInteractiveScenes,  StartNativeServices,      RegisterOverlayAnnotator, ClearPrepressSessions,
-    StopNativeServices,      StopInteractiveScenes,    ReleaseStringSuites,
+    .beginRun = BeginPluginRun,
+    .logCompiledSdkVersions = LogCompiledSdkVersions,
+    .registerPluginName = RegisterPluginName,
+    .ensureStringSuites = BindStringSuitesForRun,
+    .startInteractiveScenes = StartInteractiveScenes,
+    .startNativeHostServices = StartNativeServices,
+    .registerOverlayAnnotator = RegisterOverlayAnnotator,
+    .clearPrepressSessions = ClearPrepressSessions,
+    .stopNativeHostServices = StopNativeServices,
+    .stopInteractiveScenes = StopInteractiveScenes,
+    .releaseStringSuites = ReleaseStringSuites,
+    .endRun = EndPluginRun,
 };
 }  // namespace
 

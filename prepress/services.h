@@ -7,6 +7,17 @@
 
 namespace pexa {
 
+// The prepress part of a run of the plug-in, held by the run object of plugin/ (see
+// core/run_slot.h): while it lives, the craft workflows' session maps are this run's own. It
+// begins them empty and, when it ends, leaves empty ones for messages that arrive with no run.
+class PrepressRunPart {
+ public:
+  PrepressRunPart();
+  ~PrepressRunPart();
+  PrepressRunPart(const PrepressRunPart&) = delete;
+  PrepressRunPart& operator=(const PrepressRunPart&) = delete;
+};
+
 // Forgets every session id of UV Workflow, the outline workflows and Trap Workflow; cannot fail.
 void ClearPrepressSessions();
 

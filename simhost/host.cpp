@@ -33,9 +33,9 @@ namespace {
 Host* current = nullptr;
 
 ASErr BasicAcquire(const char* name, int32_t version, const void** suite) {
-  return Host::Current().suites().Acquire(name, version, suite);
+  return Host::Current().Suites().Acquire(name, version, suite);
 }
-ASErr BasicRelease(const char* name, int32_t version) { return Host::Current().suites().Release(name, version); }
+ASErr BasicRelease(const char* name, int32_t version) { return Host::Current().Suites().Release(name, version); }
 
 // A stable, recognisable value for the host's handle of the plug-in.
 struct SPPluginTag {
@@ -92,7 +92,7 @@ Host& Host::Current() {
 
 bool Host::HasCurrent() { return current != nullptr; }
 
-Document& Host::document() {
+Document& Host::CurrentDocument() {
   if (!HasDocument()) throw std::logic_error("no document is open");
   return *documents_[current_].doc;
 }
@@ -104,7 +104,7 @@ void Host::Opened(std::unique_ptr<Document> doc) {
 }
 
 void Host::ViewsFollow() {
-  if (auto* views = FindService<Views>(); views != nullptr && HasDocument()) views->Follow(document());
+  if (auto* views = FindService<Views>(); views != nullptr && HasDocument()) views->Follow(CurrentDocument());
 }
 
 void Host::OpenDocument(std::unique_ptr<Document> doc) {
@@ -159,7 +159,7 @@ bool Host::CloseDocument(size_t index) {
 bool Host::Undo() {
   if (!HasDocument()) return false;
   Notify("AI Command Notifier: Before Undo");
-  bool done = document().Undo();
+  bool done = CurrentDocument().Undo();
   if (done) Notify("AI Document Changed Notifier");
   return done;
 }
@@ -167,7 +167,7 @@ bool Host::Undo() {
 bool Host::Redo() {
   if (!HasDocument()) return false;
   Notify("AI Command Notifier: Before Redo");
-  bool done = document().Redo();
+  bool done = CurrentDocument().Redo();
   if (done) Notify("AI Document Changed Notifier");
   return done;
 }
@@ -202,7 +202,7 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
   if (pluginMain_ == nullptr) throw std::logic_error("no plug-in is loaded");
   if (caller != nullptr && std::string_view(caller) == kSPInterfaceCaller) return pluginMain_(caller, selector, message);
   // One transaction per message, on the document current when it began.
-  Document* doc = HasDocument() ? &document() : nullptr;
+  Document* doc = HasDocument() ? &CurrentDocument() : nullptr;
   std::optional<DocumentState> before;
   if (doc != nullptr) {
     before = doc->state();
@@ -210,7 +210,7 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
   }
   silentUndo_ = false;
   ASErr code = pluginMain_(caller, selector, message);
-  if (doc != nullptr && HasDocument() && doc == &document()) Finish(*doc, *before);
+  if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, *before);
   silentUndo_ = false;
   return code;
 }

@@ -54,12 +54,12 @@ class Host {
   SPPluginRef PluginRef() const { return pluginRef_; }
   SPBasicSuite* Basic() { return &basic_; }
 
-  SuiteRegistry& suites() { return suites_; }
+  SuiteRegistry& Suites() { return suites_; }
 
   // Documents, owned by the host and listed in the order they were opened. The host starts with
-  // one new document (Document::New). document() is the current one (std::logic_error when
-  // none is open).
-  Document& document();
+  // one new document (Document::New). CurrentDocument() is the current one (std::logic_error
+  // when none is open).
+  Document& CurrentDocument();
   bool HasDocument() const { return current_ < documents_.size(); }
   // Replaces the current document with `doc` (opens it when none is open); the previous one and
   // every handle into it are gone.
@@ -131,7 +131,7 @@ class Host {
   std::string LogText() const;
 
   // The application window and the host control-bar window (null without a desktop).
-  const HostWindows& windows() const { return *windows_; }
+  const HostWindows& Windows() const { return *windows_; }
 
  private:
   struct OpenDocument_ {

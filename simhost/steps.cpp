@@ -133,7 +133,7 @@ void StepRunner::RunSelect(const Json& step, int lineNumber) {
   const Json* names = &OnlyMember(step, "select", lineNumber);
   if (!host_.HasDocument()) Malformed(lineNumber, "no document is open to select in");
   if (!names->IsArray()) Malformed(lineNumber, "\"select\" must be an array of art names");
-  Document& doc = host_.document();
+  Document& doc = host_.CurrentDocument();
   for (const Json& name : names->AsArray())
     if (!name.IsString()) Malformed(lineNumber, "\"select\" must be an array of art names");
   // One walk of the art for every name, not one per name.
@@ -210,7 +210,7 @@ void StepRunner::RunWriteDocument(const Json& step, int lineNumber) {
   if (!plain) Malformed(lineNumber, "\"writeDocument\" must be a file name ending in .json");
   if (!host_.HasDocument()) Malformed(lineNumber, "no document is open");
   try {
-    SaveDocumentFile(host_.document(), outputFolder_ + "/" + text);
+    SaveDocumentFile(host_.CurrentDocument(), outputFolder_ + "/" + text);
   } catch (const DocumentFormatError& e) {
     Malformed(lineNumber, e.what());
   }

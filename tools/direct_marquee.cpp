@@ -1,5 +1,6 @@
 #include "core/dispatch/script_selector.h"
 #include "tools/services.h"
+#include "tools/tools_run.h"
 
 namespace pexa {
 
@@ -12,13 +13,9 @@ void OnDirectMarqueeNotifier(AINotifierMessage*) {}
 ASErr DrawDirectMarqueeAnnotation(AIAnnotatorMessage*) { return kNoErr; }
 ASErr InvalidateDirectMarqueeAnnotation(AIAnnotatorMessage*) { return kNoErr; }
 
-namespace {
-std::string directMarqueeFailure;
-}  // namespace
-
-void RegisterDirectMarquee() { directMarqueeFailure = kNotAvailableText; }
+void RegisterDirectMarquee() { ToolsRun().directMarqueeFailure = kNotAvailableText; }
 bool DirectMarqueeReady() { return false; }
-const std::string& DirectMarqueeFailureText() { return directMarqueeFailure; }
+const std::string& DirectMarqueeFailureText() { return ToolsRun().directMarqueeFailure; }
 void ResetDirectMarquee() {}
 
 }  // namespace pexa

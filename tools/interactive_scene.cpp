@@ -7,28 +7,26 @@
 #include "core/log.h"
 #include "host_services/services.h"
 #include "tools/services.h"
+#include "tools/tools_run.h"
 
 namespace pexa {
 
 namespace {
-std::string interactiveSceneFailure;
 constexpr size_t kRecordedSceneRequests = 32;
-std::vector<JsonValue> sceneRequests;
 }  // namespace
 
 // Interactive scenes are not built yet: nothing registers, nothing collects; only the panel-event
 // library, which the native services push through too, is loaded.
 void StartInteractiveScenes(SPBasicSuite* basic, SPPluginRef) {
-  sceneRequests.clear();
   LoadPanelEvents(basic);
-  interactiveSceneFailure = kNotAvailableText;
+  ToolsRun().interactiveSceneFailure = kNotAvailableText;
 }
 void StopInteractiveScenes(SPBasicSuite*) {
   UnloadPanelEvents();
-  interactiveSceneFailure.clear();
+  ToolsRun().interactiveSceneFailure.clear();
 }
 bool InteractiveScenesAvailable() { return false; }
-const std::string& InteractiveSceneFailureText() { return interactiveSceneFailure; }
+const std::string& InteractiveSceneFailureText() { return ToolsRun().interactiveSceneFailure; }
 
 AIAnnotatorHandle InteractiveAnnotator() { return nullptr; }
 bool IsInteractionCollecting() { return false; }
@@ -41,12 +39,13 @@ void EndInteraction(SPBasicSuite*, const char*, const char*, bool) {}
 JsonValue HandleInteractiveScene(SPBasicSuite*, const JsonValue& request) {
   const std::string action = AsJsonString(RequireMember(request, "action"));
   if (action != "begin" && action != "cancel") throw std::runtime_error(kNotImplementedText);
+  std::vector<JsonValue>& sceneRequests = ToolsRun().sceneRequests;
   if (sceneRequests.size() == kRecordedSceneRequests) sceneRequests.erase(sceneRequests.begin());
   sceneRequests.push_back(request);
   WriteLogLine(("interactive scene " + action + " recorded: " + OptionalString(request, "sessionId", "")).c_str());
   return MakeJsonObject();
 }
-const std::vector<JsonValue>& RecordedSceneRequests() { return sceneRequests; }
+const std::vector<JsonValue>& RecordedSceneRequests() { return ToolsRun().sceneRequests; }
 JsonValue HandleLiveObject(const JsonValue&) { throw std::runtime_error(kNotImplementedText); }
 
 ASErr HandleInteractiveToolEvent(SPBasicSuite*, const char*, AIToolMessage*) { return kNoErr; }

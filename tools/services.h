@@ -12,6 +12,17 @@
 
 namespace pexa {
 
+// The tools' part of a run of the plug-in, held by the run object of plugin/ (see
+// core/run_slot.h): while it lives, the tools' record (tools/tools_run.h) is this run's own. It
+// begins the record fresh and, when it ends, leaves a fresh one for messages with no run.
+class ToolsRunPart {
+ public:
+  ToolsRunPart();
+  ~ToolsRunPart();
+  ToolsRunPart(const ToolsRunPart&) = delete;
+  ToolsRunPart& operator=(const ToolsRunPart&) = delete;
+};
+
 // Selection tools (marquee and lasso): false when the message is not for one of them; true once
 // handled.
 bool HandleSelectionToolMessage(const char* selector, AIToolMessage* message);

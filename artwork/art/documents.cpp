@@ -5,9 +5,6 @@
 #include "core/versioned_calls/document_calls.h"
 
 namespace pexa {
-namespace {
-const SPBasicSuite* storedBasic = nullptr;
-}  // namespace
 
 AIDocumentHandle GetCurrentDocument(const SPBasicSuite* basic) {
   DocumentSuiteRef documents(basic);
@@ -36,9 +33,6 @@ AIDocumentHandle RequireCurrentDocument(const AIDocumentSuite* documentSuite) {
   return document;
 }
 
-AIDocumentHandle CurrentSelectionDocument() { return GetSelectionDocument(storedBasic); }
-
-void StoreSelectionBasicSuite(const SPBasicSuite* basic) { storedBasic = basic; }
-const SPBasicSuite* StoredSelectionBasicSuite() { return storedBasic; }
+AIDocumentHandle CurrentSelectionDocument() { return GetSelectionDocument(StoredSelectionBasicSuite()); }
 
 }  // namespace pexa

@@ -25,7 +25,8 @@ AIDocumentHandle RequireCurrentDocument(const AIDocumentSuite* documentSuite);
 AIDocumentHandle CurrentSelectionDocument();
 
 // The basic suite that CurrentSelectionDocument and the native selection reader use: stored by
-// the start-up of the native services, cleared (null) when they stop.
+// the start-up of the native services, cleared (null) when they stop. Kept in artwork's record
+// of the run (artwork/artwork_run.cpp).
 void StoreSelectionBasicSuite(const SPBasicSuite* basic);
 const SPBasicSuite* StoredSelectionBasicSuite();
 

@@ -5,7 +5,8 @@
 namespace pexa {
 
 // The operations a host message can reach, one pointer each, so that the order of the routing
-// can be checked with recording stand-ins.
+// can be checked with recording stand-ins. Filled with designated initialisers: a route is
+// found by its name.
 struct HostMessageRoutes {
   ASErr (*startup)(SPBasicSuite* basic, SPPluginRef plugin);
   void (*shutdown)(SPBasicSuite* basic);

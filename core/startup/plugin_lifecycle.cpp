@@ -6,8 +6,7 @@
 namespace pexa {
 
 ASErr RunStartupSequence(const LifecycleSteps& steps, SPBasicSuite* basic, SPPluginRef plugin) {
-  ResetHostSession();  // each run answers the session it computes first
-  steps.resetNativeHostRun();
+  steps.beginRun();  // nothing of an earlier run is answered in this one, not even its session
   WriteLogLine("startup");
   WriteLogLine(kVersionTagLine);
   steps.logCompiledSdkVersions();
@@ -30,7 +29,7 @@ void RunShutdownSequence(const LifecycleSteps& steps, SPBasicSuite* basic) {
   steps.stopNativeHostServices();
   steps.stopInteractiveScenes(basic);
   steps.releaseStringSuites(basic);
-  steps.resetNativeHostRun();  // the run's native records end with it
+  steps.endRun();
 }
 
 }  // namespace pexa

@@ -5,9 +5,9 @@
 namespace pexa {
 
 // The operations the two sequences call, one pointer each, so that their order can be checked
-// with recording stand-ins.
+// with recording stand-ins. Filled with designated initialisers: a step is found by its name.
 struct LifecycleSteps {
-  void (*resetNativeHostRun)();  // first step of start-up and last of shut-down
+  void (*beginRun)();  // first step of start-up: every layer's record of the run begins fresh
   void (*logCompiledSdkVersions)();
   ASErr (*registerPluginName)(const SPBasicSuite* basic, SPPluginRef plugin);
   ASErr (*ensureStringSuites)(const SPBasicSuite* basic);
@@ -18,6 +18,7 @@ struct LifecycleSteps {
   void (*stopNativeHostServices)();
   void (*stopInteractiveScenes)(SPBasicSuite* basic);
   void (*releaseStringSuites)(const SPBasicSuite* basic);
+  void (*endRun)();  // last step of shut-down: the run's records end with it
 };
 
 // The name registration's nonzero code ends start-up and goes to the host; else 0.

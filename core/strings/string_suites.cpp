@@ -7,14 +7,6 @@
 
 namespace pexa {
 
-const SPBlocksSuite* gSPBlocksSuite = nullptr;
-const AIUnicodeStringSuite* gUnicodeStringSuite = nullptr;
-
-namespace {
-// From start-up to shut-down; outside it nothing a message binds is kept.
-bool gInPluginRun = false;
-}  // namespace
-
 namespace {
 
 constexpr int32_t kStringVersions[] = {kAIUnicodeStringSuiteVersion10, kAIUnicodeStringSuiteVersion9,
@@ -120,22 +112,17 @@ void StringSuiteBinder::Release(const SPBasicSuite* basic, const SPBlocksSuite**
   *blocks = nullptr;
 }
 
-StringSuiteBinder& TheStringSuiteBinder() {
-  static StringSuiteBinder binder;
-  return binder;
-}
-
 ASErr EnsureStringSuites(const SPBasicSuite* basic) {
   return TheStringSuiteBinder().Bind(basic, &gSPBlocksSuite, &gUnicodeStringSuite, WriteLogLine);
 }
 
 void ReleaseStringSuites(const SPBasicSuite* basic) {
-  gInPluginRun = false;
+  StringSuitesBoundForRun() = false;
   TheStringSuiteBinder().Release(basic, &gSPBlocksSuite, &gUnicodeStringSuite);
 }
 
 ASErr BindStringSuitesForRun(const SPBasicSuite* basic) {
-  gInPluginRun = true;
+  StringSuitesBoundForRun() = true;
   return EnsureStringSuites(basic);
 }
 
@@ -146,7 +133,8 @@ MessageStringSuites::MessageStringSuites(const SPBasicSuite* basic) : basic_(bas
 }
 
 MessageStringSuites::~MessageStringSuites() {
-  if (boundHere_ && !gInPluginRun) TheStringSuiteBinder().Release(basic_, &gSPBlocksSuite, &gUnicodeStringSuite);
+  if (boundHere_ && !StringSuitesBoundForRun())
+    TheStringSuiteBinder().Release(basic_, &gSPBlocksSuite, &gUnicodeStringSuite);
 }
 
 }  // namespace pexa

@@ -1,7 +1,7 @@
-// The two process-wide pointers through which host strings are used: "SP Blocks Suite" and a
-// table of "AI Unicode String Suite" functions in the version-8 layout, whatever version the
-// host offered (10, 9 or 8). Bound at start-up (or before a script message when start-up could
-// not), released at shut-down.
+// The two pointers through which host strings are used: "SP Blocks Suite" and a table of
+// "AI Unicode String Suite" functions in the version-8 layout, whatever version the host offered
+// (10, 9 or 8). Bound at start-up (or before a script message when start-up could not), released
+// at shut-down. They and the binder belong to core's record of the run (core/core_run.h).
 #pragma once
 #include <cstdint>
 
@@ -12,9 +12,10 @@
 
 namespace pexa {
 
-// Null while unbound; read by the host string wrapper (core/strings/host_string.h).
-extern const SPBlocksSuite* gSPBlocksSuite;
-extern const AIUnicodeStringSuite* gUnicodeStringSuite;
+// Null while unbound; read by the host string wrapper (core/strings/host_string.h). References
+// into core's record of the run.
+extern const SPBlocksSuite*& gSPBlocksSuite;
+extern const AIUnicodeStringSuite*& gUnicodeStringSuite;
 
 class StringSuiteBinder {
  public:
@@ -40,6 +41,9 @@ class StringSuiteBinder {
 
 // The binder behind the published pointers.
 StringSuiteBinder& TheStringSuiteBinder();
+// True from start-up's binding to shut-down's release; outside it nothing a message binds is
+// kept.
+bool& StringSuitesBoundForRun();
 
 ASErr EnsureStringSuites(const SPBasicSuite* basic);
 // Ends the plug-in's run for the string suites and releases them.

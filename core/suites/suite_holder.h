@@ -20,7 +20,7 @@ class SuiteHolder {
 
   // 0 without a second host request when already holding (basic, name, version); 'PARM' when
   // holding anything else or when basic or name is null.
-  ASErr Acquire(const SPBasicSuite* basic, const char* name, int32_t version);
+  [[nodiscard]] ASErr Acquire(const SPBasicSuite* basic, const char* name, int32_t version);
   // Puts the slot back (unless someone else has written it since) and releases at the
   // obtained version. Harmless on an empty holder.
   void Release();

@@ -20,8 +20,6 @@
 
 namespace pexa {
 
-TextEngineSuitePointers gTextEngineSuites;
-
 namespace {
 
 struct Slot {

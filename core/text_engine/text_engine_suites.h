@@ -1,6 +1,6 @@
-// The text engine's suites, held in the process-wide pointers that the text wrapper classes
-// read. Because the pointers are shared, at most one suite set is alive at a time; each set
-// empties the pointers it filled.
+// The text engine's suites, held in the pointers that the text wrapper classes read (a member of
+// core's record of the run, core/core_run.h). Because the pointers are shared, at most one suite
+// set is alive at a time; each set empties the pointers it filled.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +21,7 @@ struct TextEngineSuitePointers {
   const void* textFramesIterator = nullptr;  // "ATE TextFramesIterator Suite" 1
   const void* textLinesIterator = nullptr;   // "ATE TextLinesIterator Suite" 1
 };
-extern TextEngineSuitePointers gTextEngineSuites;
+extern TextEngineSuitePointers& gTextEngineSuites;
 
 // The core group: story, text range, text ranges and text frame. A failure is logged, what was
 // acquired is released and the code returned.

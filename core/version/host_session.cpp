@@ -10,10 +10,6 @@ namespace pexa {
 namespace {
 constexpr int64_t kFileTimeTicksPerMinute = 600000000;  // 60 s of 100-ns intervals
 
-// The successful reply of this run. The process's id and creation time never change, so the
-// answer must not either: computing it anew would move it with a daylight-saving switch.
-std::string answeredSession;
-
 bool Fail(const char* msg, std::string& text, bool& success) {
   text = std::string("{\"type\":\"error\",\"msg\":\"") + msg + "\"}";
   success = false;
@@ -69,7 +65,10 @@ bool ComputeSession(std::string& text, bool& success) {
 }
 }  // namespace
 
+// The process's id and creation time never change, so within a run the answer must not either:
+// computing it anew would move it with a daylight-saving switch.
 ASErr HandleGetHostSession(SPBasicSuite*, AIScriptMessage*, std::string& text, bool& success) {
+  std::string& answeredSession = AnsweredHostSession();
   if (answeredSession.empty()) {
     if (!ComputeSession(text, success)) return kNoErr;  // a failure is answered, not kept
     answeredSession = text;
@@ -79,6 +78,6 @@ ASErr HandleGetHostSession(SPBasicSuite*, AIScriptMessage*, std::string& text, b
   return kNoErr;
 }
 
-void ResetHostSession() { answeredSession.clear(); }
+void ResetHostSession() { AnsweredHostSession().clear(); }
 
 }  // namespace pexa

@@ -15,7 +15,10 @@ ASErr HandleGetVersion(SPBasicSuite* basic, AIScriptMessage* message, std::strin
 
 // Answers the host process's id and creation time, or an error envelope; always returns 0.
 ASErr HandleGetHostSession(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
-// Forgets the answered session, so that the next run of the plug-in computes it again.
+// The successful reply of this run, empty until the first; a member of core's record of the run,
+// so each run of the plug-in computes it again.
+std::string& AnsweredHostSession();
+// Forgets the answered session, as a new run of the plug-in does.
 void ResetHostSession();
 
 }  // namespace pexa

@@ -146,9 +146,4 @@ void DestroyNativeHostUi() {
   NativeUi().controlBar.available = false;
 }
 
-ControlBarState& ControlBar() {
-  static ControlBarState state;
-  return state;
-}
-
 }  // namespace pexa

@@ -1,7 +1,7 @@
 // What exists of the native control bar: the host bar, its child window and the controls' windows
 // (one per configured control, in order), the theme colours, and the flag that keeps window
-// procedures away from controls while they are made or destroyed. Process-wide; the control bar
-// files own it.
+// procedures away from controls while they are made or destroyed. One per run of the plug-in
+// (host_services/host_services_run.cpp); the control bar files own it.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -17,18 +17,6 @@ namespace pexa {
 namespace {
 namespace ac = art_calls;
 
-struct ReferencedObject {
-  AIArtHandle art = nullptr;
-  AIDocumentHandle document = nullptr;
-  uint64_t revision = 0;
-};
-
-// Token order is the order in which a capture looks for an existing reference.
-std::map<std::string, ReferencedObject>& References() {
-  static std::map<std::string, ReferencedObject> table;
-  return table;
-}
-
 constexpr int kMaxEditChain = 128;
 
 const AIArtSuite* Art(const ScopedArtSuite& suite) { return suite.As<AIArtSuite>(); }
@@ -37,7 +25,7 @@ const AIArtSuite* Art(const ScopedArtSuite& suite) { return suite.As<AIArtSuite>
 
 std::string CaptureObjectReference(AIArtHandle art) {
   const NativeHostState& s = NativeHost();
-  auto& table = References();
+  auto& table = ObjectReferences();
   for (const auto& [token, entry] : table)
     if (entry.art == art && entry.document == s.rememberedDocument && entry.revision == s.contextRevision) return token;
   RequireOrThrow(table.size() < kMaxObjectReferences, "Too many object references; request a fresh context");
@@ -54,8 +42,8 @@ AIArtHandle ResolveObjectReference(const JsonValue& request) {
                  "Document changed; reload the selected object");
   RequireOrThrow(AsJsonString(RequireMember(request, "revision")) == std::to_string(s.contextRevision),
                  "Document or selection changed; reload the selected object");
-  const auto found = References().find(AsJsonString(RequireMember(request, "reference")));
-  RequireOrThrow(found != References().end() && found->second.document == s.rememberedDocument &&
+  const auto found = ObjectReferences().find(AsJsonString(RequireMember(request, "reference")));
+  RequireOrThrow(found != ObjectReferences().end() && found->second.document == s.rememberedDocument &&
                      found->second.revision == s.contextRevision,
                  "Object reference expired; reload the selected object");
   ScopedArtSuite suite(s.basic, kAIArtSuite, kAIArtSuiteVersion19);
@@ -122,6 +110,6 @@ JsonValue ReadReferencedObject(const JsonValue& request) {
   return DescribeObjectInContext(ResolveObjectReference(request));
 }
 
-void ClearObjectReferences() { References().clear(); }
+void ClearObjectReferences() { ObjectReferences().clear(); }
 
 }  // namespace pexa

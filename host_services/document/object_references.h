@@ -6,14 +6,26 @@
 // for a failed host call; nothing is changed by a refusal.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/json/json_value.h"
 #include "sdk/ai_messages.h"
+#include "sdk/suites/ai_document.h"
 
 namespace pexa {
 
 inline constexpr size_t kMaxObjectReferences = 512;
+
+struct ReferencedObject {
+  AIArtHandle art = nullptr;
+  AIDocumentHandle document = nullptr;
+  uint64_t revision = 0;
+};
+// The run's references by token; token order is the order in which a capture looks for an
+// existing one.
+std::map<std::string, ReferencedObject>& ObjectReferences();
 
 // The token of `art` under the remembered document and current revision, taken anew unless one
 // exists; throws "Too many object references; request a fresh context" past 512. The caller has

@@ -19,16 +19,6 @@ namespace pexa {
 namespace {
 constexpr char kSelectionStateEvent[] = "com.pexaworks.selectionState";
 
-struct Watchers {
-  std::map<std::string, std::string> tokens;  // clientId -> token
-  bool deliveryFailed = false;
-};
-
-Watchers& SelectionWatchers() {
-  static Watchers watchers;
-  return watchers;
-}
-
 JsonValue StateHeader() {
   JsonValue state = MakeJsonObject();
   state.members["protocol"] = MakeJsonNumber(1);
@@ -88,7 +78,7 @@ void PublishSelectionState() {
   NativeHostState& s = NativeHost();
   if (!s.selectionStatePending) return;
   s.selectionStatePending = false;
-  Watchers& watchers = SelectionWatchers();
+  SelectionWatcherTable& watchers = SelectionWatchers();
   if (watchers.tokens.empty()) return;
   const bool failed = DispatchJsonPanelEvent(kSelectionStateEvent, StateHeader()) != 0;
   if (failed && !watchers.deliveryFailed) WriteLogLine("selection state notification delivery failed");
@@ -96,6 +86,6 @@ void PublishSelectionState() {
 }
 
 bool HasSelectionWatchers() { return !SelectionWatchers().tokens.empty(); }
-void ClearSelectionWatchers() { SelectionWatchers() = Watchers{}; }
+void ClearSelectionWatchers() { SelectionWatchers() = SelectionWatcherTable{}; }
 
 }  // namespace pexa

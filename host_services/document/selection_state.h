@@ -7,12 +7,21 @@
 // <code>)"; PublishSelectionState never throws for a failed delivery.
 #pragma once
 #include <cstddef>
+#include <map>
+#include <string>
 
 #include "core/json/json_value.h"
 
 namespace pexa {
 
 inline constexpr size_t kMaxSelectionWatchers = 16;
+
+struct SelectionWatcherTable {
+  std::map<std::string, std::string> tokens;  // clientId -> token
+  bool deliveryFailed = false;
+};
+// The run's watchers.
+SelectionWatcherTable& SelectionWatchers();
 
 // {"protocol","hostSession","revision","hasDocument","hasSelection","hasKeyObject"}.
 JsonValue BuildSelectionState();

@@ -53,11 +53,6 @@ JsonValue Poll(const JsonValue& request, const std::string& clientId) {
 }
 }  // namespace
 
-std::map<std::string, ClientLease>& NativeClients() {
-  static std::map<std::string, ClientLease> clients;
-  return clients;
-}
-
 bool IsClientLeaseAlive(const std::string& clientId) {
   auto& clients = NativeClients();
   auto it = clients.find(clientId);

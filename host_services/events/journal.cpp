@@ -7,11 +7,6 @@
 
 namespace pexa {
 
-EventJournal& NativeEventJournal() {
-  static EventJournal journal;
-  return journal;
-}
-
 JsonValue AppendJournalEvent(EventJournal& journal, std::string_view type, JsonValue data) {
   ++journal.lastCursor;
   JsonValue event = MakeJsonObject();

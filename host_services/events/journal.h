@@ -18,7 +18,7 @@ struct EventJournal {
   std::deque<JsonValue> events;    // {"cursor","type","data"}, oldest first
 };
 
-// The run's journal; emptied only when a new run of the plug-in starts.
+// The run's journal; each run of the plug-in begins with an empty one.
 EventJournal& NativeEventJournal();
 
 // Appends {"cursor","type","data"} and returns a copy of it.

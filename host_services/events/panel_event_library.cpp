@@ -35,8 +35,6 @@ Fn Export(HMODULE module, const char* name) {
   // Through void (*)(void), the one function type every other converts to without a warning.
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
-
-bool panelEventsAvailable = false;
 }  // namespace
 
 ASErr PanelEventLibrary::Unload() {
@@ -44,11 +42,6 @@ ASErr PanelEventLibrary::Unload() {
   const BOOL freed = FreeLibrary(module);
   *this = PanelEventLibrary{};
   return freed ? kNoErr : kCantCode;
-}
-
-PanelEventLibrary& NativePanelEventLibrary() {
-  static PanelEventLibrary library;
-  return library;
 }
 
 ASErr LoadPlugPlug(PanelEventLibrary& library, const AIFoldersSuite* folders, const AIFilePathSuite* paths) {
@@ -86,6 +79,7 @@ int32_t DispatchPanelEvent(const PanelEventLibrary& library, const PanelEvent& e
 }
 
 ASErr LoadPanelEvents(SPBasicSuite* basic) {
+  bool& panelEventsAvailable = PanelEventLibraryLoaded();
   panelEventsAvailable = false;
   ASErr code = kCantCode;
   try {
@@ -100,11 +94,11 @@ ASErr LoadPanelEvents(SPBasicSuite* basic) {
 }
 
 void UnloadPanelEvents() {
-  if (panelEventsAvailable) NativePanelEventLibrary().Unload();
-  panelEventsAvailable = false;
+  if (PanelEventLibraryLoaded()) NativePanelEventLibrary().Unload();
+  PanelEventLibraryLoaded() = false;
 }
 
-bool PanelEventsAvailable() { return panelEventsAvailable; }
+bool PanelEventsAvailable() { return PanelEventLibraryLoaded(); }
 
 int32_t DispatchPanelEvent(const PanelEvent& event) { return DispatchPanelEvent(NativePanelEventLibrary(), event); }
 

@@ -25,8 +25,10 @@ struct PanelEventLibrary {
   ASErr Unload();
 };
 
-// The one library of the process.
+// The run's library, and whether it was loaded with all its exports (what PanelEventsAvailable
+// answers).
 PanelEventLibrary& NativePanelEventLibrary();
+bool& PanelEventLibraryLoaded();
 
 // Finds the application folder through the Folders suite, loads the library from it and looks
 // up its exports. 0; the folder lookup's own code; or 'CANT' when the file is missing, does not

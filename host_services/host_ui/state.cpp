@@ -4,11 +4,6 @@
 
 namespace pexa {
 
-NativeUiState& NativeUi() {
-  static NativeUiState state;
-  return state;
-}
-
 HostUiConfig& CurrentHostUiConfig() { return NativeUi().current; }
 
 const JsonValue* FindCurrentCommand(const std::string& id) {

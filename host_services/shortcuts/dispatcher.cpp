@@ -16,19 +16,6 @@ namespace {
 constexpr UINT kShortcutDispatchMessage = WM_APP + 0xB7;
 constexpr const WCHAR* kDispatcherClass = L"PexaScriptShortcutDispatcher";
 
-struct Dispatcher {
-  HWND window = nullptr;
-  HHOOK hook = nullptr;
-  ShortcutBinding postedBinding;
-  std::string postedRevision;
-  std::string postedOwner;
-};
-
-Dispatcher& ShortcutDispatcher() {
-  static Dispatcher dispatcher;
-  return dispatcher;
-}
-
 // Swallowed: the host never sees the key-down.
 void Neutralise(MSG* message) {
   message->message = WM_NULL;
@@ -38,7 +25,7 @@ void Neutralise(MSG* message) {
 
 void ExamineKey(MSG* message) {
   ScriptShortcutState& s = ScriptShortcuts();
-  Dispatcher& d = ShortcutDispatcher();
+  ShortcutDispatcherState& d = ShortcutDispatcher();
   // Every message of the thread passes here: the window and focus checks wait for a bound key.
   if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return;
   if ((GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0) return;
@@ -61,7 +48,7 @@ void ExamineKey(MSG* message) {
 }
 
 LRESULT WINAPI ScriptShortcutKeyHook(int code, WPARAM wParam, LPARAM lParam) {
-  Dispatcher& d = ShortcutDispatcher();
+  ShortcutDispatcherState& d = ShortcutDispatcher();
   if (code >= 0 && wParam == PM_REMOVE && d.window != nullptr && !ScriptShortcuts().owner.empty()) {
     try {
       ExamineKey(reinterpret_cast<MSG*>(lParam));
@@ -76,7 +63,7 @@ LRESULT WINAPI ShortcutDispatcherWindowProc(HWND window, UINT message, WPARAM wP
   if (message != kShortcutDispatchMessage) return DefWindowProcW(window, message, wParam, lParam);
   try {
     ScriptShortcutState& s = ScriptShortcuts();
-    Dispatcher& d = ShortcutDispatcher();
+    ShortcutDispatcherState& d = ShortcutDispatcher();
     const bool valid = s.keyPosted && d.postedRevision == s.bindingsRevision && d.postedOwner == s.owner;
     s.keyPosted = false;
     AppContextScope scope;
@@ -106,7 +93,7 @@ void CreateDispatcherWindow() {
 }  // namespace
 
 void EnableScriptShortcutHook(bool enable) {
-  Dispatcher& d = ShortcutDispatcher();
+  ShortcutDispatcherState& d = ShortcutDispatcher();
   if (enable) {
     if (d.window == nullptr) CreateDispatcherWindow();
     if (d.hook == nullptr) d.hook = SetWindowsHookExW(WH_GETMESSAGE, ScriptShortcutKeyHook, nullptr, GetCurrentThreadId());
@@ -126,7 +113,7 @@ void DestroyScriptShortcutDispatcher() {
   } catch (const std::exception& e) {
     WriteLogLine(e.what());
   }
-  Dispatcher& d = ShortcutDispatcher();
+  ShortcutDispatcherState& d = ShortcutDispatcher();
   if (d.window != nullptr) {
     DestroyWindow(d.window);
     d.window = nullptr;

@@ -191,11 +191,6 @@ JsonValue OwnerAction(const std::string& action, const JsonValue& request) {
 }
 }  // namespace
 
-ScriptShortcutState& ScriptShortcuts() {
-  static ScriptShortcutState state;
-  return state;
-}
-
 bool IsShortcutRunStale() {
   const ScriptShortcutState& s = ScriptShortcuts();
   return s.requestPending && s.requestBegun && RequestAge() > kShortcutRunStaleMs;

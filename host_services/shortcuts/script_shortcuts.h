@@ -72,6 +72,16 @@ bool IsShortcutContextEligible();
 // Throws the conflict text, or a read's stage text with the host's code.
 void CheckMenuShortcutConflict(const ShortcutBinding& binding);
 
+// The hook, the message-only dispatcher window and the press it posted, for the run.
+struct ShortcutDispatcherState {
+  HWND window = nullptr;
+  HHOOK hook = nullptr;
+  ShortcutBinding postedBinding;
+  std::string postedRevision;
+  std::string postedOwner;
+};
+ShortcutDispatcherState& ShortcutDispatcher();
+
 // The hook and the message-only dispatcher window. Enabling throws "无法注册快捷键执行窗口",
 // "无法创建快捷键执行窗口" or "无法监听 Illustrator 快捷键"; disabling "无法释放快捷键监听".
 void EnableScriptShortcutHook(bool enable);

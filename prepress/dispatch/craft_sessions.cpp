@@ -7,21 +7,6 @@
 
 namespace pexa {
 
-CraftSessionMap& TrapSessions() {
-  static CraftSessionMap sessions;
-  return sessions;
-}
-
-CraftSessionMap& OutlineSessions() {
-  static CraftSessionMap sessions;
-  return sessions;
-}
-
-CraftSessionMap& UvSessions() {
-  static CraftSessionMap sessions;
-  return sessions;
-}
-
 bool CompareSessionTicks(const CraftSessionEntry& a, const CraftSessionEntry& b) { return a.second < b.second; }
 
 uint64_t BeginCraftSession(CraftSessionMap& sessions, const std::string& id, const std::string& usedText) {

@@ -20,8 +20,9 @@ inline constexpr std::size_t kMaxCraftSessions = 128;
 // Which entry a full map gives up for a new id.
 enum class CraftEviction { kSmallestTick, kSmallestId };
 
+// The run's maps (prepress/prepress_run.cpp). Underbase Workflow and Bleed Outline share one: an
+// id used by one is refused by the other.
 CraftSessionMap& TrapSessions();
-// Underbase Workflow and Bleed Outline share one map: an id used by one is refused by the other.
 CraftSessionMap& OutlineSessions();
 CraftSessionMap& UvSessions();
 

@@ -162,11 +162,11 @@ int main(int argc, char** argv) {
       status = 1;
     }
   };
-  attempt([&] { simhost::SaveDocumentFile(host.document(), (fs::path(outDir) / "document.json").string()); });
+  attempt([&] { simhost::SaveDocumentFile(host.CurrentDocument(), (fs::path(outDir) / "document.json").string()); });
 #ifdef _WIN32
   std::cerr << "pexa-host: document.png is not written: the renderer is built on Linux only\n";
 #else
-  attempt([&] { simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string()); });
+  attempt([&] { simhost::ExportPng(host.CurrentDocument(), (fs::path(outDir) / "document.png").string()); });
 #endif
   return status;
 }

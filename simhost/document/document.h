@@ -72,11 +72,11 @@ class Document {
   // when the place is not possible.
   ArtId NewArt(ArtKind kind, Place place, ArtId target = ArtId::None);
   // Moves art (with its contents) to `place` relative to `target`, which must not lie inside it.
-  bool Move(ArtId id, Place place, ArtId target);
+  [[nodiscard]] bool Move(ArtId id, Place place, ArtId target);
   // A deep copy, dictionary included, with ids of its own; None when the place is not possible.
   ArtId Duplicate(ArtId id, Place place, ArtId target);
   // Deletes art and everything inside it. A layer's own group goes only with its layer.
-  bool Delete(ArtId id);
+  [[nodiscard]] bool Delete(ArtId id);
   // A fault of a broken host's duplicate: the copy's last child is replaced by the source's own
   // last child, which stays the source's (deleting the copy leaves it alone). False unless both
   // have children.

@@ -91,8 +91,9 @@ ArtId OutlinedCopy(Document& doc, ArtId id, int parts, Place place, ArtId target
       if (glyphs == ArtId::None || !(parts & kOutlineStrokes)) return glyphs;
       // Each glyph's stroke outlined as well.
       std::vector<ArtId> children = doc.art(glyphs)->children();
+      // A glyph that cannot be outlined is a child of the new group, so it can always go.
       for (ArtId c : children)
-        if (OutlineInPlace(doc, c, parts) == ArtId::None) doc.Delete(c);
+        if (OutlineInPlace(doc, c, parts) == ArtId::None) static_cast<void>(doc.Delete(c));
       return glyphs;
     }
     case ArtKind::Raster:
@@ -106,7 +107,8 @@ ArtId OutlineInPlace(Document& doc, ArtId id, int parts) {
   if (doc.art(id) == nullptr || doc.IsLayerGroup(id)) return ArtId::None;
   ArtId made = OutlinedCopy(doc, id, parts, Place::Above, id);
   if (made == ArtId::None) return made;
-  doc.Delete(id);
+  // The copy went in above it, so it has a container and can always go.
+  static_cast<void>(doc.Delete(id));
   return made;
 }
 

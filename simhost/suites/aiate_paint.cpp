@@ -30,7 +30,7 @@ ASErr CreateATEApplicationPaint(const AIColor* color, ATEApplicationPaintRef* pa
 
 void InstallAIATEPaintSuite(Host& host) {
   constexpr int32_t V = kAIATEPaintSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAIATEPaintSuiteCount)
                           .Put<0, GetAIColor>()
                           .Put<1, CreateATEApplicationPaint>()

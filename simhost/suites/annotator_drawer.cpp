@@ -165,11 +165,11 @@ std::vector<SPSuiteFn> DrawerTable() {
 }  // namespace
 
 void InstallAnnotatorDrawerSuite(Host& host) {
-  host.suites().Offer(kAIAnnotatorDrawerSuite, 5, DrawerTable<5>());
-  host.suites().Offer(kAIAnnotatorDrawerSuite, 6, DrawerTable<6>());
-  host.suites().Offer(kAIAnnotatorDrawerSuite, 7, DrawerTable<7>());
-  host.suites().Offer(kAIAnnotatorDrawerSuite, 8, DrawerTable<8>());
-  host.suites().Offer(kAIAnnotatorDrawerSuite, 9, DrawerTable<9>());
+  host.Suites().Offer(kAIAnnotatorDrawerSuite, 5, DrawerTable<5>());
+  host.Suites().Offer(kAIAnnotatorDrawerSuite, 6, DrawerTable<6>());
+  host.Suites().Offer(kAIAnnotatorDrawerSuite, 7, DrawerTable<7>());
+  host.Suites().Offer(kAIAnnotatorDrawerSuite, 8, DrawerTable<8>());
+  host.Suites().Offer(kAIAnnotatorDrawerSuite, 9, DrawerTable<9>());
 }
 
 }  // namespace simhost

@@ -47,7 +47,7 @@ ASErr MacGetAppQDGlobal(void** globals) {
 void InstallAppContextSuite(Host& host) {
   const AIContextSuite suite{GetPlatformAppWindow, PushAppContext, PopAppContext, MacGetAppQDGlobal};
   for (int version : {kAIContextSuiteVersion8, kAIContextSuiteVersion9, kAIContextSuiteVersion10})
-    host.suites().OfferStruct(kAIContextSuite, version, suite);
+    host.Suites().OfferStruct(kAIContextSuite, version, suite);
 }
 
 }  // namespace simhost

@@ -437,9 +437,9 @@ std::vector<SPSuiteFn> ArtTable() {
 }  // namespace
 
 void InstallArtSuite(Host& host) {
-  host.suites().Offer(kAIArtSuite, 19, ArtTable<19>());
-  host.suites().Offer(kAIArtSuite, 20, ArtTable<20>());
-  host.suites().Offer(kAIArtSuite, 21, ArtTable<21>());
+  host.Suites().Offer(kAIArtSuite, 19, ArtTable<19>());
+  host.Suites().Offer(kAIArtSuite, 20, ArtTable<20>());
+  host.Suites().Offer(kAIArtSuite, 21, ArtTable<21>());
 }
 
 }  // namespace simhost

@@ -45,7 +45,7 @@ ASErr OutlineCopy(AIArtHandle art, int16_t paintOrder, AIArtHandle prep, int32_t
 
 void InstallArtConverterSuite(Host& host) {
   constexpr int32_t V = kAIArtConverterSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAIArtConverterSuiteCount)
                           .Put<0, ConvertTextToOutlines>()
                           .Put<1, OutlineCopy>()

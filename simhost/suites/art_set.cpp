@@ -78,7 +78,7 @@ ASErr ClearArtSet(AIArtSet set) {
 
 void InstallArtSetSuite(Host& host) {
   constexpr int32_t V = kAIArtSetSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAIArtSetSuiteCount)
                           .Put<0, NewArtSet>()
                           .Put<1, DisposeArtSet>()

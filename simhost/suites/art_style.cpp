@@ -107,7 +107,7 @@ ASErr GetName(AIArtStyleHandle style, AIUnicodeStringHandle name) {
 }  // namespace
 
 void InstallArtStyleSuite(Host& host) {
-  host.suites().Offer(kAIArtStyleSuite, kVersion,
+  host.Suites().Offer(kAIArtStyleSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIArtStyleSuiteCount8)
                           .Put<0, GetArtStyle>()
                           .Put<1, GetKind>()

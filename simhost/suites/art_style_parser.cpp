@@ -7,8 +7,8 @@
 namespace simhost {
 
 void InstallArtStyleParserSuite(Host& host) {
-  host.suites().Offer(kAIArtStyleParserSuite, 8, std::vector<SPSuiteFn>(kAIArtStyleParserSuiteCount8, Unimplemented()));
-  host.suites().Offer(kAIArtStyleParserSuite, 9, std::vector<SPSuiteFn>(kAIArtStyleParserSuiteCount8, Unimplemented()));
+  host.Suites().Offer(kAIArtStyleParserSuite, 8, std::vector<SPSuiteFn>(kAIArtStyleParserSuiteCount8, Unimplemented()));
+  host.Suites().Offer(kAIArtStyleParserSuite, 9, std::vector<SPSuiteFn>(kAIArtStyleParserSuiteCount8, Unimplemented()));
 }
 
 }  // namespace simhost

@@ -7,12 +7,12 @@
 namespace simhost {
 
 void InstallArtboardSuite(Host& host) {
-  host.suites().Offer(kAIArtboardSuite, 3, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
-  host.suites().Offer(kAIArtboardSuite, 4, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
-  host.suites().Offer(kAIArtboardSuite, 5, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
-  host.suites().Offer(kAIArtboardSuite, 6, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
-  host.suites().Offer(kAIArtboardSuite, 8, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
-  host.suites().Offer(kAIArtboardSuite, 9, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 3, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 4, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 5, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 6, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 8, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
+  host.Suites().Offer(kAIArtboardSuite, 9, std::vector<SPSuiteFn>(kAIArtboardSuiteCount3, Unimplemented()));
 }
 
 }  // namespace simhost

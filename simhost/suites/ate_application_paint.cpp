@@ -23,7 +23,7 @@ ATEErr IsEqual(ATEApplicationPaintRef a, ATEApplicationPaintRef b, ATEBool8* equ
 
 void InstallATEApplicationPaintSuite(Host& host) {
   constexpr int32_t V = kATEApplicationPaintSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATEApplicationPaintSuiteCount)
                           .Put<0, AddRefText<ATEApplicationPaintRef, K>>()
                           .Put<1, ReleaseText<ATEApplicationPaintRef, K>>()

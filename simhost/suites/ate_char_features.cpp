@@ -18,7 +18,7 @@ using A = FeatureAttribute<ATECharFeaturesRef, K, CharFeatures, Member, E>;
 
 void InstallATECharFeaturesSuite(Host& host) {
   constexpr int32_t V = kATECharFeaturesSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATECharFeaturesSuiteCount)
                           .Put<0, AddRefText<ATECharFeaturesRef, K>>()
                           .Put<1, ReleaseText<ATECharFeaturesRef, K>>()

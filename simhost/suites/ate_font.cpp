@@ -57,7 +57,7 @@ ATEErr FindFont(const char* name, ATEFontRef* font) {
 
 void InstallATEFontSuite(Host& host) {
   constexpr int32_t V = kATEFontSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATEFontSuiteCount)
                           .Put<0, AddRefText<ATEFontRef, K>>()
                           .Put<1, ReleaseText<ATEFontRef, K>>()

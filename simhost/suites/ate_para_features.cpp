@@ -20,7 +20,7 @@ bool ValidJustification(int32_t v) { return v >= kATELeftJustify && v <= kATECen
 
 void InstallATEParaFeaturesSuite(Host& host) {
   constexpr int32_t V = kATEParaFeaturesSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATEParaFeaturesSuiteCount)
                           .Put<0, AddRefText<ATEParaFeaturesRef, K>>()
                           .Put<1, ReleaseText<ATEParaFeaturesRef, K>>()

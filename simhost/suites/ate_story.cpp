@@ -88,7 +88,7 @@ ATEErr GetIndex(ATEStoryRef ref, int32_t* index) {
 }  // namespace
 
 void InstallATEStorySuite(Host& host) {
-  host.suites().Offer(kName, kATEStorySuiteVersion,
+  host.Suites().Offer(kName, kATEStorySuiteVersion,
                       ServedTable<kName, kATEStorySuiteVersion>(kATEStorySuiteCount)
                           .Put<0, AddRefText<ATEStoryRef, K>>()
                           .Put<1, ReleaseText<ATEStoryRef, K>>()

@@ -83,7 +83,7 @@ ATEErr GetInkBounds(ATETextFrameRef ref, AIRealRect* bounds) {
 
 void InstallATETextFrameSuite(Host& host) {
   constexpr int32_t V = kATETextFrameSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATETextFrameSuiteCount)
                           .Put<0, AddRefText<ATETextFrameRef, K>>()
                           .Put<1, ReleaseText<ATETextFrameRef, K>>()

@@ -48,7 +48,7 @@ ATEErr GetCount(ATETextFramesIteratorRef ref, int32_t* count) {
 
 void InstallATETextFramesIteratorSuite(Host& host) {
   constexpr int32_t V = kATETextFramesIteratorSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATETextFramesIteratorSuiteCount)
                           .Put<0, AddRefText<ATETextFramesIteratorRef, K>>()
                           .Put<1, ReleaseText<ATETextFramesIteratorRef, K>>()

@@ -113,7 +113,7 @@ ATEErr GetInkBounds(ATETextLinesIteratorRef ref, AIRealRect* bounds) {
 
 void InstallATETextLinesIteratorSuite(Host& host) {
   constexpr int32_t V = kATETextLinesIteratorSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATETextLinesIteratorSuiteCount)
                           .Put<0, AddRefText<ATETextLinesIteratorRef, K>>()
                           .Put<1, ReleaseText<ATETextLinesIteratorRef, K>>()

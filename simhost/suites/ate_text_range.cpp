@@ -321,7 +321,7 @@ ATEErr GetInkBounds(ATETextRangeRef ref, AIRealRect* bounds) {
 
 void InstallATETextRangeSuite(Host& host) {
   constexpr int32_t V = kATETextRangeSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATETextRangeSuiteCount)
                           .Put<0, AddRefText<ATETextRangeRef, K>>()
                           .Put<1, ReleaseText<ATETextRangeRef, K>>()

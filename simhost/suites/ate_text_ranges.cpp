@@ -72,7 +72,7 @@ ATEErr DeSelect(ATETextRangesRef ref) {
 
 void InstallATETextRangesSuite(Host& host) {
   constexpr int32_t V = kATETextRangesSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kATETextRangesSuiteCount)
                           .Put<0, AddRefText<ATETextRangesRef, K>>()
                           .Put<1, ReleaseText<ATETextRangesRef, K>>()

@@ -51,7 +51,7 @@ constexpr auto SetFlag = WriteFlag<Blendable, Field, AIArtHandle>;
 }  // namespace
 
 void InstallBlendStyleSuite(Host& host) {
-  host.suites().Offer(kAIBlendStyleSuite, kVersion,
+  host.Suites().Offer(kAIBlendStyleSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIBlendStyleSuiteCount5)
                           .Put<0, GetBlendingMode>()
                           .Put<1, SetBlendingMode>()

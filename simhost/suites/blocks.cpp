@@ -47,7 +47,7 @@ ASErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newB
 }  // namespace
 
 void InstallBlocksSuite(Host& host) {
-  host.suites().OfferStruct(kSPBlocksSuite, kSPBlocksSuiteVersion,
+  host.Suites().OfferStruct(kSPBlocksSuite, kSPBlocksSuiteVersion,
                             SPBlocksSuite{AllocateBlock, FreeBlock, ReallocateBlock});
 }
 

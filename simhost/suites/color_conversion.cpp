@@ -25,7 +25,7 @@ ASErr ConvertSampleColor(int32_t srcSpace, const AISampleComponent* src, int32_t
 }  // namespace
 
 void InstallColorConversionSuite(Host& host) {
-  host.suites().Offer(kAIColorConversionSuite, kVersion,
+  host.Suites().Offer(kAIColorConversionSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIColorConversionSuiteCount10).Put<0, ConvertSampleColor>().Take());
 }
 

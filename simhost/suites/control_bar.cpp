@@ -13,7 +13,7 @@ HostControlBar* ControlBars::Find(AIControlBarRef handle) {
   return nullptr;
 }
 
-HWND ControlBars::Window(Host& host) const { return withoutWindow ? nullptr : host.windows().controlBar(); }
+HWND ControlBars::Window(Host& host) const { return withoutWindow ? nullptr : host.Windows().controlBar(); }
 
 void ControlBars::Resize(Host& host, HostControlBar& bar, double width) {
   bar.width = std::clamp(width, bar.minimumWidth, std::max(bar.minimumWidth, bar.maximumWidth));
@@ -129,7 +129,7 @@ ASErr SetWidth(AIControlBarRef handle, double width) {
 void InstallControlBarSuite(Host& host) {
   const AIControlBarSuite suite{Create,    Destroy,          GetPlatformWindow, SetVisible,
                                 IsVisible, SetSizeChangedCallback, SetMinimumWidth,   SetWidth};
-  host.suites().OfferStruct(kAIControlBarSuite, kAIControlBarSuiteVersion, suite);
+  host.Suites().OfferStruct(kAIControlBarSuite, kAIControlBarSuiteVersion, suite);
 }
 
 }  // namespace simhost

@@ -191,7 +191,7 @@ ASBoolean IsSpotColor(AICustomColorHandle custom) {
 }  // namespace
 
 void InstallCustomColorSuite(Host& host) {
-  host.suites().Offer(kAICustomColorSuite, kVersion,
+  host.Suites().Offer(kAICustomColorSuite, kVersion,
                       ServedTable<kName, kVersion>(kAICustomColorSuiteCount8)
                           .Put<0, NewCustomColor>()
                           .Put<1, DeleteCustomColor>()

@@ -40,7 +40,7 @@ Dictionary* DictionaryRefs::Resolve(AIDictionaryRef ref, bool write) {
   Host& host = Host::Current();
   if (it == refs_.end() || !host.HasDocument()) return nullptr;
   if (ref->document != host.CurrentDocumentHandle()) return nullptr;
-  Document& doc = host.document();
+  Document& doc = host.CurrentDocument();
   Dictionary* d = &doc.settings().dictionary;
   if (ref->owner != ArtId::None) {
     Art* a = doc.art(ref->owner);
@@ -236,9 +236,9 @@ std::vector<SPSuiteFn> DictionaryTable() {
 }  // namespace
 
 void InstallDictionarySuite(Host& host) {
-  host.suites().Offer(kAIDictionarySuite, 8, DictionaryTable<8>());
-  host.suites().Offer(kAIDictionarySuite, 9, DictionaryTable<9>());
-  host.suites().Offer(kAIDictionarySuite, 10, DictionaryTable<10>());
+  host.Suites().Offer(kAIDictionarySuite, 8, DictionaryTable<8>());
+  host.Suites().Offer(kAIDictionarySuite, 9, DictionaryTable<9>());
+  host.Suites().Offer(kAIDictionarySuite, 10, DictionaryTable<10>());
 }
 
 }  // namespace simhost

@@ -134,10 +134,10 @@ std::vector<SPSuiteFn> DocumentTable() {
 }  // namespace
 
 void InstallDocumentSuite(Host& host) {
-  host.suites().Offer(kAIDocumentSuite, 16, DocumentTable<16>());
-  host.suites().Offer(kAIDocumentSuite, 19, DocumentTable<19>());
-  host.suites().Offer(kAIDocumentSuite, 20, DocumentTable<20>());
-  host.suites().Offer(kAIDocumentSuite, 21, DocumentTable<21>());
+  host.Suites().Offer(kAIDocumentSuite, 16, DocumentTable<16>());
+  host.Suites().Offer(kAIDocumentSuite, 19, DocumentTable<19>());
+  host.Suites().Offer(kAIDocumentSuite, 20, DocumentTable<20>());
+  host.Suites().Offer(kAIDocumentSuite, 21, DocumentTable<21>());
 }
 
 }  // namespace simhost

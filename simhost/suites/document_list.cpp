@@ -46,9 +46,9 @@ std::vector<SPSuiteFn> DocumentListTable() {
 }  // namespace
 
 void InstallDocumentListSuite(Host& host) {
-  host.suites().Offer(kAIDocumentListSuite, 10, DocumentListTable<10>());
-  host.suites().Offer(kAIDocumentListSuite, 11, DocumentListTable<11>());
-  host.suites().Offer(kAIDocumentListSuite, 12, DocumentListTable<12>());
+  host.Suites().Offer(kAIDocumentListSuite, 10, DocumentListTable<10>());
+  host.Suites().Offer(kAIDocumentListSuite, 11, DocumentListTable<11>());
+  host.Suites().Offer(kAIDocumentListSuite, 12, DocumentListTable<12>());
 }
 
 }  // namespace simhost

@@ -14,7 +14,7 @@ namespace simhost {
 
 Views::Views() {
   Add();
-  if (Host::HasCurrent() && Host::Current().HasDocument()) Follow(Host::Current().document());
+  if (Host::HasCurrent() && Host::Current().HasDocument()) Follow(Host::Current().CurrentDocument());
 }
 
 bool Views::Show(AIDocumentViewHandle view, const Document& doc, size_t artboard, double zoom) {
@@ -132,10 +132,10 @@ std::vector<SPSuiteFn> DocumentViewTable() {
 }  // namespace
 
 void InstallDocumentViewSuite(Host& host) {
-  host.suites().Offer(kAIDocumentViewSuite, 13, DocumentViewTable<13>());
-  host.suites().Offer(kAIDocumentViewSuite, 14, DocumentViewTable<14>());
-  host.suites().Offer(kAIDocumentViewSuite, 15, DocumentViewTable<15>());
-  host.suites().Offer(kAIDocumentViewSuite, 16, DocumentViewTable<16>());
+  host.Suites().Offer(kAIDocumentViewSuite, 13, DocumentViewTable<13>());
+  host.Suites().Offer(kAIDocumentViewSuite, 14, DocumentViewTable<14>());
+  host.Suites().Offer(kAIDocumentViewSuite, 15, DocumentViewTable<15>());
+  host.Suites().Offer(kAIDocumentViewSuite, 16, DocumentViewTable<16>());
 }
 
 }  // namespace simhost

@@ -59,7 +59,7 @@ ASErr GetFullPath(AIFilePathHandle path, AIUnicodeStringHandle text) {
 
 void InstallFilePathSuite(Host& host) {
   const AIFilePathSuite suite{NewFilePath, DisposeFilePath, AddComponent, Exists, GetFullPath};
-  host.suites().OfferStruct(kAIFilePathSuite, kAIFilePathSuiteVersion, suite);
+  host.Suites().OfferStruct(kAIFilePathSuite, kAIFilePathSuiteVersion, suite);
 }
 
 }  // namespace simhost

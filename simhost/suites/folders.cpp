@@ -35,7 +35,7 @@ ASErr FindFolder(int32_t type, ASBoolean createFolder, AIFilePathHandle folder) 
 
 void InstallFoldersSuite(Host& host) {
   const AIFoldersSuite suite{FindFolder};
-  host.suites().OfferStruct(kAIFoldersSuite, kAIFoldersSuiteVersion, suite);
+  host.Suites().OfferStruct(kAIFoldersSuite, kAIFoldersSuiteVersion, suite);
 }
 
 }  // namespace simhost

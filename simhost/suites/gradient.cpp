@@ -180,8 +180,8 @@ std::vector<SPSuiteFn> GradientTable() {
 }  // namespace
 
 void InstallGradientSuite(Host& host) {
-  host.suites().Offer(kName, 9, GradientTable<9>());
-  host.suites().Offer(kName, 11, GradientTable<11>());
+  host.Suites().Offer(kName, 9, GradientTable<9>());
+  host.Suites().Offer(kName, 11, GradientTable<11>());
 }
 
 }  // namespace simhost

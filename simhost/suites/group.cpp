@@ -27,7 +27,7 @@ constexpr auto SetFlag = WriteFlag<SettableGroup, Field, AIArtHandle>;
 }  // namespace
 
 void InstallGroupSuite(Host& host) {
-  host.suites().Offer(kAIGroupSuite, kVersion,
+  host.Suites().Offer(kAIGroupSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIGroupSuiteCount5)
                           .Put<0, GetFlag<&Art::clipped>>()
                           .Put<1, SetFlag<&Art::clipped>>()

@@ -35,7 +35,10 @@ inline AIMaskRef MaskHandle(ArtId owner) { return HandleOf<AIMaskRef>(owner); }
 inline ArtId MaskOwnerOf(AIMaskRef h) { return IdOf<ArtId>(h); }
 
 // The current document; null when none is open.
-inline Document* CurrentDocument() { return Host::Current().HasDocument() ? &Host::Current().document() : nullptr; }
+inline Document* CurrentDocument() {
+  Host& host = Host::Current();
+  return host.HasDocument() ? &host.CurrentDocument() : nullptr;
+}
 
 // The art a handle names in the current document, or null.
 inline Art* LiveArt(AIArtHandle h) {

@@ -40,8 +40,8 @@ std::vector<SPSuiteFn> HardSoftTable() {
 }  // namespace
 
 void InstallHardSoftSuite(Host& host) {
-  host.suites().Offer(kAIHardSoftSuite, 5, HardSoftTable<5>());
-  host.suites().Offer(kAIHardSoftSuite, 6, HardSoftTable<6>());
+  host.Suites().Offer(kAIHardSoftSuite, 5, HardSoftTable<5>());
+  host.Suites().Offer(kAIHardSoftSuite, 6, HardSoftTable<6>());
 }
 
 }  // namespace simhost

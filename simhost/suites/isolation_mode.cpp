@@ -69,8 +69,8 @@ std::vector<SPSuiteFn> IsolationTable() {
 }  // namespace
 
 void InstallIsolationModeSuite(Host& host) {
-  host.suites().Offer(kAIIsolationModeSuite, 5, IsolationTable<5>());
-  host.suites().Offer(kAIIsolationModeSuite, 6, IsolationTable<6>());
+  host.Suites().Offer(kAIIsolationModeSuite, 5, IsolationTable<5>());
+  host.Suites().Offer(kAIIsolationModeSuite, 6, IsolationTable<6>());
 }
 
 }  // namespace simhost

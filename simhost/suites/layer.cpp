@@ -182,7 +182,7 @@ ASErr LayerHasSelectedArt(AILayerHandle layer, ASBoolean* selected) {
 }  // namespace
 
 void InstallLayerSuite(Host& host) {
-  host.suites().Offer(kAILayerSuite, kVersion,
+  host.Suites().Offer(kAILayerSuite, kVersion,
                       ServedTable<kName, kVersion>(kAILayerSuiteCount13)
                           .Put<0, CountLayers>()
                           .Put<1, GetNthLayer>()

@@ -82,7 +82,7 @@ ASErr IsMaskArt(AIArtHandle art, ASBoolean* isMask) {
 }  // namespace
 
 void InstallMaskSuite(Host& host) {
-  host.suites().Offer(kAIMaskSuite, kVersion,
+  host.Suites().Offer(kAIMaskSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIMaskSuiteCount5)
                           .Put<0, GetMask>()
                           .Put<1, CreateMask>()

@@ -100,7 +100,7 @@ ASErr DeselectAll() {
 }  // namespace
 
 void InstallMatchingArtSuite(Host& host) {
-  host.suites().Offer(kAIMatchingArtSuite, kVersion,
+  host.Suites().Offer(kAIMatchingArtSuite, kVersion,
                       ServedTable<kName, kVersion>(kAIMatchingArtSuiteCount7)
                           .Put<0, GetSelectedArt>()
                           .Put<1, GetMatchingArt>()

@@ -58,7 +58,7 @@ ASErr UnLockHandle(AIMdMemoryHandle handle) { return Handles().Live(handle) ? kN
 }  // namespace
 
 void InstallMdMemorySuite(Host& host) {
-  host.suites().Offer(kAIMdMemorySuite, kVersion,
+  host.Suites().Offer(kAIMdMemorySuite, kVersion,
                       ServedTable<kName, kVersion>(kAIMdMemorySuiteCount3)
                           .Put<0, NewHandle>()
                           .Put<1, DisposeHandle>()

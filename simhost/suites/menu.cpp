@@ -112,7 +112,7 @@ void InstallMenuSuite(Host& host) {
                           GetNthMenuItem,
                           GetItemCmd,
                           GetItemFunctionKey};
-  host.suites().OfferStruct(kAIMenuSuite, kAIMenuSuiteVersion, suite);
+  host.Suites().OfferStruct(kAIMenuSuite, kAIMenuSuiteVersion, suite);
 }
 
 }  // namespace simhost

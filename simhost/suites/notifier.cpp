@@ -66,7 +66,7 @@ ASErr GetNthNotifier(int32_t index, AINotifierHandle* notifier) {
 void InstallNotifierSuite(Host& host) {
   const AINotifierSuite suite{AddNotifier,       GetNotifierName, GetNotifierType, GetNotifierActive,
                               SetNotifierActive, CountNotifiers,  GetNthNotifier};
-  host.suites().OfferStruct(kAINotifierSuite, kAINotifierSuiteVersion, suite);
+  host.Suites().OfferStruct(kAINotifierSuite, kAINotifierSuiteVersion, suite);
 }
 
 }  // namespace simhost

@@ -152,8 +152,8 @@ std::vector<SPSuiteFn> PathTable() {
 }  // namespace
 
 void InstallPathSuite(Host& host) {
-  host.suites().Offer(kAIPathSuite, 12, PathTable<12>());
-  host.suites().Offer(kAIPathSuite, 13, PathTable<13>());
+  host.Suites().Offer(kAIPathSuite, 12, PathTable<12>());
+  host.Suites().Offer(kAIPathSuite, 13, PathTable<13>());
 }
 
 }  // namespace simhost

@@ -83,8 +83,8 @@ std::vector<SPSuiteFn> PathStyleTable() {
 }  // namespace
 
 void InstallPathStyleSuite(Host& host) {
-  host.suites().Offer(kAIPathStyleSuite, 13, PathStyleTable<13>());
-  host.suites().Offer(kAIPathStyleSuite, 14, PathStyleTable<14>());
+  host.Suites().Offer(kAIPathStyleSuite, 13, PathStyleTable<13>());
+  host.Suites().Offer(kAIPathStyleSuite, 14, PathStyleTable<14>());
 }
 
 }  // namespace simhost

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kPendingTableSize = 64;
 
 void OfferPending(Host& host, const char* name, std::initializer_list<int32_t> versions) {
-  for (int32_t v : versions) host.suites().Offer(name, v, std::vector<SPSuiteFn>(kPendingTableSize, Unimplemented()));
+  for (int32_t v : versions) host.Suites().Offer(name, v, std::vector<SPSuiteFn>(kPendingTableSize, Unimplemented()));
 }
 }  // namespace
 

@@ -72,7 +72,8 @@ ASErr EmbedPlaced(AIArtHandle art, AIArtHandle* raster) {
   to.hidden = from.hidden;
   to.locked = from.locked;
   to.opacity = from.opacity;
-  doc.Delete(placed);
+  // The raster went in above it, so it has a container and can always go.
+  static_cast<void>(doc.Delete(placed));
   *raster = ArtHandle(made);
   return kNoErr;
 }
@@ -105,9 +106,9 @@ std::vector<SPSuiteFn> PlacedTable() {
 }  // namespace
 
 void InstallPlacedSuite(Host& host) {
-  host.suites().Offer(kName, 9, PlacedTable<9>());
-  host.suites().Offer(kName, 10, PlacedTable<10>());
-  host.suites().Offer(kName, 11, PlacedTable<11>());
+  host.Suites().Offer(kName, 9, PlacedTable<9>());
+  host.Suites().Offer(kName, 10, PlacedTable<10>());
+  host.Suites().Offer(kName, 11, PlacedTable<11>());
 }
 
 }  // namespace simhost

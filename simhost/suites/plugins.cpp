@@ -18,7 +18,7 @@ ASErr SetPluginName(SPPluginRef plugin, const char* name) {
 void InstallPluginsSuite(Host& host) {
   std::vector<SPSuiteFn> table(kSPPluginsSuiteCount, Unimplemented());
   table[kSPPluginsSetNamePosition] = reinterpret_cast<SPSuiteFn>(SetPluginName);
-  host.suites().Offer(kSPPluginsSuite, kSPPluginsSuiteVersion, std::move(table));
+  host.Suites().Offer(kSPPluginsSuite, kSPPluginsSuiteVersion, std::move(table));
 }
 
 }  // namespace simhost

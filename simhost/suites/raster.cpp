@@ -156,7 +156,7 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
 
 void InstallRasterSuite(Host& host) {
   constexpr int32_t V = kAIRasterSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAIRasterSuiteCount)
                           .Put<0, GetRasterInfo>()
                           .Put<1, SetRasterInfo>()

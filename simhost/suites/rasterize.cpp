@@ -75,8 +75,8 @@ std::vector<SPSuiteFn> RasterizeTable() {
 }  // namespace
 
 void InstallRasterizeSuite(Host& host) {
-  host.suites().Offer(kName, 11, RasterizeTable<11>());
-  host.suites().Offer(kName, 12, RasterizeTable<12>());
+  host.Suites().Offer(kName, 11, RasterizeTable<11>());
+  host.Suites().Offer(kName, 12, RasterizeTable<12>());
 }
 
 }  // namespace simhost

@@ -23,7 +23,7 @@ struct Served<Suite, Version, Position, Impl, R (*)(A...)> {
     Host& host = Host::Current();
     SuiteCalls& calls = host.Service<SuiteCalls>();
     if (calls.Enabled()) calls.Record(Suite, Version, Position, ArgumentWords(a...));
-    if (ASErr code = host.suites().FunctionFailure(Suite, Version, Position)) {
+    if (ASErr code = host.Suites().FunctionFailure(Suite, Version, Position)) {
       if constexpr (std::is_same_v<R, ASErr>) {
         return code;
       } else if constexpr (!std::is_void_v<R>) {

@@ -52,7 +52,8 @@ ASErr NewPathText(TextType type, int16_t paintOrder, AIArtHandle prep, int16_t o
   a.closed = closed;
   a.text.orientation = orientation;
   a.text.pathStart = start;
-  doc->Delete(ArtIdOf(path));
+  // A path always lies in a container (only a mask's group has none), so it can always go.
+  static_cast<void>(doc->Delete(ArtIdOf(path)));
   *out = ArtHandle(id);
   return kNoErr;
 }
@@ -158,7 +159,7 @@ ASErr IsFitting(AIArtHandle art, ASBoolean* fits) {
 
 void InstallTextFrameSuite(Host& host) {
   constexpr int32_t V = kAITextFrameSuiteVersion;
-  host.suites().Offer(kName, V,
+  host.Suites().Offer(kName, V,
                       ServedTable<kName, V>(kAITextFrameSuiteCount)
                           .Put<0, NewPointText>()
                           .Put<1, NewInPathText>()

@@ -75,7 +75,7 @@ ASErr GetNthTimer(int32_t index, AITimerHandle* timer) {
 void InstallTimerSuite(Host& host) {
   const AITimerSuite suite{AddTimer,       GetTimerName,   GetTimerActive, SetTimerActive,
                            GetTimerPeriod, SetTimerPeriod, CountTimers,    GetNthTimer};
-  host.suites().OfferStruct(kAITimerSuite, kAITimerSuiteVersion, suite);
+  host.Suites().OfferStruct(kAITimerSuite, kAITimerSuiteVersion, suite);
 }
 
 }  // namespace simhost

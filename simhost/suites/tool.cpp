@@ -201,10 +201,10 @@ std::vector<SPSuiteFn> ToolTable() {
 }  // namespace
 
 void InstallToolSuite(Host& host) {
-  host.suites().Offer(kAIToolSuite, 16, ToolTable<16>());
-  host.suites().Offer(kAIToolSuite, 17, ToolTable<17>());
-  host.suites().Offer(kAIToolSuite, 18, ToolTable<18>());
-  host.suites().Offer(kAIToolSuite, 19, ToolTable<19>());
+  host.Suites().Offer(kAIToolSuite, 16, ToolTable<16>());
+  host.Suites().Offer(kAIToolSuite, 17, ToolTable<17>());
+  host.Suites().Offer(kAIToolSuite, 18, ToolTable<18>());
+  host.Suites().Offer(kAIToolSuite, 19, ToolTable<19>());
 }
 
 }  // namespace simhost

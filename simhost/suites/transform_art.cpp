@@ -62,7 +62,7 @@ ASErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, double lineScale
 }  // namespace
 
 void InstallTransformArtSuite(Host& host) {
-  host.suites().Offer(kAITransformArtSuite, kVersion,
+  host.Suites().Offer(kAITransformArtSuite, kVersion,
                       ServedTable<kName, kVersion>(kAITransformArtSuiteCount3).Put<0, TransformArt>().Take());
 }
 

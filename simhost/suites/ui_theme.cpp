@@ -24,7 +24,7 @@ ASErr GetUIThemeColor(int32_t component, int32_t kind, AIUIThemeColor* color) {
 
 void InstallUiThemeSuite(Host& host) {
   const AIUIThemeSuite suite{GetUIThemeColor};
-  host.suites().OfferStruct(kAIUIThemeSuite, kAIUIThemeSuiteVersion, suite);
+  host.Suites().OfferStruct(kAIUIThemeSuite, kAIUIThemeSuiteVersion, suite);
 }
 
 }  // namespace simhost

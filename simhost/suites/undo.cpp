@@ -66,10 +66,10 @@ std::vector<SPSuiteFn> UndoTable(size_t count) {
 }  // namespace
 
 void InstallUndoSuite(Host& host) {
-  host.suites().Offer(kAIUndoSuite, 8, UndoTable<8>(kAIUndoSuiteCount8));
-  host.suites().Offer(kAIUndoSuite, 9, UndoTable<9>(kAIUndoSuiteCount8));
-  host.suites().Offer(kAIUndoSuite, 10, UndoTable<10>(kAIUndoSuiteCount10));
-  host.suites().Offer(kAIUndoSuite, 12, UndoTable<12>(kAIUndoSuiteCount12));
+  host.Suites().Offer(kAIUndoSuite, 8, UndoTable<8>(kAIUndoSuiteCount8));
+  host.Suites().Offer(kAIUndoSuite, 9, UndoTable<9>(kAIUndoSuiteCount8));
+  host.Suites().Offer(kAIUndoSuite, 10, UndoTable<10>(kAIUndoSuiteCount10));
+  host.Suites().Offer(kAIUndoSuite, 12, UndoTable<12>(kAIUndoSuiteCount12));
 }
 
 }  // namespace simhost

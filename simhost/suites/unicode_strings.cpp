@@ -320,10 +320,10 @@ void InstallUnicodeStringSuites(Host& host) {
     }
     return table;
   };
-  host.suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion8, layout(kUnicodeStringV8Count, {}));
-  host.suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion9,
+  host.Suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion8, layout(kUnicodeStringV8Count, {}));
+  host.Suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion9,
                       layout(kUnicodeStringV9Count, {{31, Fn(CopyUTF16)}, {32, Fn(IsASCII)}}));
-  host.suites().Offer(
+  host.Suites().Offer(
       kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion10,
       layout(kUnicodeStringV10Count,
              {{10, Fn(Reserve)}, {14, Fn(CompareUTF8)}, {33, Fn(CopyUTF16)}, {34, Fn(IsASCII)}}));

@@ -8,7 +8,7 @@ namespace simhost {
 namespace {
 #ifdef _WIN32
 HWND Control(Host& host, int id) {
-  HWND bar = host.windows().controlBar();
+  HWND bar = host.Windows().controlBar();
   HWND child = bar != nullptr ? GetWindow(bar, GW_CHILD) : nullptr;
   return child != nullptr ? GetDlgItem(child, id) : nullptr;
 }
@@ -47,7 +47,7 @@ bool ControlBars::Type(Host& host, int id, const std::string& text) const {
   pexa_utf8::TryUtf8ToUtf16(text, wide);
   SetFocus(control);
   SetWindowTextW(control, reinterpret_cast<const wchar_t*>(wide.c_str()));
-  SetFocus(host.windows().controlBar());  // the edit loses the focus
+  SetFocus(host.Windows().controlBar());  // the edit loses the focus
   return true;
 #else
   (void)host, (void)id, (void)text;

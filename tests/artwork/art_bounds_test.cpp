@@ -117,7 +117,7 @@ TEST_F(ArtBoundsTest, NonFiniteOrInvertedHostBoundsAreRefusedAndLeaveTheOutputAl
   };
   ArtId path = AddRect(doc(), 0, 10, 10, 0);
   for (int version : {19, 20, 21})
-    host().suites().SetSlot(kAIArtSuite, version, 17, reinterpret_cast<SPSuiteFn>(&AnswerBounds));
+    host().Suites().SetSlot(kAIArtSuite, version, 17, reinterpret_cast<SPSuiteFn>(&AnswerBounds));
   for (const AIRealRect& r : refused) {
     SCOPED_TRACE(::testing::Message() << r.left << " " << r.top << " " << r.right << " " << r.bottom);
     answered = r;

@@ -151,8 +151,8 @@ ASErr StyleWithFirstFlag(AIArtHandle art, AIPathStyle* style, ASBoolean* first, 
 class SolidFillTest : public ArtSuiteHostTest {
  protected:
   void SetUp() override {
-    hostStyleRead = reinterpret_cast<AIPathStyleGetPathStyleFn>(host().suites().Slot(kAIPathStyleSuite, 13, 23));
-    host().suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&StyleWithFirstFlag));
+    hostStyleRead = reinterpret_cast<AIPathStyleGetPathStyleFn>(host().Suites().Slot(kAIPathStyleSuite, 13, 23));
+    host().Suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&StyleWithFirstFlag));
   }
   bool Read(ArtId art, AIColor* color) {
     ScopedSuite styles(basic(), kAIPathStyleSuite, kAIPathStyleSuiteVersion13);
@@ -191,7 +191,7 @@ ASErr StyleWithoutFirstFlag(AIArtHandle, AIPathStyle* style, ASBoolean*, ASBoole
 
 TEST_F(SolidFillTest, AStyleReadWhoseFirstFlagStaysZeroGivesNoColour) {
   const ArtId path = AddRect(doc(), 0, 10, 10, 0);
-  host().suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&StyleWithoutFirstFlag));
+  host().Suites().SetSlot(kAIPathStyleSuite, 13, 23, reinterpret_cast<SPSuiteFn>(&StyleWithoutFirstFlag));
   AIColor color = NoColor();
   EXPECT_FALSE(Read(path, &color));
   EXPECT_EQ(color.kind, kNoneColor);

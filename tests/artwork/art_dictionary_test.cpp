@@ -45,7 +45,7 @@ ASErr AbsentText(AIDictionaryRef, AIDictKey, const char** value) {
 TEST_F(ArtDictionaryTest, AStoredEntryWithoutTextReadsEmpty) {
   const ArtId art = AddRect(doc(), 0, 10, 10, 0);
   doc().art(art)->dictionary = simhost::Dictionary{{"k", "text"}};
-  host().suites().SetSlot(kAIDictionarySuite, 8, 33, reinterpret_cast<SPSuiteFn>(&AbsentText));
+  host().Suites().SetSlot(kAIDictionarySuite, 8, 33, reinterpret_cast<SPSuiteFn>(&AbsentText));
   ArtSuiteRef arts(basic());
   ArtDictionary dictionary(basic(), arts.art, ArtHandle(art));
   EXPECT_TRUE(dictionary.HasKey("k"));

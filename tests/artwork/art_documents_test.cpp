@@ -26,7 +26,7 @@ TEST_F(ArtDocumentsTest, TheSelectionDocumentIsTheCurrentOneWhileAWindowIsOpen) 
   EXPECT_EQ(GetSelectionDocument(basic()), current);
 
   CloseDocument();
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   EXPECT_EQ(GetSelectionDocument(basic()), nullptr);
   EXPECT_TRUE(AskedFor(requests(), "AI Document List Suite"));
   EXPECT_FALSE(AskedFor(requests(), "AI Document Suite"));

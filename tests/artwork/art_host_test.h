@@ -39,7 +39,7 @@ inline simhost::ArtId AddGroup(simhost::Document& doc, simhost::Place place = si
 
 class ArtSuiteHostTest : public SuiteHostTest {
  protected:
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
   // No suite, matching block, dictionary reference or host string left with the plug-in.
   void ExpectAllGivenBack() override { EXPECT_EQ(host().Outstanding(), std::vector<std::string>{}); }
   // Leaves the host without an open document window.

@@ -217,9 +217,9 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
       {"image in a mask edited", [](Doc& d, const Scene& s) { d.art(s.maskRaster)->raster.pixels[0] = 9; }},
       {"mask inside a mask", [](Doc& d, const Scene& s) { d.art(s.nestedRect)->segments[1].p.x = 6; }},
       {"art style", [&](Doc&, const Scene& s) {
-         hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().suites().Slot(kAIArtStyleSuite, 8, 0));
+         hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().Suites().Slot(kAIArtStyleSuite, 8, 0));
          restyled = ArtHandle(s.stroked);
-         host().suites().SetSlot(kAIArtStyleSuite, 8, 0, reinterpret_cast<SPSuiteFn>(&RestyledArtStyle));
+         host().Suites().SetSlot(kAIArtStyleSuite, 8, 0, reinterpret_cast<SPSuiteFn>(&RestyledArtStyle));
        }},
   };
   for (const Case& c : cases) {
@@ -291,8 +291,8 @@ TEST_F(ArtSnapshotTest, TextCharactersCountInMasksToo) {
 
   ArtId masks = AddGroup(doc());
   for (int i = 0; i < 30; ++i) TextFrame(long_, MaskArtOf(Rect(masks)));
-  hostContents = reinterpret_cast<decltype(hostContents)>(host().suites().Slot(kATETextRangeSuite, 1, 10));
-  host().suites().SetSlot(kATETextRangeSuite, 1, 10, reinterpret_cast<SPSuiteFn>(&CountedContents));
+  hostContents = reinterpret_cast<decltype(hostContents)>(host().Suites().Slot(kATETextRangeSuite, 1, 10));
+  host().Suites().SetSlot(kATETextRangeSuite, 1, 10, reinterpret_cast<SPSuiteFn>(&CountedContents));
   framesRead = 0;
   EXPECT_EQ(Refusal({own, masked, masks}), "选区文字过多，请拆分后生成");
   EXPECT_EQ(framesRead, 21);  // the first of the 30 masks passes the limit
@@ -325,8 +325,8 @@ TEST_F(ArtSnapshotTest, StructureRefusals) {
   static AIArtHandle textMember = nullptr;
   static AIArtTypeFn hostType = nullptr;
   textMember = ArtHandle(member);
-  hostType = reinterpret_cast<AIArtTypeFn>(host().suites().Slot(kAIArtSuite, 19, 6));
-  host().suites().SetSlot(kAIArtSuite, 19, 6, reinterpret_cast<SPSuiteFn>(+[](AIArtHandle art, int16_t* type) {
+  hostType = reinterpret_cast<AIArtTypeFn>(host().Suites().Slot(kAIArtSuite, 19, 6));
+  host().Suites().SetSlot(kAIArtSuite, 19, 6, reinterpret_cast<SPSuiteFn>(+[](AIArtHandle art, int16_t* type) {
                             const ASErr code = hostType(art, type);
                             if (art == textMember) *type = kAITextFrameArt;
                             return code;
@@ -344,7 +344,7 @@ TEST_F(ArtSnapshotTest, PaintOrderOfTargets) {
   EXPECT_FALSE(CompareArtPaintOrder(art, ArtHandle(back), ArtHandle(front)));
   EXPECT_EQ(ThrownMessage([&] { static_cast<void>(CompareArtPaintOrder(art, ArtHandle(group), ArtHandle(inside))); }),
             "选区叠放顺序无效");
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 20, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 20, kBadParameterCode);
   EXPECT_EQ(ThrownMessage([&] { static_cast<void>(CompareArtPaintOrder(art, ArtHandle(front), ArtHandle(back))); }),
             "读取选区叠放顺序 (SDK 1346458189)");
 }

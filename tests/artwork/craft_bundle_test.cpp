@@ -51,7 +51,7 @@ class CraftBundleTest : public ArtSuiteHostTest {
 TEST_F(CraftBundleTest, AcquiresInOrderAndReleasesEverySuiteInReverse) {
   const simhost::ArtId frame = doc().NewTextFrame(simhost::TextType::Point, simhost::Place::InsideTop, {});
   const AIColor gradient = Gradient();
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   {
     CraftSuites suites(basic());
     TextRangeRef range = suites.ReadTextRange(ArtHandle(frame));
@@ -94,12 +94,12 @@ TEST_F(CraftBundleTest, AFailurePartWayGivesBackWhatWasHeld) {
     SCOPED_TRACE(kBuilt[c.failing].name);
     FreshHost();
     // Every version, so that the compatible holders find no other one either.
-    host().suites().SetMissingAll(kBuilt[c.failing].name);
+    host().Suites().SetMissingAll(kBuilt[c.failing].name);
     EXPECT_EQ(ThrownMessage([&] { CraftSuites suites(basic()); }), c.text);
     for (size_t i = 0; i < std::size(kBuilt); ++i) {
       const int expected = i < c.failing ? 1 : 0;
-      EXPECT_EQ(host().suites().Acquisitions(kBuilt[i].name, kBuilt[i].version), expected) << kBuilt[i].name;
-      EXPECT_EQ(host().suites().Releases(kBuilt[i].name, kBuilt[i].version), expected) << kBuilt[i].name;
+      EXPECT_EQ(host().Suites().Acquisitions(kBuilt[i].name, kBuilt[i].version), expected) << kBuilt[i].name;
+      EXPECT_EQ(host().Suites().Releases(kBuilt[i].name, kBuilt[i].version), expected) << kBuilt[i].name;
     }
   }
 }

@@ -100,7 +100,7 @@ TEST_F(CraftReadersTest, DocumentScaleFromTheNewestSuiteThatHasIt) {
     doc().settings().scale = bad;
     EXPECT_EQ(ThrownMessage([&] { craft().ReadDocumentScale(); }), "文档比例无效");
   }
-  for (int v : {21, 20, 19}) host().suites().SetMissing(kAIDocumentSuite, v);
+  for (int v : {21, 20, 19}) host().Suites().SetMissing(kAIDocumentSuite, v);
   EXPECT_EQ(craft().ReadDocumentScale(), 1.0);
 }
 

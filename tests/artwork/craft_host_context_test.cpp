@@ -72,14 +72,14 @@ TEST_F(IsolationGateTest, AsksVersion6ThenVersion5AndGivesTheSuiteBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.setUp(host().suites());
+    c.setUp(host().Suites());
     if (c.isolated) doc().settings().isolatedArt = AddGroup(doc());
     CraftSuites suites(basic());
     EXPECT_EQ(ThrownMessage([&] { RequireNotIsolated(suites); }), c.text);
     for (int32_t version : {5, 6}) {
       const int expected = version == c.version ? 1 : 0;
-      EXPECT_EQ(host().suites().Acquisitions(kAIIsolationModeSuite, version), expected) << version;
-      EXPECT_EQ(host().suites().Releases(kAIIsolationModeSuite, version), expected) << version;
+      EXPECT_EQ(host().Suites().Acquisitions(kAIIsolationModeSuite, version), expected) << version;
+      EXPECT_EQ(host().Suites().Releases(kAIIsolationModeSuite, version), expected) << version;
     }
   }
 }
@@ -154,9 +154,9 @@ TEST_F(CraftHostContextTest, LayerHostFailuresCarryTheirStage) {
   };
   for (const auto& [position, stage] : cases) {
     SCOPED_TRACE(stage);
-    host().suites().SetFunctionFailure(kAILayerSuite, 13, position, kRefused);
+    host().Suites().SetFunctionFailure(kAILayerSuite, 13, position, kRefused);
     EXPECT_EQ(ThrownMessage([&] { CollectDocumentLayers(craft()); }), std::string(stage) + " (SDK 1313820741)");
-    host().suites().SetFunctionFailure(kAILayerSuite, 13, position, 0);
+    host().Suites().SetFunctionFailure(kAILayerSuite, 13, position, 0);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(CraftHostContextTest, WorkingGroupGoesOnTopOfTheContainer) {
   EXPECT_TRUE(made.children().empty());
   EXPECT_EQ(doc().art(container)->children().front(), made.id());
 
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 0, kRefused);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 0, kRefused);
   EXPECT_EQ(ThrownMessage([&] { CreateWorkingGroup(craft(), ArtHandle(container)); }),
             "创建铺底工作组 (SDK 1313820741)");
 }
@@ -189,7 +189,7 @@ TEST_F(CraftHostContextTest, ContainmentLooksSixtyNineLevelsUp) {
             "铺底副本层级过深");
   EXPECT_FALSE(IsWithinContainer(craft(), ArtHandle(groups.back()), ArtHandle(elsewhere)));  // 69 ancestors
 
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 9, kRefused);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 9, kRefused);
   EXPECT_EQ(ThrownMessage([&] { IsWithinContainer(craft(), ArtHandle(inner), ArtHandle(elsewhere)); }),
             "校验铺底对象归属 (SDK 1313820741)");
 }

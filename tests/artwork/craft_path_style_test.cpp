@@ -88,9 +88,9 @@ TEST_F(PathStyleFingerprintTest, FillsTheItemsPaintAndAnswersTheStyle) {
 }
 
 TEST_F(PathStyleFingerprintTest, RefusesADashOfSevenValues) {
-  pexa_test::AnswerSevenDashes(host().suites());
+  pexa_test::AnswerSevenDashes(host().Suites());
   EXPECT_EQ(ThrownMessage([&] { Fingerprint(Styled()); }), "描边虚线数据无效");
-  host().suites().SetFunctionFailure(kAIPathStyleSuite, 13, 23, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIPathStyleSuite, 13, 23, kBadParameterCode);
   EXPECT_EQ(ThrownMessage([&] { Fingerprint(Styled()); }), "读取路径样式 (SDK 1346458189)");
 }
 

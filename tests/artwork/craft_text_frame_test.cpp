@@ -75,11 +75,11 @@ TEST_F(TextFrameSnapshotTest, AnEmptyFrameGivesItsCountAndMatrixOnly) {
 // A failure part-way through the text suites leaves none of them held, so the next attempt asks
 // for all of them again instead of running on a half-bound set.
 TEST_F(TextFrameSnapshotTest, TheTextSuitesAreHeldAllOrNone) {
-  host().suites().SetMissing(kATEFontSuite, 1);
+  host().Suites().SetMissing(kATEFontSuite, 1);
   EXPECT_EQ(ThrownMessage([&] { craft().AcquireTextSuites(); }), "获取字体接口 (SDK 1394689636)");
   EXPECT_EQ(craft().TextFrame(), nullptr);
   EXPECT_EQ(gTextEngineSuites.textRange, nullptr);
-  host().suites().SetMissing(kATEFontSuite, 1, false);
+  host().Suites().SetMissing(kATEFontSuite, 1, false);
   EXPECT_EQ(ThrownMessage([&] { Snapshot(Frame(u"a")); }), "");
 }
 

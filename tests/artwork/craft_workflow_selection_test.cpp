@@ -50,14 +50,14 @@ class WorkflowSelectionTest : public CraftHostTest {
   AILayerHandle CurrentLayer() { return LayerHandle(doc().currentLayer()); }
   void CountAttributeWrites() {
     attributeWrites = 0;
-    hostSetAttr = reinterpret_cast<AIArtSetUserAttrFn>(host().suites().Slot(kAIArtSuite, 19, 8));
-    host().suites().SetSlot(kAIArtSuite, 19, 8, reinterpret_cast<SPSuiteFn>(&CountedSetAttr));
+    hostSetAttr = reinterpret_cast<AIArtSetUserAttrFn>(host().Suites().Slot(kAIArtSuite, 19, 8));
+    host().Suites().SetSlot(kAIArtSuite, 19, 8, reinterpret_cast<SPSuiteFn>(&CountedSetAttr));
   }
   void HandOutOnce(int32_t count, ArtId art) {
     fakeCount = count;
     fakeArt = ArtHandle(art);
-    hostSelected = reinterpret_cast<decltype(hostSelected)>(host().suites().Slot(kAIMatchingArtSuite, 7, 0));
-    host().suites().SetSlot(kAIMatchingArtSuite, 7, 0, reinterpret_cast<SPSuiteFn>(&OversizedSelection));
+    hostSelected = reinterpret_cast<decltype(hostSelected)>(host().Suites().Slot(kAIMatchingArtSuite, 7, 0));
+    host().Suites().SetSlot(kAIMatchingArtSuite, 7, 0, reinterpret_cast<SPSuiteFn>(&OversizedSelection));
   }
   std::vector<AIArtHandle> Targets(const std::string& purpose = "UV") {
     return GatherWorkflowTargets(craft(), craft().SaveWorkflowSelection(), purpose);
@@ -197,7 +197,7 @@ TEST_F(WorkflowSelectionTest, TargetRefusals) {
   EXPECT_EQ(ThrownMessage([&] { Targets("UV"); }), "请先在画布中选择要生成UV的内容");
   doc().SetSelected(Rect(), true);
   doc().SetSelected(Rect(), true);
-  host().suites().SetSlot(kAIArtSuite, 19, 20, reinterpret_cast<SPSuiteFn>(+[](AIArtHandle, AIArtHandle, int16_t* o) {
+  host().Suites().SetSlot(kAIArtSuite, 19, 20, reinterpret_cast<SPSuiteFn>(+[](AIArtHandle, AIArtHandle, int16_t* o) {
                             *o = 3;
                             return ASErr{kNoErr};
                           }));

@@ -77,7 +77,8 @@ TEST_F(WorkingCopyTest, EachFaultOfTheCopyGivesItsText) {
   const std::vector<Case> cases = {
       {"shares a child", [](simhost::DuplicateFaults& f) { f.shareLastChild = true; }, untouched,
        "铺底副本仍引用原稿对象"},
-      {"a child fewer", none, [this](simhost::Document& d, ArtId c) { d.Delete(Child(c, 1)); }, "铺底副本结构不一致"},
+      {"a child fewer", none, [this](simhost::Document& d, ArtId c) { EXPECT_TRUE(d.Delete(Child(c, 1))); },
+       "铺底副本结构不一致"},
       {"moved 2e-7 right", [](simhost::DuplicateFaults& f) { f.shift = {2e-7, 0}; }, untouched, "UV 副本边界发生变化"},
       {"moved 2e-7 left", [](simhost::DuplicateFaults& f) { f.shift = {-2e-7, 0}; }, untouched, "UV 副本边界发生变化"},
       {"moved 2e-7 up", [](simhost::DuplicateFaults& f) { f.shift = {0, 2e-7}; }, untouched, "UV 副本边界发生变化"},
@@ -88,10 +89,12 @@ TEST_F(WorkingCopyTest, EachFaultOfTheCopyGivesItsText) {
        "UV 副本锚点或贝塞尔手柄发生变化"},
       {"out handle moved 5e-8", [](simhost::DuplicateFaults& f) { f.outHandleShift = {5e-8, 0}; }, untouched, ""},
       {"members swapped", none,
-       [this](simhost::Document& d, ArtId c) { d.Move(Child(Child(c, 1), 1), Place::InsideTop, Child(c, 1)); },
+       [this](simhost::Document& d, ArtId c) {
+         EXPECT_TRUE(d.Move(Child(Child(c, 1), 1), Place::InsideTop, Child(c, 1)));
+       },
        "UV 副本锚点或贝塞尔手柄发生变化"},
       {"a member fewer", none,
-       [this](simhost::Document& d, ArtId c) { d.Delete(Child(Child(c, 1), 1)); },
+       [this](simhost::Document& d, ArtId c) { EXPECT_TRUE(d.Delete(Child(Child(c, 1), 1))); },
        "UV 副本子路径数量不一致"},
       {"opened", none, [this](simhost::Document& d, ArtId c) { d.art(Child(c, 0))->closed = false; },
        "UV 副本路径结构不一致"},
@@ -120,7 +123,7 @@ TEST_F(WorkingCopyTest, GeometryOfOneCopyAndItsMemberPaths) {
   EXPECT_EQ(CollectCopyMemberPaths(craft(), ArtHandle(copy)).size(), 2u);
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(copy), item); }), "");
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(Child(copy, 1)), item); }), "UV 副本边界发生变化");
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 17, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 17, kBadParameterCode);
   EXPECT_EQ(ThrownMessage([&] { craft().VerifyCopyGeometry(ArtHandle(copy), item); }),
             "校验 UV 副本位置 (SDK 1346458189)");
 }

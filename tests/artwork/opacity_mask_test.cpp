@@ -107,7 +107,7 @@ TEST_F(OpacityMaskTest, VerificationCatchesMaskContentThatLandedElsewhere) {
   ArtId owner = Masked();
   landingOffset = 1;
   hostTransform = transform()->TransformArt;
-  host().suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
+  host().Suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
   EXPECT_EQ(Transform(owner, {1, 0, 0, 1, 10, 20}), kBadParameterCode);
   EXPECT_NE(Log().find("opacity mask verification failed: leaf 0, expected 20,70,50,40, actual 21,70,51,40"),
             std::string::npos)
@@ -118,7 +118,7 @@ TEST_F(OpacityMaskTest, VerificationCatchesMaskContentThatLandedElsewhere) {
 TEST_F(OpacityMaskTest, ALeafFiveHundredthsAwayPassesAndSixHundredthsAwayFails) {
   doc().rulerOrigin() = {0, 0};
   hostTransform = transform()->TransformArt;
-  host().suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
+  host().Suites().SetSlot(kAITransformArtSuite, 3, 0, reinterpret_cast<SPSuiteFn>(&TransformLandingElsewhere));
   const struct {
     double offset;
     ASErr code;
@@ -153,16 +153,16 @@ TEST_F(OpacityMaskTest, MatricesAreConvertedThroughTheHardSoftSuiteVersionTheHos
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    host().suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.missing6);
-    host().suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion5, c.missing5);
-    host().suites().SetFailure(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.failing6 ? kCantCode : kNoErr);
-    const int before5 = host().suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5);
+    host().Suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.missing6);
+    host().Suites().SetMissing(kAIHardSoftSuite, kAIHardSoftSuiteVersion5, c.missing5);
+    host().Suites().SetFailure(kAIHardSoftSuite, kAIHardSoftSuiteVersion6, c.failing6 ? kCantCode : kNoErr);
+    const int before5 = host().Suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5);
     ArtId owner = Masked();
     const simhost::Point leaf = doc().art(MaskLeaf(owner))->segments[0].p;
     // A rotation about the user frame's origin: the leaf ends where the matrix says only when
     // the conversion knew that origin.
     EXPECT_EQ(Transform(owner, {0, 1, -1, 0, 0, 0}), c.code);
-    EXPECT_EQ(host().suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5) - before5, c.acquired5);
+    EXPECT_EQ(host().Suites().Acquisitions(kAIHardSoftSuite, kAIHardSoftSuiteVersion5) - before5, c.acquired5);
     if (c.code != kNoErr) {
       EXPECT_EQ(doc().art(MaskLeaf(owner))->segments[0].p, leaf);
     }
@@ -234,7 +234,7 @@ TEST_F(OpacityMaskTest, ACopyThatLosesItsMaskArtFails) {
   ArtId source = Masked();
   ArtId duplicate = AddRect(doc(), 0, 100, 100, 0);
   hostCopy = mask()->Copy;
-  host().suites().SetSlot(kAIMaskSuite, 5, 14, reinterpret_cast<SPSuiteFn>(&CopyDroppingContent));
+  host().Suites().SetSlot(kAIMaskSuite, 5, 14, reinterpret_cast<SPSuiteFn>(&CopyDroppingContent));
   Counts c;
   EXPECT_EQ(Copy(source, duplicate, c), kBadParameterCode);
   EXPECT_EQ(c.failed, 1);

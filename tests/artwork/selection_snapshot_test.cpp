@@ -181,7 +181,7 @@ TEST_F(SelectionSnapshotTest, EachFailedHostCallGivesItsStageAndTheSelectionBloc
     ArtId path = FourAnchorPath();
     if (c.wholePath) doc().SetSelected(path, true);
     else doc().art(path)->segments[1].selection = 1;
-    host().suites().SetFunctionFailure(c.suite, c.version, c.position, kCode);
+    host().Suites().SetFunctionFailure(c.suite, c.version, c.position, kCode);
     EXPECT_EQ(CaptureFailure(), c.message);
   }
 }
@@ -195,7 +195,8 @@ ASErr NegativeCount(AIArtHandle, int16_t* count) {
 TEST_F(SelectionSnapshotTest, ANegativeSegmentCountIsRefusedAndTheSelectionBlockGoesBack) {
   ArtId path = FourAnchorPath();
   doc().art(path)->segments[1].selection = 1;
-  for (int version : {12, 13}) host().suites().SetSlot(kAIPathSuite, version, 0, reinterpret_cast<SPSuiteFn>(&NegativeCount));
+  for (int version : {12, 13})
+    host().Suites().SetSlot(kAIPathSuite, version, 0, reinterpret_cast<SPSuiteFn>(&NegativeCount));
   EXPECT_EQ(CaptureFailure(), "Capture selected anchors (SDK 1346458189)");
 }
 

@@ -53,7 +53,7 @@ ASErr NoMatches(const AIMatchingArtSpec*, int16_t, AIArtHandle*** matches, int32
 }
 
 TEST_F(TopLevelSelectionTest, WithoutHostTopLevelObjectsTheOutermostWhollySelectedAreKept) {
-  host().suites().SetSlot(kAIMatchingArtSuite, 7, 1, reinterpret_cast<SPSuiteFn>(&NoMatches));
+  host().Suites().SetSlot(kAIMatchingArtSuite, 7, 1, reinterpret_cast<SPSuiteFn>(&NoMatches));
   // Inside an unselected group, a wholly selected group and its path, and a partly selected path.
   ArtId outer = AddGroup(doc());
   ArtId inner = AddGroup(doc(), Place::InsideTop, outer);
@@ -87,8 +87,8 @@ TEST_F(TopLevelSelectionTest, AFailedHostCallIsAnsweredWithItsCodeAndAppendsNoth
     ArtId group = AddGroup(doc());
     AddRect(doc(), 0, 10, 10, 0, Place::InsideTop, group);
     doc().SetSelected(group, true);
-    if (c.fallback) host().suites().SetSlot(kAIMatchingArtSuite, 7, 1, reinterpret_cast<SPSuiteFn>(&NoMatches));
-    host().suites().SetFunctionFailure(c.suite, c.version, c.position, kCode);
+    if (c.fallback) host().Suites().SetSlot(kAIMatchingArtSuite, 7, 1, reinterpret_cast<SPSuiteFn>(&NoMatches));
+    host().Suites().SetFunctionFailure(c.suite, c.version, c.position, kCode);
     SelectionSuites suites(basic());
     std::vector<AIArtHandle> out{ArtHandle(group)};
     EXPECT_EQ(CollectSelectedTopLevelArt(suites.art, suites.matching, suites.memory, &out), kCode);
@@ -148,7 +148,7 @@ TEST_F(TopLevelSelectionTest, TheNativeSelectionIsEmptyWithoutADocumentWindowAnd
   EXPECT_EQ(ReadNativeSelection(), std::vector<AIArtHandle>{ArtHandle(path)});
 
   CloseDocument();
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   EXPECT_TRUE(ReadNativeSelection().empty());
   for (const std::string& request : requests()) EXPECT_EQ(request.find("AI Document Suite"), std::string::npos);
   for (const std::string& request : requests()) EXPECT_EQ(request.find("AI Art Suite"), std::string::npos);

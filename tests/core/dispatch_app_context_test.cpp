@@ -26,14 +26,14 @@ TEST_F(AppContextTest, AScopeEntersOnceAndLeavesOnce) {
     EXPECT_TRUE(contexts().stack.empty());
   }
   EXPECT_EQ(contexts().pops, 1);
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
   EXPECT_EQ(Log(), "");
 
   SPBasicSuite noRelease{host().Basic()->AcquireSuite, nullptr};
   AppContextScope scope;
   EXPECT_EQ(scope.Enter(nullptr, host().PluginRef(), pexa::WriteLogLine), kBadParameterCode);
   EXPECT_EQ(scope.Enter(&noRelease, host().PluginRef(), pexa::WriteLogLine), kBadParameterCode);
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 }  // namespace

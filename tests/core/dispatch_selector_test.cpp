@@ -55,17 +55,17 @@ TEST_F(RunScriptSelectorTest, RunsTheHandlerInsideTheAppContextOnlyWhenTheRowAsk
   EXPECT_EQ(text_, "handler text");
   EXPECT_TRUE(success_);
   EXPECT_TRUE(contexts().stack.empty());
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   EXPECT_EQ(Run(false), kNoErr);
   EXPECT_EQ(probe.depth, 0u);
-  EXPECT_TRUE(host().suites().RequestLog().empty());
+  EXPECT_TRUE(host().Suites().RequestLog().empty());
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(RunScriptSelectorTest, AMissingContextSuiteKeepsTheHandlerFromRunning) {
-  host().suites().SetMissingAll(kAIContextSuite);
+  host().Suites().SetMissingAll(kAIContextSuite);
   EXPECT_EQ(Run(true), kSuiteNotFoundCode);
   EXPECT_EQ(probe.calls, 0);
   EXPECT_EQ(text_, "Cannot enter Illustrator app context; inspect PexaRur.log");
@@ -84,14 +84,14 @@ TEST_F(RunScriptSelectorTest, EachEntryFailureIsLoggedOnceAndLeavesNothingHeld) 
     std::string log;
   } cases[] = {
       {"another acquire code ends the walk",
-       [](simhost::Host& h) { h.suites().SetFailure(kAIContextSuite, 10, 12345); }, 12345,
+       [](simhost::Host& h) { h.Suites().SetFailure(kAIContextSuite, 10, 12345); }, 12345,
        "app context: AI Context Suite v10 error=12345 acquire failed\r\n"},
       {"falls back to an older version",
-       [](simhost::Host& h) { h.suites().SetMissing(kAIContextSuite, 10); }, kNoErr,
+       [](simhost::Host& h) { h.Suites().SetMissing(kAIContextSuite, 10); }, kNoErr,
        "app context: AI Context Suite v10 error=1394689636 acquire failed\r\n"},
-      {"null table", [](simhost::Host& h) { h.suites().SetNullTable(kAIContextSuite, 10); }, kBadParameterCode,
+      {"null table", [](simhost::Host& h) { h.Suites().SetNullTable(kAIContextSuite, 10); }, kBadParameterCode,
        "app context: AI Context Suite v10 error=1346458189 null/incomplete table\r\n"},
-      {"table without pop", [](simhost::Host& h) { h.suites().SetSlot(kAIContextSuite, 10, 2, nullptr); },
+      {"table without pop", [](simhost::Host& h) { h.Suites().SetSlot(kAIContextSuite, 10, 2, nullptr); },
        kBadParameterCode, "app context: AI Context Suite v10 error=1346458189 null/incomplete table\r\n"},
       {"push refused", [](simhost::Host& h) { h.Service<simhost::AppContextStack>().pushFailure = 777; }, 777,
        "app context: AI Context Suite v10 error=777 push failed\r\n"},
@@ -105,7 +105,7 @@ TEST_F(RunScriptSelectorTest, EachEntryFailureIsLoggedOnceAndLeavesNothingHeld) 
     EXPECT_EQ(Run(true), c.code) << c.name;
     EXPECT_EQ(probe.calls, c.code == kNoErr ? 1 : 0) << c.name;
     EXPECT_EQ(Log().substr(logged), c.log) << c.name;
-    EXPECT_EQ(host().suites().Outstanding(), 0) << c.name;
+    EXPECT_EQ(host().Suites().Outstanding(), 0) << c.name;
     EXPECT_TRUE(contexts().stack.empty()) << c.name;
   }
 }
@@ -117,7 +117,7 @@ TEST_F(RunScriptSelectorTest, APopFailureAfterSuccessReplacesTheAnswer) {
   EXPECT_EQ(text_, "Illustrator app context cleanup failed; inspect PexaRur.log");
   EXPECT_FALSE(success_);
   EXPECT_EQ(Log(), "app context: AI Context Suite v10 error=555 pop failed\r\n");
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 TEST_F(RunScriptSelectorTest, AHandlerCodeStandsOverAPopFailure) {
@@ -132,7 +132,7 @@ TEST_F(RunScriptSelectorTest, AnEscapingExceptionStillLeavesTheContext) {
   probe.throwIt = true;
   EXPECT_THROW(Run(true), std::runtime_error);
   EXPECT_TRUE(contexts().stack.empty());
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 // A row whose command is not built answers "Not implemented" as a failure, inside the context
@@ -149,13 +149,13 @@ TEST_F(RunScriptSelectorTest, ARowWithoutHandlerAnswersNotImplemented) {
     EXPECT_EQ(contexts().pushes, inContext ? 1 : 0);
     contexts().pushes = 0;
   }
-  host().suites().SetMissingAll(kAIContextSuite);
+  host().Suites().SetMissingAll(kAIContextSuite);
   ScriptSelectorEntry entry{"Empty", "empty", nullptr, true, true};
   std::string text;
   bool success = false;
   EXPECT_EQ(RunScriptSelector(host().Basic(), host().PluginRef(), nullptr, &entry, text, success), kSuiteNotFoundCode);
   EXPECT_EQ(text, "Cannot enter Illustrator app context; inspect PexaRur.log");
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 TEST_F(RunScriptSelectorTest, ANullRowIsRefused) {

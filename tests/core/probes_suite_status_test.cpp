@@ -62,61 +62,61 @@ TEST_F(SuiteProbesTest, AFullHostOffersEverySuiteAtTheRequestedVersion) {
   EXPECT_EQ(Entries(ProbeInteractiveSceneSuites(host().Basic(), 0)), expected);
   EXPECT_EQ(SerializeJson(ProbeInteractiveSceneSuites(host().Basic(), 17).items[0]),
             Entry("AI Tool Suite", 17, 17, "0"));
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
   EXPECT_EQ(Log().find("acquire suite:"), std::string::npos);
 }
 
 TEST_F(SuiteProbesTest, MissingVersionsShowInTheirEntries) {
-  host().suites().SetMissing(kAIArtSuite, 19);
-  host().suites().SetMissing(kAIArtSuite, 20);
-  host().suites().SetMissingAll(kAIHitTestSuite);
-  host().suites().SetMissing(kAIUndoSuite, 8);
-  host().suites().SetMissing(kAIUndoSuite, 12);
+  host().Suites().SetMissing(kAIArtSuite, 19);
+  host().Suites().SetMissing(kAIArtSuite, 20);
+  host().Suites().SetMissingAll(kAIHitTestSuite);
+  host().Suites().SetMissing(kAIUndoSuite, 8);
+  host().Suites().SetMissing(kAIUndoSuite, 12);
   const std::vector<std::string> first = Entries(ProbeInteractiveSceneSuites(host().Basic(), 0));
   ASSERT_EQ(first.size(), 18u);
   EXPECT_EQ(first[7], Entry("AI Art Suite", 19, 21, "0"));
   EXPECT_EQ(first[10], Entry("AI Hit Test Suite", 7, 0, "1394689636"));
   EXPECT_EQ(first[4], Entry("AI Undo Suite", 8, 10, "0"));
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
   const std::string log = Log();
   EXPECT_EQ(CountLines(log, "acquire suite: AI Hit Test Suite v7 error=1394689636\r\n"), 1);
   EXPECT_EQ(CountLines(log, "compatible suite: AI Art Suite v19 -> v21\r\n"), 1);
 
   // Probing again changes nothing and leaves nothing held.
   EXPECT_EQ(Entries(ProbeInteractiveSceneSuites(host().Basic(), 0)), first);
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 TEST_F(SuiteProbesTest, TheDrawerProbeReportsTheReferencesFailure) {
-  host().suites().SetMissingAll(kAIAnnotatorDrawerSuite);
+  host().Suites().SetMissingAll(kAIAnnotatorDrawerSuite);
   std::string versions;
   for (int v : {9, 8, 7, 6, 5}) versions += " v" + std::to_string(v) + "=1394689636(null)";
   EXPECT_EQ(SerializeJson(ProbeAnnotatorDrawerSuite(host().Basic(), kAIAnnotatorDrawerSuite, 5)),
             Entry("AI Annotator Drawer Suite", 5, 0, "1394689636",
                   "Selection interface unavailable: AI Annotator Drawer Suite" + versions));
 
-  host().suites().SetMissingAll(kAIAnnotatorDrawerSuite, false);
-  host().suites().SetNullTable(kAIAnnotatorDrawerSuite, 9);
+  host().Suites().SetMissingAll(kAIAnnotatorDrawerSuite, false);
+  host().Suites().SetNullTable(kAIAnnotatorDrawerSuite, 9);
   EXPECT_EQ(SerializeJson(ProbeAnnotatorDrawerSuite(host().Basic(), kAIAnnotatorDrawerSuite, 5)),
             Entry("AI Annotator Drawer Suite", 5, 0, "1346458189",
                   "Selection interface unavailable: AI Annotator Drawer Suite v9=1346458189(null)"));
 
-  host().suites().SetNullTable(kAIAnnotatorDrawerSuite, 9, false);
-  host().suites().SetMissing(kAIAnnotatorDrawerSuite, 9);
-  host().suites().SetFailure(kAIAnnotatorDrawerSuite, 8, -108);
+  host().Suites().SetNullTable(kAIAnnotatorDrawerSuite, 9, false);
+  host().Suites().SetMissing(kAIAnnotatorDrawerSuite, 9);
+  host().Suites().SetFailure(kAIAnnotatorDrawerSuite, 8, -108);
   EXPECT_EQ(SerializeJson(ProbeAnnotatorDrawerSuite(host().Basic(), kAIAnnotatorDrawerSuite, 5)),
             Entry("AI Annotator Drawer Suite", 5, 0, "-108",
                   "Selection interface unavailable: AI Annotator Drawer Suite v9=1394689636(null) v8=-108(null)"));
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 TEST_F(SuiteProbesTest, AFailingExactAcquisitionIsData) {
-  host().suites().SetFailure(kAIHitTestSuite, 7, -108);
+  host().Suites().SetFailure(kAIHitTestSuite, 7, -108);
   EXPECT_EQ(SerializeJson(ProbeSuite(host().Basic(), kAIHitTestSuite, 7)), Entry("AI Hit Test Suite", 7, 0, "-108"));
   // A compatible probe asked for another suite's name refuses without a host call.
   EXPECT_EQ(SerializeJson(ProbeArtSuite(host().Basic(), kAIUndoSuite, 8)), Entry("AI Undo Suite", 8, 0, "1346458189"));
   EXPECT_EQ(SerializeJson(ProbeSuite(nullptr, kAIHitTestSuite, 7)), Entry("AI Hit Test Suite", 7, 0, "1346458189"));
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 }  // namespace

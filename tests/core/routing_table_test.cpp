@@ -32,80 +32,80 @@ void MaybeThrow(Fake::Throw how, const char* what) {
 }
 
 const pexa::HostMessageRoutes kFakeRoutes{
-    [](SPBasicSuite* b, SPPluginRef) -> ASErr {
+    .startup = [](SPBasicSuite* b, SPPluginRef) -> ASErr {
       Call("startup", b);
       return 22;
     },
-    [](SPBasicSuite*) { Call("shutdown"); },
-    [](const char*, AIToolMessage*) {
+    .shutdown = [](SPBasicSuite*) { Call("shutdown"); },
+    .selectionTool = [](const char*, AIToolMessage*) {
       Call("selection tool");
       MaybeThrow(fake.toolThrows, "tool broke");
       return fake.selectionToolTakes;
     },
-    [](SPBasicSuite* b, const char*, AIToolMessage*) -> ASErr {
+    .interactiveTool = [](SPBasicSuite* b, const char*, AIToolMessage*) -> ASErr {
       Call("interactive tool", b);
       return 11;
     },
-    [](AITimerMessage*) {
+    .directMarqueeTimer = [](AITimerMessage*) {
       Call("marquee timer");
       return fake.marqueeTimerTakes;
     },
-    [](AITimerMessage*) {
+    .nativeHostTimer = [](AITimerMessage*) {
       Call("native timer");
       return fake.nativeTimerTakes;
     },
-    [](SPBasicSuite* b, AITimerMessage*) -> ASErr {
+    .interactionTimer = [](SPBasicSuite* b, AITimerMessage*) -> ASErr {
       Call("interaction timer", b);
       return 12;
     },
-    [](AINotifierMessage*) { Call("marquee notifier"); },
-    [](AINotifierMessage*) {
+    .directMarqueeNotifier = [](AINotifierMessage*) { Call("marquee notifier"); },
+    .isDocumentClosingNotifier = [](AINotifierMessage*) {
       Call("is closing");
       return fake.closing;
     },
-    [] { Call("clear prepress"); },
-    [](AINotifierMessage*) { Call("native notifier"); },
-    [](SPBasicSuite* b, AINotifierMessage*) -> ASErr {
+    .clearPrepressSessions = [] { Call("clear prepress"); },
+    .nativeHostNotifier = [](AINotifierMessage*) { Call("native notifier"); },
+    .interactionNotifier = [](SPBasicSuite* b, AINotifierMessage*) -> ASErr {
       Call("interaction notifier", b);
       return 13;
     },
-    [](const char*, AIMenuMessage*) {
+    .nativeMenu = [](const char*, AIMenuMessage*) {
       Call("menu");
       MaybeThrow(fake.menuThrows, "menu broke");
       return true;
     },
-    [](const char*, AIPluginGroupMessage*) -> ASErr {
+    .liveSceneGroup = [](const char*, AIPluginGroupMessage*) -> ASErr {
       Call("plugin group");
       return 14;
     },
-    [] { return fake.marqueeAnnotator; },
-    [] { return fake.interactiveAnnotator; },
-    [](AIAnnotatorMessage*) -> ASErr {
+    .directMarqueeAnnotator = [] { return fake.marqueeAnnotator; },
+    .interactiveAnnotator = [] { return fake.interactiveAnnotator; },
+    .drawDirectMarquee = [](AIAnnotatorMessage*) -> ASErr {
       Call("draw marquee");
       return 15;
     },
-    [](AIAnnotatorMessage*) -> ASErr {
+    .invalidateDirectMarquee = [](AIAnnotatorMessage*) -> ASErr {
       Call("invalidate marquee");
       return 16;
     },
-    [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
+    .drawInteraction = [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
       Call("draw interaction", b);
       return 17;
     },
-    [] { return fake.collecting; },
-    [](SPBasicSuite* b) -> ASErr {
+    .isInteractionCollecting = [] { return fake.collecting; },
+    .invalidateDocumentView = [](SPBasicSuite* b) -> ASErr {
       Call("invalidate view", b);
       return 18;
     },
-    [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
+    .drawOverlay = [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
       Call("draw overlay", b);
       return 19;
     },
-    [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
+    .invalidateOverlay = [](SPBasicSuite* b, AIAnnotatorMessage*) -> ASErr {
       Call("invalidate overlay", b);
       return 20;
     },
-    [](SPBasicSuite* b, SPPluginRef, const char*, AIScriptMessage*) -> ASErr {
+    .scriptMessage = [](SPBasicSuite* b, SPPluginRef, const char*, AIScriptMessage*) -> ASErr {
       Call("script", b);
       return 21;
     },

@@ -20,26 +20,27 @@ std::string With(const char* name, const SPBasicSuite* basic) {
 }
 
 const pexa::LifecycleSteps kFakeSteps{
-    [] { fake.calls.push_back("reset native"); },
-    [] { fake.calls.push_back("log versions"); },
-    [](const SPBasicSuite* b, SPPluginRef) {
+    .beginRun = [] { fake.calls.push_back("begin run"); },
+    .logCompiledSdkVersions = [] { fake.calls.push_back("log versions"); },
+    .registerPluginName = [](const SPBasicSuite* b, SPPluginRef) {
       fake.calls.push_back(With("register name", b));
       return fake.nameCode;
     },
-    [](const SPBasicSuite* b) {
+    .ensureStringSuites = [](const SPBasicSuite* b) {
       fake.calls.push_back(With("bind strings", b));
       return fake.stringsCode;
     },
-    [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start scenes", b)); },
-    [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start native", b)); },
-    [](SPBasicSuite* b, SPPluginRef) {
+    .startInteractiveScenes = [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start scenes", b)); },
+    .startNativeHostServices = [](SPBasicSuite* b, SPPluginRef) { fake.calls.push_back(With("start native", b)); },
+    .registerOverlayAnnotator = [](SPBasicSuite* b, SPPluginRef) {
       fake.calls.push_back(With("register overlay", b));
       return fake.overlayCode;
     },
-    [] { fake.calls.push_back("clear prepress"); },
-    [] { fake.calls.push_back("stop native"); },
-    [](SPBasicSuite* b) { fake.calls.push_back(With("stop scenes", b)); },
-    [](const SPBasicSuite* b) { fake.calls.push_back(With("release strings", b)); },
+    .clearPrepressSessions = [] { fake.calls.push_back("clear prepress"); },
+    .stopNativeHostServices = [] { fake.calls.push_back("stop native"); },
+    .stopInteractiveScenes = [](SPBasicSuite* b) { fake.calls.push_back(With("stop scenes", b)); },
+    .releaseStringSuites = [](const SPBasicSuite* b) { fake.calls.push_back(With("release strings", b)); },
+    .endRun = [] { fake.calls.push_back("end run"); },
 };
 
 const char kHead[] = "startup\r\nPexaRurVersionTag=1.0.53\r\n";
@@ -53,15 +54,15 @@ TEST(StartupSequence, OnlyANameFailureReachesTheHost) {
     std::string logTail;
   } cases[] = {
       {"all well", 0, 0, 0, 0,
-       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
+       {"begin run", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
         "start native(basic)", "register overlay(basic)"},
        ""},
-      {"name refused", 1394689636, 0, 0, 1394689636, {"reset native", "log versions", "register name(basic)"}, ""},
+      {"name refused", 1394689636, 0, 0, 1394689636, {"begin run", "log versions", "register name(basic)"}, ""},
       {"strings unbound", 0, 1394689636, 0, 0,
-       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "register overlay(basic)"},
+       {"begin run", "log versions", "register name(basic)", "bind strings(basic)", "register overlay(basic)"},
        "acquire string suites failed\r\n"},
       {"overlay refused", 0, 0, 5, 0,
-       {"reset native", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
+       {"begin run", "log versions", "register name(basic)", "bind strings(basic)", "start scenes(basic)",
         "start native(basic)", "register overlay(basic)"},
        "register overlay annotator failed\r\n"},
   };
@@ -84,11 +85,11 @@ TEST(ShutdownSequence, TearsDownEverythingAlsoWithoutABasicSuite) {
   fake = Fake{};
   pexa::RunShutdownSequence(kFakeSteps, host.Basic());
   EXPECT_EQ(fake.calls,
-            (Calls{"clear prepress", "stop native", "stop scenes(basic)", "release strings(basic)", "reset native"}));
+            (Calls{"clear prepress", "stop native", "stop scenes(basic)", "release strings(basic)", "end run"}));
   fake = Fake{};
   pexa::RunShutdownSequence(kFakeSteps, nullptr);
   EXPECT_EQ(fake.calls,
-            (Calls{"clear prepress", "stop native", "stop scenes(none)", "release strings(none)", "reset native"}));
+            (Calls{"clear prepress", "stop native", "stop scenes(none)", "release strings(none)", "end run"}));
   EXPECT_EQ(host.LogText(), "shutdown\r\nshutdown\r\n");
 }
 

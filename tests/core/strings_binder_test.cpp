@@ -58,8 +58,8 @@ TEST_F(StringSuitesTest, BindsTheNewestVersionOfferedAndMapsItIntoTheVersion8Lay
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bound);
     FreshHost();
-    host().suites().SetMissingAll(kAIUnicodeStringSuite);
-    for (int32_t v : c.offered) host().suites().SetMissing(kAIUnicodeStringSuite, v, false);
+    host().Suites().SetMissingAll(kAIUnicodeStringSuite);
+    for (int32_t v : c.offered) host().Suites().SetMissing(kAIUnicodeStringSuite, v, false);
 
     ASSERT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
     EXPECT_EQ(Lines(Log()), c.log);
@@ -69,7 +69,7 @@ TEST_F(StringSuitesTest, BindsTheNewestVersionOfferedAndMapsItIntoTheVersion8Lay
     EXPECT_NE(pexa::gSPBlocksSuite, nullptr);
     auto* table = reinterpret_cast<const SPSuiteFn*>(&binder.Table());
     for (size_t p = 0; p < kUnicodeStringV8Count; ++p)
-      EXPECT_EQ(table[p], host().suites().Slot(kAIUnicodeStringSuite, c.bound, SourceSlot(c.bound, p))) << p;
+      EXPECT_EQ(table[p], host().Suites().Slot(kAIUnicodeStringSuite, c.bound, SourceSlot(c.bound, p))) << p;
 
     // Text survives the mapped table byte for byte.
     {
@@ -145,7 +145,7 @@ TEST_F(StringSuitesTest, AFailedBindHoldsNothingAndStopsOnAnyErrorButSuiteNotFou
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.configure(host().suites());
+    c.configure(host().Suites());
     EXPECT_EQ(pexa::EnsureStringSuites(basic()), c.code);
     EXPECT_EQ(Lines(Log()), c.log);
     EXPECT_EQ(requests(), c.requests);
@@ -164,7 +164,7 @@ TEST_F(StringSuitesTest, BindIsKeptUntilReleasedAndThenStartsOver) {
   EXPECT_EQ(Log(), "");
 
   ASSERT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   std::string logged = Log();
   EXPECT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
   EXPECT_TRUE(requests().empty());
@@ -201,9 +201,9 @@ TEST_F(StringSuitesTest, PluginNameIsRegisteredOrTheFailureLoggedAndReturned) {
   EXPECT_EQ(host().Service<simhost::PluginRecord>().name, "PexaRur");
   EXPECT_EQ(Log(), "");
 
-  host().suites().SetSlot(kSPPluginsSuite, 6, kSPPluginsSetNamePosition, nullptr);
+  host().Suites().SetSlot(kSPPluginsSuite, 6, kSPPluginsSetNamePosition, nullptr);
   EXPECT_EQ(pexa::RegisterPluginName(basic(), host().PluginRef()), kBadParameterCode);
-  host().suites().SetMissing(kSPPluginsSuite, 6);
+  host().Suites().SetMissing(kSPPluginsSuite, 6);
   EXPECT_EQ(pexa::RegisterPluginName(basic(), host().PluginRef()), kSuiteNotFoundCode);
   EXPECT_EQ(Lines(Log()), (std::vector<std::string>{"register plugin name: SP Plug-ins Suite v6 error=1346458189",
                                                     "acquire suite: SP Plug-ins Suite v6 error=1394689636",

@@ -20,7 +20,7 @@ ASErr RefuseButHandOut(AIUnicodeStringHandle* out, const char*, size_t) {
 class HostStringTest : public pexa_test::SuiteHostTest {};
 
 TEST_F(HostStringTest, ARefusedStringIsGivenBackToTheHost) {
-  host().suites().SetSlot(kAIUnicodeStringSuite, 10, 1, reinterpret_cast<SPSuiteFn>(RefuseButHandOut));
+  host().Suites().SetSlot(kAIUnicodeStringSuite, 10, 1, reinterpret_cast<SPSuiteFn>(RefuseButHandOut));
   ASSERT_EQ(pexa::EnsureStringSuites(basic()), kNoErr);
   EXPECT_THROW(pexa::HostString("text"), std::runtime_error);
   AIUnicodeStringHandle made = reinterpret_cast<AIUnicodeStringHandle>(1);

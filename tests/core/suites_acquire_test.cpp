@@ -47,7 +47,7 @@ TEST_F(SuitesTest, AcquireSuiteAnswersAndLogsEachFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.configure(host().suites());
+    c.configure(host().Suites());
 
     const void* table = reinterpret_cast<const void*>(&c);
     EXPECT_EQ(pexa::AcquireSuite(basic(), kAIContextSuite, 9, &table), c.code);
@@ -104,7 +104,7 @@ TEST_F(SuitesTest, HolderAcquiresOnceAndRefusesToSwitch) {
 }
 
 TEST_F(SuitesTest, FailedHolderAcquisitionLeavesItEmpty) {
-  host().suites().SetMissing(kAIContextSuite, 8);
+  host().Suites().SetMissing(kAIContextSuite, 8);
   pexa::SuiteHolder holder;
   EXPECT_EQ(holder.Acquire(basic(), kAIContextSuite, 8), kSuiteNotFoundCode);
   EXPECT_EQ(holder.Get(), nullptr);
@@ -150,11 +150,11 @@ TEST_F(SuitesTest, ScopedSuiteHoldsForItsScopeOrThrowsTheSuiteName) {
     const void* table = HostTable(kSPBlocksSuite, kSPBlocksSuiteVersion);
     pexa::ScopedSuite blocks(basic(), kSPBlocksSuite, kSPBlocksSuiteVersion);
     EXPECT_EQ(blocks.Get(), table);
-    EXPECT_EQ(host().suites().Outstanding(), 1);
+    EXPECT_EQ(host().Suites().Outstanding(), 1);
   }
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 
-  host().suites().SetMissingAll(kAITimerSuite);
+  host().Suites().SetMissingAll(kAITimerSuite);
   try {
     pexa::ScopedSuite timer(basic(), kAITimerSuite, kAITimerSuiteVersion);
     ADD_FAILURE() << "no exception";

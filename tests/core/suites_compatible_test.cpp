@@ -30,12 +30,12 @@ class CompatibleSuitesTest : public pexa_test::SuiteHostTest {
  protected:
   // Only `version` of the suite is left, every slot of it a distinct function.
   void OfferOnly(const char* name, int32_t version) {
-    host().suites().SetMissingAll(name);
-    host().suites().SetMissing(name, version, false);
-    size_t size = host().suites().TableSize(name, version);
+    host().Suites().SetMissingAll(name);
+    host().Suites().SetMissing(name, version, false);
+    size_t size = host().Suites().TableSize(name, version);
     ASSERT_GT(size, 0u) << name << " v" << version << " is not offered";
     ASSERT_LE(size, kDistinct.size());
-    for (size_t p = 0; p < size; ++p) host().suites().SetSlot(name, version, p, kDistinct[p]);
+    for (size_t p = 0; p < size; ++p) host().Suites().SetSlot(name, version, p, kDistinct[p]);
   }
 };
 
@@ -144,7 +144,7 @@ TEST_F(CompatibleSuitesTest, AdapterTakesEachListedPositionFromItsSourceAndLeave
 }
 
 TEST_F(CompatibleSuitesTest, TheRequestedVersionIsHandedOutUnadapted) {
-  ASSERT_EQ(host().suites().Offers(kAIUndoSuite, 8), true);
+  ASSERT_EQ(host().Suites().Offers(kAIUndoSuite, 8), true);
   std::vector<SPSuiteFn> adapter(pexa::kUndoCompatible.positions, kDistinct[5]);
   const void* table = nullptr;
   int32_t obtained = 0;
@@ -205,7 +205,7 @@ TEST_F(CompatibleSuitesTest, TheWalkStopsAtTheFirstAnswerButSuiteNotFound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.configure(host().suites());
+    c.configure(host().Suites());
     std::vector<SPSuiteFn> adapter(c.kind->positions);
     const void* table = &c;
     int32_t obtained = -1;
@@ -249,7 +249,7 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
     EXPECT_EQ(art->reserved15_16[0], nullptr);
     // Identical arguments again: no second request.
     EXPECT_EQ(holder.Acquire(basic(), kAIArtSuite, 19), kNoErr);
-    EXPECT_EQ(host().suites().Acquisitions(kAIArtSuite, 21), 1);
+    EXPECT_EQ(host().Suites().Acquisitions(kAIArtSuite, 21), 1);
     pexa::ReleaseHeldSuite(basic(), kAIArtSuite, 19, &holder);
     EXPECT_EQ(requests().back(), "release AI Art Suite v21");
     EXPECT_EQ(holder.Get(), nullptr);

@@ -22,7 +22,7 @@ using pexa_selection_sdk::SuiteUnavailable;
 using SuiteRefsTest = pexa_test::SuiteHostTest;
 
 TEST_F(SuiteRefsTest, AReferenceHoldsTheNewestListedVersionUnadaptedAndReleasesIt) {
-  host().suites().SetMissing(kAIArtSuite, 21);
+  host().Suites().SetMissing(kAIArtSuite, 21);
   const void* v20 = HostTable(kAIArtSuite, 20);
   {
     pexa::ArtSuiteRef art(basic());
@@ -66,7 +66,7 @@ TEST_F(SuiteRefsTest, AFailedWalkThrowsTheLastCodeAndEveryVersionTried) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.configure(host().suites());
+    c.configure(host().Suites());
     try {
       c.acquire(basic());
       ADD_FAILURE() << "no exception";
@@ -79,15 +79,15 @@ TEST_F(SuiteRefsTest, AFailedWalkThrowsTheLastCodeAndEveryVersionTried) {
   }
   // Nothing after the stopping version was asked for.
   FreshHost();
-  host().suites().SetNullTable(kAIAnnotatorDrawerSuite, 9);
+  host().Suites().SetNullTable(kAIAnnotatorDrawerSuite, 9);
   EXPECT_THROW(pexa::AnnotatorDrawerSuiteRef{basic()}, std::runtime_error);
   EXPECT_EQ(requests(), (std::vector<std::string>{"acquire AI Annotator Drawer Suite v9 -> 0",
                                                                     "release AI Annotator Drawer Suite v9"}));
 }
 
 TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThere) {
-  host().suites().SetMissing(kAIToolSuite, 19);
-  host().suites().SetMissing(kAIToolSuite, 18);
+  host().Suites().SetMissing(kAIToolSuite, 19);
+  host().Suites().SetMissing(kAIToolSuite, 18);
   const void* v17 = HostTable(kAIToolSuite, 17);
   {
     pexa::ToolSuiteHandle tool(basic());
@@ -134,7 +134,7 @@ TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshHost();
-    c.configure(host().suites());
+    c.configure(host().Suites());
     try {
       c.acquire(basic());
       ADD_FAILURE() << "no exception";
@@ -159,8 +159,8 @@ TEST_F(SuiteRefsTest, GradientHandleIsAcquiredOnDemandAndLooksUpThroughPosition4
   EXPECT_EQ(pexa::LookUpGradient(gradient, name, &out), kBadParameterCode);
   EXPECT_EQ(gradient.Acquire(nullptr), kBadParameterCode);
 
-  host().suites().SetMissing(kAIGradientSuite, 9);
-  host().suites().SetSlot(kAIGradientSuite, 11, 4, reinterpret_cast<SPSuiteFn>(GradientByName));
+  host().Suites().SetMissing(kAIGradientSuite, 9);
+  host().Suites().SetSlot(kAIGradientSuite, 11, 4, reinterpret_cast<SPSuiteFn>(GradientByName));
   ASSERT_EQ(gradient.Acquire(basic()), kNoErr);
   EXPECT_EQ(gradient.Version(), 11);
   EXPECT_EQ(pexa::LookUpGradient(gradient, name, &out), kNoErr);
@@ -171,19 +171,19 @@ TEST_F(SuiteRefsTest, GradientHandleIsAcquiredOnDemandAndLooksUpThroughPosition4
   EXPECT_EQ(gradient.Acquire(basic()), kNoErr);
   SPBasicSuite other = *basic();
   EXPECT_EQ(gradient.Acquire(&other), kBadParameterCode);
-  EXPECT_EQ(host().suites().Acquisitions(kAIGradientSuite, 11), 1);
+  EXPECT_EQ(host().Suites().Acquisitions(kAIGradientSuite, 11), 1);
   gradient.Release();
   EXPECT_EQ(gradient.Table(), nullptr);
-  EXPECT_EQ(host().suites().Releases(kAIGradientSuite, 11), 1);
+  EXPECT_EQ(host().Suites().Releases(kAIGradientSuite, 11), 1);
 
   // A version without the look-up is refused and the older one not tried.
-  host().suites().SetMissing(kAIGradientSuite, 9, false);
-  host().suites().SetSlot(kAIGradientSuite, 11, 4, nullptr);
-  host().suites().ClearRequestLog();
+  host().Suites().SetMissing(kAIGradientSuite, 9, false);
+  host().Suites().SetSlot(kAIGradientSuite, 11, 4, nullptr);
+  host().Suites().ClearRequestLog();
   EXPECT_EQ(gradient.Acquire(basic()), kBadParameterCode);
   EXPECT_EQ(requests(),
             (std::vector<std::string>{"acquire AI Gradient Suite v11 -> 0", "release AI Gradient Suite v11"}));
-  host().suites().SetMissingAll(kAIGradientSuite);
+  host().Suites().SetMissingAll(kAIGradientSuite);
   EXPECT_EQ(gradient.Acquire(basic()), kSuiteNotFoundCode);
   EXPECT_EQ(gradient.Version(), 0);
 }
@@ -196,7 +196,7 @@ TEST_F(SuiteRefsTest, PaletteBundleStartsEmpty) {
   EXPECT_EQ(bundle.matchingArt, nullptr);
   EXPECT_EQ(bundle.gradient.Table(), nullptr);
   // Its holders are of the compatible kinds.
-  host().suites().SetMissing(kAIArtSuite, 19);
+  host().Suites().SetMissing(kAIArtSuite, 19);
   ASSERT_EQ(bundle.art.Acquire(basic(), kAIArtSuite, 19), kNoErr);
   EXPECT_EQ(bundle.art.ObtainedVersion(), 21);
 }

@@ -49,7 +49,7 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
     EXPECT_EQ(Held(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
   }
   EXPECT_EQ(Pointers(), kEmpty);
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   {
     pexa::TextIterationSuites iteration(basic());
     EXPECT_EQ(Held(), std::vector<bool>(10, true));
@@ -71,7 +71,7 @@ TEST_F(TextEngineSuitesTest, EachSetFillsItsGroupsAndEmptiesThemAgain) {
 }
 
 TEST_F(TextEngineSuitesTest, AMissingCoreSuiteIsLoggedTwiceAndReleasesTheOthers) {
-  host().suites().SetMissing(kATETextRangesSuite, 1);
+  host().Suites().SetMissing(kATETextRangesSuite, 1);
   EXPECT_EQ(pexa::AcquireTextEngineSuites(basic()), kSuiteNotFoundCode);
   EXPECT_EQ(Pointers(), kEmpty);
   EXPECT_EQ(requests(),
@@ -113,7 +113,7 @@ TEST_F(TextEngineSuitesTest, AFailingConstructorThrowsItsStageWithEverythingRele
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     FreshHost();
-    host().suites().SetMissing(c.suite, c.version);
+    host().Suites().SetMissing(c.suite, c.version);
     try {
       c.construct(basic());
       ADD_FAILURE() << "no exception";

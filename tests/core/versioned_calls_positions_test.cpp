@@ -32,7 +32,7 @@ class VersionedCallsTest : public pexa_test::HostTest {
 
   // Leaves only `version` of the suite, so that every version walk lands on it.
   void OnlyVersion(const char* suite, const std::vector<int32_t>& versions, int32_t version) {
-    for (int32_t v : versions) host().suites().SetMissing(suite, v, v != version);
+    for (int32_t v : versions) host().Suites().SetMissing(suite, v, v != version);
   }
 };
 
@@ -356,9 +356,9 @@ TEST_F(VersionedCallsTest, EachCallUsesThePositionAndFormOfTheObtainedVersion) {
     EXPECT_EQ(call.version, row.version) << label;
     EXPECT_EQ(call.position, row.position) << label;
     EXPECT_EQ(call.arguments, row.arguments) << label;
-    for (int32_t v : *row.versions) host().suites().SetMissing(row.suite, v, false);
+    for (int32_t v : *row.versions) host().Suites().SetMissing(row.suite, v, false);
   }
-  EXPECT_EQ(host().suites().OutstandingSuites(),
+  EXPECT_EQ(host().Suites().OutstandingSuites(),
             (std::vector<std::string>{"AI Unicode String Suite v10", "SP Blocks Suite v2"}));
 }
 

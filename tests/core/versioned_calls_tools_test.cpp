@@ -58,7 +58,7 @@ class AddToolTest : public pexa_test::HostTest {
   void SetUp() override { ASSERT_EQ(EnsureStringSuites(host().Basic()), kNoErr); }
   void TearDown() override { ReleaseStringSuites(host().Basic()); }
   void OnlyVersion(int32_t version) {
-    for (int32_t v : {16, 17, 18, 19}) host().suites().SetMissing(kAIToolSuite, v, v != version);
+    for (int32_t v : {16, 17, 18, 19}) host().Suites().SetMissing(kAIToolSuite, v, v != version);
   }
   size_t LiveStrings() { return host().Service<simhost::UnicodeStrings>().Live(); }
 };

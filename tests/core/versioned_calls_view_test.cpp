@@ -70,7 +70,7 @@ class ViewInvalidationTest : public pexa_test::HostTest {};
 // The Document View table in the version-13 layout, whatever version the host has.
 TEST_F(ViewInvalidationTest, CoversTheWholeViewPlus64PixelsOnEverySide) {
   for (int32_t version : {13, 16}) {
-    for (int32_t v : {13, 14, 15, 16}) host().suites().SetMissing(kAIDocumentViewSuite, v, v != version);
+    for (int32_t v : {13, 14, 15, 16}) host().Suites().SetMissing(kAIDocumentViewSuite, v, v != version);
     AIDocumentViewHandle view = host().Service<simhost::Views>().Nth(0);
     view->origin = AIRealPoint{-100, 500};
     view->zoom = 2;

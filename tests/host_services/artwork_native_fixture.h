@@ -13,7 +13,7 @@ namespace pexa_test {
 
 class ArtworkNativeTest : public NativeHostTest {
  protected:
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
 
   // `count` rectangles 10 points wide, side by side on the current layer, selected when asked.
   std::vector<simhost::ArtId> AddRects(int count, bool selected = true) {

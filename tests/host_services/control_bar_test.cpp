@@ -6,11 +6,8 @@
 #include <string>
 
 #include "host_services/control_bar/state.h"
-<<<<<<< HEAD
 #include "host_services/control_bar/theme.h"
-=======
 #include "host_services/host_ui/state.h"
->>>>>>> h/mends
 #include "simhost/steps.h"
 #include "simhost/ui/control_bars.h"
 #include "tests/host_services/native_host_fixture.h"
@@ -110,13 +107,13 @@ TEST_F(ControlBarTest, HostFaultsGiveTheirStageTextsAndLeaveTheBarHidden) {
 TEST_F(ControlBarTest, ThemeColoursAreReadKeptWhenACallFailsAndClampedToTheirRange) {
   pexa::ControlBarState& bar = pexa::ControlBar();
   simhost::UiTheme& theme = host().Service<simhost::UiTheme>();
-  host().suites().SetMissing(kAIUIThemeSuite, kAIUIThemeSuiteVersion);
+  host().Suites().SetMissing(kAIUIThemeSuite, kAIUIThemeSuiteVersion);
   bar.backgroundColour = pexa::kDefaultBarBackground;
   bar.textColour = pexa::kDefaultBarText;
   pexa::LoadControlBarTheme();
   EXPECT_EQ(bar.backgroundColour, pexa::MakeBarColor(0x53, 0x53, 0x53));
   EXPECT_EQ(bar.textColour, pexa::MakeBarColor(0xEB, 0xEB, 0xEB));
-  host().suites().SetMissing(kAIUIThemeSuite, kAIUIThemeSuiteVersion, false);
+  host().Suites().SetMissing(kAIUIThemeSuite, kAIUIThemeSuiteVersion, false);
 
   // A host may answer a channel a little past 1 or below 0.
   theme.background = {1, 1.004, -0.01, 0.5};

@@ -71,9 +71,9 @@ TEST_F(ArtworkNativeTest, FailingHostCallsGiveTheirStage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    host().suites().SetFunctionFailure(c.suite, c.version, c.position, kBadParameterCode);
+    host().Suites().SetFunctionFailure(c.suite, c.version, c.position, kBadParameterCode);
     EXPECT_EQ(Refusal("Host Context", "{}"), c.message);
-    host().suites().ClearFunctionFailures();
+    host().Suites().ClearFunctionFailures();
   }
 }
 

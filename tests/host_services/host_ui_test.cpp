@@ -93,7 +93,7 @@ TEST_F(HostUiTest, RefusalsChangeNothing) {
 // changes, and takes one without.
 TEST_F(HostUiTest, MenusAreRefusedWhenTheNativeMenusDidNotRegister) {
   host().Shutdown();
-  host().suites().SetMissing("AI Menu Suite", 11);
+  host().Suites().SetMissing("AI Menu Suite", 11);
   ASSERT_EQ(host().Startup(), kNoErr);
   Subscribe("p1");
   const std::string menus =
@@ -106,7 +106,7 @@ TEST_F(HostUiTest, MenusAreRefusedWhenTheNativeMenusDidNotRegister) {
 // Likewise a host without a control bar refuses a configuration with controls.
 TEST_F(HostUiTest, ControlsAreRefusedWhenTheHostHasNoControlBar) {
   host().Shutdown();
-  host().suites().SetMissing(kAIControlBarSuite, kAIControlBarSuiteVersion);
+  host().Suites().SetMissing(kAIControlBarSuite, kAIControlBarSuiteVersion);
   ASSERT_EQ(host().Startup(), kNoErr);
   Subscribe("p1");
   const std::string controls =

@@ -93,14 +93,14 @@ TEST_F(KeyArtIndexTest, HostFailuresAnswerTheFirstText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.suite) + " " + std::to_string(c.position));
     if (c.position == SIZE_MAX) {
-      host().suites().SetFailure(c.suite, c.version, 1234);
+      host().Suites().SetFailure(c.suite, c.version, 1234);
     } else {
-      host().suites().SetFunctionFailure(c.suite, c.version, c.position, 1234);
+      host().Suites().SetFunctionFailure(c.suite, c.version, c.position, 1234);
     }
     EXPECT_EQ(Ask(), Envelope("error", "Unable to query key object"));
     ExpectBalanced();
-    host().suites().SetFailure(c.suite, c.version, 0);
-    host().suites().ClearFunctionFailures();
+    host().Suites().SetFailure(c.suite, c.version, 0);
+    host().Suites().ClearFunctionFailures();
   }
   EXPECT_EQ(Ask(), Envelope("success", "1 / 2"));
 }
@@ -116,7 +116,7 @@ TEST_F(KeyArtIndexTest, AKeyTheSelectionDoesNotHold) {
   Start();
   auto ids = AddRects(2, false);
   reportedKey = simhost::ArtHandle(ids[0]);
-  host().suites().SetSlot(kAIArtSuite, 19, 30, reinterpret_cast<SPSuiteFn>(&ReportKey));
+  host().Suites().SetSlot(kAIArtSuite, 19, 30, reinterpret_cast<SPSuiteFn>(&ReportKey));
   EXPECT_EQ(Ask(), Envelope("error", "No selected object"));
   doc().SetSelected(ids[1], true);
   EXPECT_EQ(Ask(), Envelope("error", "Key object is not in the selected objects"));

@@ -28,7 +28,7 @@ class NativeHostTest : public HostTest {
   }
   void TearDown() override {
     if (started_) host().Shutdown();
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    EXPECT_EQ(host().Suites().Outstanding(), 0) << ::testing::PrintToString(host().Suites().OutstandingSuites());
     EXPECT_EQ(host().Service<simhost::UnicodeStrings>().Live(), 0u);
     EXPECT_TRUE(host().Service<simhost::HostFolders>().livePaths.empty());
     EXPECT_EQ(win32sim::LoadedModuleReferences(), 0);

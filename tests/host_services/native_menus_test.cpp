@@ -109,8 +109,8 @@ TEST_F(NativeMenusTest, TheOwnersReleaseRemovesItsItemsAndQueue) {
 // A host whose newest Tool suite is 17 takes the platform-text record; on a UTF-8 machine the
 // Chinese titles arrive whole.
 TEST_F(NativeMenusTest, SelectionToolsRegisterInOneNewGroupWithTheirTexts) {
-  host().suites().SetMissing("AI Tool Suite", 19);
-  host().suites().SetMissing("AI Tool Suite", 18);
+  host().Suites().SetMissing("AI Tool Suite", 19);
+  host().Suites().SetMissing("AI Tool Suite", 18);
   host().Service<simhost::UnicodeStrings>().platformUtf8 = true;
   Start();
   simhost::Tools& tools = host().Service<simhost::Tools>();

@@ -12,11 +12,10 @@ using pexa::AppContextScope;
 
 class AppContextTest : public pexa_test::HostTest {
  protected:
-  ~AppContextTest() override {
-    pexa::StopNativeHostServices();
-    pexa::ResetNativeHostRun();
-  }
+  ~AppContextTest() override { pexa::StopNativeHostServices(); }
   simhost::AppContextStack& contexts() { return host().Service<simhost::AppContextStack>(); }
+  // The native services' record of a run of their own, without the rest of the plug-in.
+  pexa::HostServicesRunPart run_;
 };
 
 TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
@@ -37,7 +36,7 @@ TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
     EXPECT_EQ(contexts().stack.size(), 1u);
   }
   EXPECT_TRUE(contexts().stack.empty());
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 
   contexts().pushFailure = 4242;
   AppContextScope refused;
@@ -51,7 +50,7 @@ TEST_F(AppContextTest, TheNativeUiContextUsesWhatTheNativeServicesStored) {
   EXPECT_EQ(Log(), std::string("Register direct marquee tool (SDK 1346458189)\r\n"
                                "Register native menu (SDK 1346458189)\r\n") +
                        pexa_test::kNativeStartupLine + "app context: AI Context Suite v10 error=4242 push failed\r\n");
-  EXPECT_EQ(host().suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
 }
 
 }  // namespace

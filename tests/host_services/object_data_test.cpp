@@ -133,14 +133,14 @@ TEST_F(ObjectDataTest, HiddenOrLockedObjectsContainersAndLayersAreRefusedBeforeT
       {"locked object", [](simhost::Document& d, simhost::ArtId id) { d.art(id)->locked = true; }},
       {"hidden group", [](simhost::Document& d, simhost::ArtId id) {
          simhost::ArtId group = pexa_test::AddGroup(d);
-         d.Move(id, simhost::Place::InsideTop, group);
+         EXPECT_TRUE(d.Move(id, simhost::Place::InsideTop, group));
          d.art(group)->hidden = true;
        }},
       {"locked layer", [](simhost::Document& d, simhost::ArtId id) { d.layer(d.LayerOf(id))->locked = true; }},
       {"hidden parent layer", [](simhost::Document& d, simhost::ArtId id) {
          simhost::LayerId outer = d.AddLayer("Outer", 0);
          simhost::LayerId inner = d.AddLayer("Inner", 0, outer);
-         d.Move(id, simhost::Place::InsideTop, d.layer(inner)->group);
+         EXPECT_TRUE(d.Move(id, simhost::Place::InsideTop, d.layer(inner)->group));
          d.layer(outer)->hidden = true;
        }},
   };
@@ -159,7 +159,7 @@ TEST_F(ObjectDataTest, HiddenOrLockedObjectsContainersAndLayersAreRefusedBeforeT
 
 TEST_F(ObjectDataTest, ADeletedObjectNoLongerExists) {
   const Picked p = Pick();
-  doc().Delete(rect_);
+  ASSERT_TRUE(doc().Delete(rect_));
   // The deletion here is not announced, so the revision still holds.
   EXPECT_EQ(Refusal("Object Data", ObjectData("read", p)), "Object no longer exists");
 }
@@ -174,7 +174,7 @@ TEST_F(ObjectDataTest, AHostThatKeepsAnotherValueIsRefusedAndThePreviousEntryCom
     EXPECT_EQ(Stored(), previous);
   }
   // A refused write of the host is its stage; the entry stays.
-  host().suites().SetFunctionFailure(kAIDictionarySuite, 8, 34, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIDictionarySuite, 8, 34, kBadParameterCode);
   EXPECT_EQ(Refusal("Object Data", ObjectData("write", Pick(), R"(,"data":{"new":1})")),
             "Write object metadata (SDK 1346458189)");
   EXPECT_EQ(Stored(), R"({"old":1})");

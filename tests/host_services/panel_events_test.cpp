@@ -72,8 +72,8 @@ TEST_F(PanelEventsTest, LoaderCodesAndARefusedUnload) {
   Start(false);
   const void* folders = nullptr;
   const void* paths = nullptr;
-  ASSERT_EQ(host().suites().Acquire(kAIFoldersSuite, kAIFoldersSuiteVersion, &folders), kNoErr);
-  ASSERT_EQ(host().suites().Acquire(kAIFilePathSuite, kAIFilePathSuiteVersion, &paths), kNoErr);
+  ASSERT_EQ(host().Suites().Acquire(kAIFoldersSuite, kAIFoldersSuiteVersion, &folders), kNoErr);
+  ASSERT_EQ(host().Suites().Acquire(kAIFilePathSuite, kAIFilePathSuiteVersion, &paths), kNoErr);
   auto load = [&](pexa::PanelEventLibrary& library) {
     return pexa::LoadPlugPlug(library, static_cast<const AIFoldersSuite*>(folders),
                               static_cast<const AIFilePathSuite*>(paths));
@@ -103,8 +103,8 @@ TEST_F(PanelEventsTest, LoaderCodesAndARefusedUnload) {
   HMODULE module = LoadLibraryW(win32sim::WindowsPathOf((file / kPanelEventsLibraryName).string()).c_str());
   FreeLibrary(module);
   FreeLibrary(module);
-  host().suites().Release(kAIFilePathSuite, kAIFilePathSuiteVersion);
-  host().suites().Release(kAIFoldersSuite, kAIFoldersSuiteVersion);
+  host().Suites().Release(kAIFilePathSuite, kAIFilePathSuiteVersion);
+  host().Suites().Release(kAIFoldersSuite, kAIFoldersSuiteVersion);
 }
 
 }  // namespace

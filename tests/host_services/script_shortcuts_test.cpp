@@ -186,7 +186,7 @@ TEST_F(ScriptShortcutsTest, BindingsNeedTheEventChannelAndTheMenuReadsReportThei
     bindings += ']';
     EXPECT_EQ(Refused(Configure(bindings)), std::string(c.stage) + " (SDK 1346458189)");
   }
-  host().suites().SetMissing(kAIMenuSuite, kAIMenuSuiteVersion);
+  host().Suites().SetMissing(kAIMenuSuite, kAIMenuSuiteVersion);
   EXPECT_NE(Refused(Configure(one)).find("AI Menu Suite"), std::string::npos);
 }
 

@@ -44,12 +44,12 @@ TEST_F(SelectionStateTest, ReadTellsDocumentSelectionAndKeyObject) {
   // The key object is read through the newest Art suite the host has.
   for (int missing : {0, 21, 20}) {
     SCOPED_TRACE(missing);
-    if (missing != 0) host().suites().SetMissing(kAIArtSuite, missing);
+    if (missing != 0) host().Suites().SetMissing(kAIArtSuite, missing);
     simhost::Json state = Data("Selection State", R"({"action":"read"})");
     EXPECT_TRUE(state.Find("hasSelection")->AsBool());
     EXPECT_TRUE(state.Find("hasKeyObject")->AsBool());
   }
-  host().suites().SetFunctionFailure(kAIArtSuite, 19, 30, kBadParameterCode);
+  host().Suites().SetFunctionFailure(kAIArtSuite, 19, 30, kBadParameterCode);
   EXPECT_EQ(Refusal("Selection State", R"({"action":"read"})"), "Read selection key object (SDK 1346458189)");
   EXPECT_EQ(Refusal("Selection State", R"({"action":"read","x":1})"), "Unknown field: x");
 

@@ -86,7 +86,7 @@ ASErr ThrowingCount(int32_t*) { throw 42; }
 
 TEST_F(ShellTest, AFailureOutsideTheStandardExceptionsGetsTheGenericEnvelope) {
   Start();
-  host().suites().SetSlot(kAIDocumentListSuite, kAIDocumentListSuiteVersion12, kAIDocumentListCountPosition,
+  host().Suites().SetSlot(kAIDocumentListSuite, kAIDocumentListSuiteVersion12, kAIDocumentListCountPosition,
                           reinterpret_cast<SPSuiteFn>(&ThrowingCount));
   EXPECT_EQ(Reply("Host Context", "{}"), R"({"msg":"Native service failed; inspect PexaRur.log","type":"error"})");
   EXPECT_NE(Log().find("native service exception\r\n"), std::string::npos);

@@ -47,7 +47,7 @@ TEST_F(ScriptRouteTest, AnUnknownSelectorGetsTheUnknownEnvelope) {
 }
 
 TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
-  host().suites().SetMissingAll(kAIContextSuite);
+  host().Suites().SetMissingAll(kAIContextSuite);
   auto reply = host().Script("Query Art", "{}");
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_EQ(reply.reply, R"({"type":"error","msg":"Cannot enter Illustrator app context; inspect PexaRur.log"})");
@@ -57,7 +57,7 @@ TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
             "app context: AI Context Suite v9 error=1394689636 acquire failed\r\n"
             "app context: AI Context Suite v8 error=1394689636 acquire failed\r\n");
 
-  host().suites().SetMissingAll(kAIContextSuite, false);
+  host().Suites().SetMissingAll(kAIContextSuite, false);
   contexts().popFailure = 99;
   reply = host().Script("Show Overlay", "{}");
   EXPECT_EQ(reply.reply, R"({"type":"error","msg":"Illustrator app context cleanup failed; inspect PexaRur.log"})");
@@ -70,7 +70,7 @@ TEST_F(ScriptRouteTest, AppContextFailuresAreAnsweredWithoutRunningTheCommand) {
 
 TEST_F(ScriptRouteTest, WithoutStringSuitesTheHostGetsTheCodeAndNoReply) {
   host().Shutdown();
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   ASSERT_EQ(host().Startup(), kNoErr);
   auto reply = host().Script("Get Version", "{}");
   EXPECT_EQ(reply.code, kSuiteNotFoundCode);
@@ -82,7 +82,7 @@ TEST_F(ScriptRouteTest, WithoutStringSuitesTheHostGetsTheCodeAndNoReply) {
   EXPECT_EQ(log.find("get version\r\n"), std::string::npos);
 
   // Bound again before the next script message once the host offers them.
-  host().suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
   reply = host().Script("Get Version", "{}");
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_NE(reply.reply.find("\"versionText\":\"1.0.53\""), std::string::npos);
@@ -101,8 +101,8 @@ ASErr MeasuredGetUtf8(AIUnicodeStringHandle string, char* buffer, size_t capacit
 TEST_F(ScriptRouteTest, ARequestOverItsLimitIsRefusedBeforeItIsCopied) {
   host().Shutdown();
   constexpr size_t kGetUtf8 = 13;  // version 10's position
-  hostGetUtf8 = reinterpret_cast<decltype(hostGetUtf8)>(host().suites().Slot(kAIUnicodeStringSuite, 10, kGetUtf8));
-  host().suites().SetSlot(kAIUnicodeStringSuite, 10, kGetUtf8, reinterpret_cast<SPSuiteFn>(&MeasuredGetUtf8));
+  hostGetUtf8 = reinterpret_cast<decltype(hostGetUtf8)>(host().Suites().Slot(kAIUnicodeStringSuite, 10, kGetUtf8));
+  host().Suites().SetSlot(kAIUnicodeStringSuite, 10, kGetUtf8, reinterpret_cast<SPSuiteFn>(&MeasuredGetUtf8));
   ASSERT_EQ(host().Startup(), kNoErr);
   const struct {
     const char* selector;

@@ -87,7 +87,7 @@ std::set<SuiteKey> RunWith(const Fault* fault, const pexa_test::TestFolder& fold
   std::filesystem::remove(folder.temp() / "PexaRur.log");
   simhost::Host host;
   host.Link(PluginMain);
-  if (fault) fault->Apply(host.suites());
+  if (fault) fault->Apply(host.Suites());
   host.Startup();
   for (size_t i = 0; i < pexa::kScriptSelectorCount; ++i) {
     const char* selector = pexa::ScriptSelectorTable()[i].selector;
@@ -97,13 +97,13 @@ std::set<SuiteKey> RunWith(const Fault* fault, const pexa_test::TestFolder& fold
     EXPECT_TRUE(IsEnvelope(reply.reply)) << selector << ": " << reply.reply;
   }
   host.Shutdown();
-  EXPECT_EQ(host.suites().Outstanding(), 0) << ::testing::PrintToString(host.suites().OutstandingSuites());
+  EXPECT_EQ(host.Suites().Outstanding(), 0) << ::testing::PrintToString(host.Suites().OutstandingSuites());
   if (!fault || !fault->KeepsWhatItFrees()) {
     EXPECT_TRUE(host.Service<simhost::AppContextStack>().stack.empty());
     EXPECT_EQ(host.Service<simhost::UnicodeStrings>().Live(), 0u);
     EXPECT_TRUE(host.Service<simhost::Blocks>().live.empty());
   }
-  return RequestedSuites(host.suites());
+  return RequestedSuites(host.Suites());
 }
 
 TEST(FaultInjection, EverySuiteAndFunctionFailingLeavesAnswersAndNothingHeld) {
@@ -119,7 +119,7 @@ TEST(FaultInjection, EverySuiteAndFunctionFailingLeavesAnswersAndNothingHeld) {
     size_t slots = 0;
     {
       simhost::Host probe;
-      slots = probe.suites().TableSize(suite.first, suite.second);
+      slots = probe.Suites().TableSize(suite.first, suite.second);
     }
     for (size_t i = 0; i < slots; ++i) {
       faults.push_back({"slot " + std::to_string(i) + " null", suite, Fault::kNullSlot, i});

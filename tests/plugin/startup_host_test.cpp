@@ -19,7 +19,7 @@ class StartupTest : public pexa_test::HostTest {
  protected:
   StartupTest() : HostTest(PluginMain) {}
   void ExpectNothingHeld() {
-    EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+    EXPECT_EQ(host().Suites().Outstanding(), 0) << ::testing::PrintToString(host().Suites().OutstandingSuites());
   }
 };
 
@@ -51,17 +51,35 @@ TEST_F(StartupTest, AScriptMessageOutsideTheRunReleasesWhatItBound) {
   scriptHoldsNothingAfter("after shut-down");
 
   // Inside a run whose start-up could not bind them, a message binds them for the rest of it.
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   ASSERT_EQ(host().Startup(), kNoErr);
-  host().suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
   EXPECT_EQ(host().Script("Get Version", "{}").code, kNoErr);
   EXPECT_TRUE(pexa::HostStringsReady());
   ASSERT_EQ(host().Shutdown(), kNoErr);
   ExpectNothingHeld();
 }
 
+// Each run begins from fresh records: what one run registered and answered is gone once it shut
+// down, and a run that starts nothing answers as the plug-in did before its first start-up.
+TEST_F(StartupTest, NothingOfARunReachesTheNext) {
+  auto capabilities = [&] { return host().Script("Host Capabilities", "{}").reply; };
+  const std::string untouched = capabilities();
+  ASSERT_EQ(host().Startup(), kNoErr);
+  EXPECT_NE(capabilities(), untouched);  // the run's session and what its start-up registered
+  ASSERT_EQ(host().Shutdown(), kNoErr);
+  EXPECT_EQ(capabilities(), untouched) << "after shut-down";
+
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
+  ASSERT_EQ(host().Startup(), kNoErr);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite, false);
+  EXPECT_EQ(capabilities(), untouched) << "in a run whose native services did not start";
+  ASSERT_EQ(host().Shutdown(), kNoErr);
+  ExpectNothingHeld();
+}
+
 TEST_F(StartupTest, AHostWithoutUnicodeStringsStillStartsAndAnswersZero) {
-  host().suites().SetMissingAll(kAIUnicodeStringSuite);
+  host().Suites().SetMissingAll(kAIUnicodeStringSuite);
   EXPECT_EQ(host().Startup(), kNoErr);
   EXPECT_EQ(host().Service<simhost::PluginRecord>().name, "PexaRur");
   EXPECT_EQ(pexa::NativeHostBasicSuite(), nullptr);  // the native services did not start
@@ -76,7 +94,7 @@ TEST_F(StartupTest, AHostWithoutUnicodeStringsStillStartsAndAnswersZero) {
 }
 
 TEST_F(StartupTest, AHostWithoutThePluginsSuiteEndsStartupWithItsCode) {
-  host().suites().SetMissing(kSPPluginsSuite, kSPPluginsSuiteVersion);
+  host().Suites().SetMissing(kSPPluginsSuite, kSPPluginsSuiteVersion);
   EXPECT_EQ(host().Startup(), kSuiteNotFoundCode);
   EXPECT_FALSE(pexa::HostStringsReady());
   EXPECT_EQ(pexa::NativeHostBasicSuite(), nullptr);

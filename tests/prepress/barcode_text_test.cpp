@@ -82,14 +82,14 @@ class BarcodeTextTest : public pexa_test::CraftHostTest {
     host().OpenDocument(simhost::ReadDocumentJson(kDocument));
     Start();
   }
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
   std::string Written() { return simhost::WriteDocumentJson(doc()); }
   ArtId Named(const std::string& name) {
     std::vector<ArtId> found = doc().FindByName(name);
     EXPECT_EQ(found.size(), 1u) << name;
     return found.empty() ? ArtId::None : found.front();
   }
-  simhost::SuiteRegistry& suites() { return host().suites(); }
+  simhost::SuiteRegistry& suites() { return host().Suites(); }
 };
 
 // The copy of `token` in `doc`: the top child of the marked frame's container with the same text,
@@ -241,19 +241,19 @@ TEST_F(BarcodeTextTest, FaultsOfTheDuplicateRemoveItAndRestoreTheSelection) {
        [](simhost::Host& h) { h.Service<simhost::DuplicateFaults>().changeFont = {{1, "DejaVu Serif"}}; },
        "条码文字副本格式不一致"},
       {"naming refused", kToken,
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIArtSuite, 19, 35, kRefused); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIArtSuite, 19, 35, kRefused); },
        "标记条码文字副本 (SDK 1313820741)"},
       {"duplicate refused", kToken,
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIArtSuite, 19, 3, kRefused); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIArtSuite, 19, 3, kRefused); },
        "原生复制条码文字 (SDK 1313820741)"},
       {"the source handed back", kToken,
        [](simhost::Host& h) {
-         h.suites().SetSlot(kAIArtSuite, 19, 3, reinterpret_cast<SPSuiteFn>(&DuplicateGivingTheSource));
+         h.Suites().SetSlot(kAIArtSuite, 19, 3, reinterpret_cast<SPSuiteFn>(&DuplicateGivingTheSource));
        },
        "文字复制返回了原稿对象"},
       {"nothing handed back", kToken,
        [](simhost::Host& h) {
-         h.suites().SetSlot(kAIArtSuite, 19, 3, reinterpret_cast<SPSuiteFn>(&DuplicateGivingNothing));
+         h.Suites().SetSlot(kAIArtSuite, 19, 3, reinterpret_cast<SPSuiteFn>(&DuplicateGivingNothing));
        },
        "条码文字副本为空"},
   };

@@ -123,13 +123,13 @@ ASErr ThrowingCurrentDocument(AIDocumentHandle*) { throw 42; }
 // dispatcher's own text and log line.
 TEST_F(CraftDispatcherTest, AFailureThatCarriesNoMessageAnswersTheGenericText) {
   Start();
-  host().suites().SetSlot(kAIDocumentSuite, kAIDocumentSuiteVersion16, 19,
+  host().Suites().SetSlot(kAIDocumentSuite, kAIDocumentSuiteVersion16, 19,
                           reinterpret_cast<SPSuiteFn>(&ThrowingCurrentDocument));
-  const int held = host().suites().Outstanding();  // the string suites, held for the run
+  const int held = host().Suites().Outstanding();  // the string suites, held for the run
   EXPECT_EQ(Ask("Barcode Text", R"({"protocol":1,"token":"__pexapro_barcode_text_a","action":"copy"})"),
             CraftError("工艺执行失败，请检查画布后重试", "1"));
   EXPECT_EQ(pexa_test::Lines(Log()).back(), "prepress workflow exception");
-  EXPECT_EQ(host().suites().Outstanding(), held);
+  EXPECT_EQ(host().Suites().Outstanding(), held);
 }
 
 TEST(CraftDispatcher, AnUnknownSelectorIsRefusedInsideTheEnvelope) {
@@ -148,9 +148,9 @@ TEST(CraftDispatcher, ARequestTheHostWillNotHandOutIsRefusedInTheEnvelope) {
   pexa_test::TestFolder folder;
   simhost::Host host;
   host.Link(PluginMain);
-  host.suites().SetMissing(kAIUnicodeStringSuite, 10);
-  host.suites().SetMissing(kAIUnicodeStringSuite, 9);
-  host.suites().SetSlot(kAIUnicodeStringSuite, 8, 11, reinterpret_cast<SPSuiteFn>(RefuseLength));
+  host.Suites().SetMissing(kAIUnicodeStringSuite, 10);
+  host.Suites().SetMissing(kAIUnicodeStringSuite, 9);
+  host.Suites().SetSlot(kAIUnicodeStringSuite, 8, 11, reinterpret_cast<SPSuiteFn>(RefuseLength));
   ASSERT_EQ(host.Startup(), kNoErr);
   simhost::ScriptReply reply = host.Script("Trap Workflow", R"({"protocol":2,"session":"s1","action":"probe"})");
   EXPECT_EQ(reply.code, kNoErr);

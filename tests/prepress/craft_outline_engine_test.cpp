@@ -37,7 +37,7 @@ TEST_F(CraftOutlineEngineTest, TheArcToleranceIsThreeThousandthsOfAMillimetreInA
 }
 
 TEST_F(CraftOutlineEngineTest, ConstructionAcquiresTheConverterAndUndoAndReleasesInOrder) {
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   {
     CraftOutlineEngine engine(&craft(), UnderbaseParams{}, 1);
     EXPECT_NE(engine.ArtConverter(), nullptr);
@@ -75,22 +75,22 @@ TEST_F(CraftOutlineEngineTest, AMissingConverterOrUndoFailsWithItsStageAndHoldsN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
-    host().suites().SetMissingAll(c.missing);
+    host().Suites().SetMissingAll(c.missing);
     EXPECT_EQ(Construct(), c.message);
-    host().suites().SetMissingAll(c.missing, false);
-    EXPECT_EQ(host().suites().Acquisitions(kAIArtConverterSuite, 3),
-              host().suites().Releases(kAIArtConverterSuite, 3));
+    host().Suites().SetMissingAll(c.missing, false);
+    EXPECT_EQ(host().Suites().Acquisitions(kAIArtConverterSuite, 3),
+              host().Suites().Releases(kAIArtConverterSuite, 3));
   }
 }
 
 TEST_F(CraftOutlineEngineTest, UndoIsTakenAtAnyOfItsCompatibleVersions) {
   for (int32_t only : {9, 10, 12}) {
     SCOPED_TRACE(only);
-    for (int32_t v : {8, 9, 10, 12}) host().suites().SetMissing(kAIUndoSuite, v, v != only);
+    for (int32_t v : {8, 9, 10, 12}) host().Suites().SetMissing(kAIUndoSuite, v, v != only);
     CraftOutlineEngine engine(&craft(), UnderbaseParams{}, 1);
     ASSERT_NE(engine.Undo(), nullptr);
     EXPECT_NE(engine.Undo()->SetUndoText, nullptr);
-    EXPECT_EQ(host().suites().Acquisitions(kAIUndoSuite, only), 1);
+    EXPECT_EQ(host().Suites().Acquisitions(kAIUndoSuite, only), 1);
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(CraftOutlineEngineTest, EachRequiredFunctionMissingFailsTheConstruction) 
       },
       true, [&](const pexa_test::BrokenFunction& c) {
         EXPECT_EQ(Construct(), c.message);
-        EXPECT_EQ(host().suites().Acquisitions(kAIUndoSuite, 8), host().suites().Releases(kAIUndoSuite, 8));
+        EXPECT_EQ(host().Suites().Acquisitions(kAIUndoSuite, 8), host().Suites().Releases(kAIUndoSuite, 8));
       });
   EXPECT_EQ(Construct(), "");
 }
@@ -140,15 +140,15 @@ TEST_F(CraftOutlineEngineTest, AMissingRenderingSuiteFailsWithItsStage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
-    host().suites().SetMissingAll(c.missing);
+    host().Suites().SetMissingAll(c.missing);
     EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), c.message);
-    host().suites().SetMissingAll(c.missing, false);
+    host().Suites().SetMissingAll(c.missing, false);
     DropEngine();
   }
   // The rasterise suite falls forward to version 12 when the host lacks 11.
-  host().suites().SetMissing(kAIRasterizeSuite, 11);
+  host().Suites().SetMissing(kAIRasterizeSuite, 11);
   EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), "");
-  EXPECT_EQ(host().suites().Acquisitions(kAIRasterizeSuite, 12), 1);
+  EXPECT_EQ(host().Suites().Acquisitions(kAIRasterizeSuite, 12), 1);
 }
 
 }  // namespace

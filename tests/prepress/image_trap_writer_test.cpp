@@ -43,7 +43,7 @@ std::vector<GridPixel> Pattern(size_t count) {
 
 class ImageTrapWriterTest : public pexa_test::SuiteHostTest {
  protected:
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
   simhost::ArtId LayerGroup() { return doc().layers().front().group; }
   const std::vector<simhost::ArtId>& Children() { return doc().art(LayerGroup())->children(); }
   simhost::RasterHooks& hooks() { return host().Service<simhost::RasterHooks>(); }
@@ -131,26 +131,28 @@ TEST_F(ImageTrapWriterTest, EveryReadBackFailsOnTheHostThatSpoilsIt) {
        [](simhost::Host& h) { h.Service<simhost::RasterHooks>().tileReadPixels = 11; }, "图片陷印像素写入校验失败"},
       {"a host that keeps the raster from overprinting",
        [](simhost::Host& h) { h.Service<simhost::RasterHooks>().keepOverprint = true; }, "图片陷印叠印未生效"},
-      {"no overprint read", [](simhost::Host& h) { h.suites().SetSlot(kAIRasterSuite, kAIRasterSuiteVersion, 12, nullptr); },
+      {"no overprint read",
+       [](simhost::Host& h) { h.Suites().SetSlot(kAIRasterSuite, kAIRasterSuiteVersion, 12, nullptr); },
        "图片陷印叠印接口不完整"},
-      {"no overprint set", [](simhost::Host& h) { h.suites().SetSlot(kAIRasterSuite, kAIRasterSuiteVersion, 13, nullptr); },
+      {"no overprint set",
+       [](simhost::Host& h) { h.Suites().SetSlot(kAIRasterSuite, kAIRasterSuiteVersion, 13, nullptr); },
        "图片陷印叠印接口不完整"},
-      {"art creation refused", [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIArtSuite, 19, 0, kParm); },
+      {"art creation refused", [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIArtSuite, 19, 0, kParm); },
        "创建图片内部陷印 (SDK 1346458189)"},
       {"the record refused",
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 1, kParm); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 1, kParm); },
        "设置图片陷印 CMYK 像素 (SDK 1346458189)"},
       {"the matrix refused",
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 3, kParm); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 3, kParm); },
        "定位图片内部陷印 (SDK 1346458189)"},
       {"the tile write refused",
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 7, kParm); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 7, kParm); },
        "写入图片陷印颜色 (SDK 1346458189)"},
       {"the tile read refused",
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 6, kParm); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 6, kParm); },
        "校验图片陷印颜色 (SDK 1346458189)"},
       {"the overprint read refused",
-       [](simhost::Host& h) { h.suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 12, kParm); },
+       [](simhost::Host& h) { h.Suites().SetFunctionFailure(kAIRasterSuite, kAIRasterSuiteVersion, 12, kParm); },
        "校验图片陷印叠印 (SDK 1346458189)"},
   };
   for (const Case& c : cases) {

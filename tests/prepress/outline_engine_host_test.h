@@ -49,7 +49,7 @@ class OutlineEngineHostTest : public ArtSuiteHostTest {
   // from its table; the function is put back after each.
   void WithEachBroken(const std::vector<BrokenFunction>& cases, bool absent,
                       const std::function<void(const BrokenFunction&)>& check) {
-    simhost::SuiteRegistry& suites = host().suites();
+    simhost::SuiteRegistry& suites = host().Suites();
     for (const BrokenFunction& c : cases) {
       SCOPED_TRACE(std::string(c.suite) + " position " + std::to_string(c.position));
       const SPSuiteFn kept = suites.Slot(c.suite, c.version, c.position);

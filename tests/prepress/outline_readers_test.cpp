@@ -198,9 +198,9 @@ struct SelfContaining {
 };
 
 TEST_F(OutlineReadersTest, AHostTreeThatLoopsEndsAtTheDepthLimit) {
-  const SPSuiteFn kept = host().suites().Slot(kAIArtSuite, 19, 10);
+  const SPSuiteFn kept = host().Suites().Slot(kAIArtSuite, 19, 10);
   SelfContaining::original = reinterpret_cast<AIArtRelativeFn>(kept);
-  host().suites().SetSlot(kAIArtSuite, 19, 10, reinterpret_cast<SPSuiteFn>(&SelfContaining::FirstChild));
+  host().Suites().SetSlot(kAIArtSuite, 19, 10, reinterpret_cast<SPSuiteFn>(&SelfContaining::FirstChild));
   for (simhost::ArtKind kind : {simhost::ArtKind::CompoundPath, simhost::ArtKind::Group}) {
     const bool compound = kind == simhost::ArtKind::CompoundPath;
     SCOPED_TRACE(compound ? "compound path" : "group");
@@ -210,7 +210,7 @@ TEST_F(OutlineReadersTest, AHostTreeThatLoopsEndsAtTheDepthLimit) {
     EXPECT_EQ(ThrownMessage([&] { Region(art); }), compound ? "复合铺底轮廓过深" : "铺底轮廓层级过深");
     ASSERT_TRUE(doc().Delete(art));
   }
-  host().suites().SetSlot(kAIArtSuite, 19, 10, kept);
+  host().Suites().SetSlot(kAIArtSuite, 19, 10, kept);
 }
 
 TEST_F(OutlineReadersTest, HostFailuresNameTheirStage) {
@@ -228,7 +228,7 @@ TEST_F(OutlineReadersTest, HostFailuresNameTheirStage) {
 // The readers read styles as the snapshots do, so they refuse the same broken records.
 TEST_F(OutlineReadersTest, AStyleTheSnapshotRefusesIsRefusedToo) {
   const ArtId square = AddSquare(0, 0, 10);
-  pexa_test::AnswerSevenDashes(host().suites());
+  pexa_test::AnswerSevenDashes(host().Suites());
   EXPECT_EQ(ThrownMessage([&] { Region(square); }), "描边虚线数据无效");
 }
 

@@ -55,7 +55,7 @@ class TrapInkTest : public pexa_test::SuiteHostTest {
     ReleaseStringSuites(basic());
     SuiteHostTest::TearDown();
   }
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
   AICustomColorHandle AddCustom(const char* name, simhost::CustomColor::Model model, std::array<double, 4> values,
                                 bool spot, bool registration = false) {
     return simhost::CustomHandle(doc().AddCustomColor({name, model, values, spot, registration}));
@@ -230,10 +230,10 @@ TEST_F(TrapInkTest, ColourManagementFaultsGiveTheirTexts) {
   EXPECT_EQ(ThrownMessage([&] { cms.MeasureLab(Color(kPattern)); }), "该颜色没有可用于陷印的 CMS 实色值");
   EXPECT_EQ(ThrownMessage([&] { cms.ToProcessColor(Color(kNoneColor)); }), "CMS 未返回有效印刷色");
 
-  host().suites().SetFunctionFailure(kAIColorConversionSuite, 10, 0, kCantCode);
+  host().Suites().SetFunctionFailure(kAIColorConversionSuite, 10, 0, kCantCode);
   EXPECT_EQ(ThrownMessage([&] { cms.MeasureLab(Cmyk(0.5, 0, 0, 0)); }),
             "按当前文档颜色设置转换 Lab (SDK " + std::to_string(kCantCode) + ")");
-  host().suites().ClearFunctionFailures();
+  host().Suites().ClearFunctionFailures();
 
   using Appearance = ASErr (*)(AICustomColorHandle, double, int32_t*, AISampleComponent*);
   Appearance inSpace3 = [](AICustomColorHandle, double, int32_t* space, AISampleComponent* values) -> ASErr {
@@ -241,12 +241,12 @@ TEST_F(TrapInkTest, ColourManagementFaultsGiveTheirTexts) {
     values[0] = values[1] = values[2] = values[3] = 0;
     return kNoErr;
   };
-  host().suites().SetSlot(kAICustomColorSuite, 8, 11, reinterpret_cast<SPSuiteFn>(inSpace3));
+  host().Suites().SetSlot(kAICustomColorSuite, 8, 11, reinterpret_cast<SPSuiteFn>(inSpace3));
   EXPECT_EQ(ThrownMessage([&] { cms.MeasureLab(Custom(spot, 0)); }), "专色返回了不支持的 CMS 色彩空间");
-  host().suites().SetSlot(kAICustomColorSuite, 8, 11, nullptr);
+  host().Suites().SetSlot(kAICustomColorSuite, 8, 11, nullptr);
   EXPECT_EQ(ThrownMessage([&] { TrapCms incomplete(suites, true); }), "Illustrator CMS／专色转换接口不完整");
 
-  host().suites().SetMissing(kAIColorConversionSuite, 10);
+  host().Suites().SetMissing(kAIColorConversionSuite, 10);
   EXPECT_EQ(ThrownMessage([&] { TrapCms missing(suites, true); }),
             "获取 Illustrator CMS 颜色转换接口 (SDK " + std::to_string(kSuiteNotFoundCode) + ")");
 }

@@ -221,7 +221,7 @@ TEST_F(TrapOutlineWriterTest, ArtMadeOutsideItsContainerIsRefused) {
       {kAIPathArt, false, "陷印路径归属无效"},
       {kAIPathArt, true, "陷印路径归属无效"},
   };
-  simhost::SuiteRegistry& suites = host().suites();
+  simhost::SuiteRegistry& suites = host().Suites();
   const SPSuiteFn kept = suites.Slot(kAIArtSuite, 19, 0);
   Misplacing::original = reinterpret_cast<AIArtNewFn>(kept);
   suites.SetSlot(kAIArtSuite, 19, 0, reinterpret_cast<SPSuiteFn>(&Misplacing::NewArt));

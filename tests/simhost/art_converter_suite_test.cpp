@@ -31,7 +31,7 @@ class ArtConverterTest : public pexa_test::HostSuitesTest {
     expand = Acquire<AIExpandSuite>(kAIExpandSuite, kAIExpandSuiteVersion);
   }
   ArtId Path(std::vector<Point> points, bool closed, simhost::PathStyle style) {
-    simhost::Document& doc = host().document();
+    simhost::Document& doc = host().CurrentDocument();
     ArtId id = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
     Art& p = *doc.art(id);
     for (Point c : points) p.segments.push_back(simhost::Segment::Corner(c));
@@ -41,11 +41,11 @@ class ArtConverterTest : public pexa_test::HostSuitesTest {
   }
   // The filled area of an outline result: every path inside it, holes counting against.
   double FilledArea(ArtId id) {
-    const Art* a = host().document().art(id);
+    const Art* a = host().CurrentDocument().art(id);
     if (a->kind() == simhost::ArtKind::Path) return a->style.Fills() ? simhost::PathArea(a->segments) : 0;
     double sum = 0;
     for (ArtId c : a->children()) {
-      const Art* child = host().document().art(c);
+      const Art* child = host().CurrentDocument().art(c);
       if (a->kind() == simhost::ArtKind::CompoundPath) sum += simhost::PathArea(child->segments);
       else sum += FilledArea(c);
     }
@@ -112,14 +112,14 @@ TEST_F(ArtConverterTest, AFilledStrokedPathKeepsItsFillBesideTheStrokeOutline) {
   ArtId path = Path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, style);
   AIArtHandle art = simhost::ArtHandle(path);
   ASSERT_EQ(expand->Expand(art, kExpandStroke, 1), kNoErr);
-  EXPECT_EQ(host().document().art(path), nullptr);
+  EXPECT_EQ(host().CurrentDocument().art(path), nullptr);
   // The group in the path's place: the stroke outline in front of the fill.
-  const Art& layer = *host().document().art(host().document().layers()[0].group);
+  const Art& layer = *host().CurrentDocument().art(host().CurrentDocument().layers()[0].group);
   ASSERT_EQ(layer.children().size(), 1u);
-  const Art& group = *host().document().art(layer.children()[0]);
+  const Art& group = *host().CurrentDocument().art(layer.children()[0]);
   ASSERT_EQ(group.children().size(), 2u);
-  const Art& outline = *host().document().art(group.children()[0]);
-  const Art& fill = *host().document().art(group.children()[1]);
+  const Art& outline = *host().CurrentDocument().art(group.children()[0]);
+  const Art& fill = *host().CurrentDocument().art(group.children()[1]);
   EXPECT_EQ(outline.kind(), simhost::ArtKind::CompoundPath);
   EXPECT_NEAR(FilledArea(outline.id()), 12 * 12 - 8 * 8, 1e-4);
   EXPECT_EQ(fill.style.fill, simhost::Color::Rgb(1, 0, 0));

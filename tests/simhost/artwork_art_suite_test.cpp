@@ -257,7 +257,7 @@ void Generate(pexa_test::ArtworkTest& t, Document& doc, unsigned seed, int objec
     ArtKind kind = intoCompound || roll < 6 ? ArtKind::Path : roll < 8 ? ArtKind::Group : ArtKind::CompoundPath;
     ArtId id = t.Polygon({{0, 0}, {1, 0}, {1, 1}}, random() % 2 ? Place::InsideTop : Place::InsideBottom, into);
     if (kind != ArtKind::Path) {
-      doc.Delete(id);
+      ASSERT_TRUE(doc.Delete(id));
       id = doc.NewArt(kind, Place::InsideBottom, into);
       containers.push_back(id);
     }

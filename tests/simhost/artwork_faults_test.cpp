@@ -95,9 +95,9 @@ TEST_F(FaultsTest, EachFunctionFailingInTurnLeavesNothingOutstanding) {
     for (size_t position = 0; position < f.size; ++position) {
       if (std::find(f.spared.begin(), f.spared.end(), position) != f.spared.end()) continue;
       SCOPED_TRACE(std::string(f.suite) + " at " + std::to_string(position));
-      host().suites().SetFunctionFailure(f.suite, f.version, position, kCode);
+      host().Suites().SetFunctionFailure(f.suite, f.version, position, kCode);
       ASErr code = WalkSelection(basic());
-      host().suites().SetFunctionFailure(f.suite, f.version, position, kNoErr);
+      host().Suites().SetFunctionFailure(f.suite, f.version, position, kNoErr);
       if (code != kNoErr) ++failed;
       EXPECT_TRUE(code == kNoErr || code == kCode || code == kBadParameterCode) << code;
       EXPECT_EQ(host().Outstanding(), std::vector<std::string>{});

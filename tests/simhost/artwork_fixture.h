@@ -23,7 +23,7 @@ class ArtworkTest : public SuiteHostTest {
   }
 
  public:
-  simhost::Document& doc() { return host().document(); }
+  simhost::Document& doc() { return host().CurrentDocument(); }
   simhost::ArtId LayerGroup() { return doc().layer(doc().currentLayer())->group; }
   simhost::ArtId Add(simhost::ArtKind kind, simhost::Place place, simhost::ArtId target, const std::string& name = "") {
     simhost::ArtId id = doc().NewArt(kind, place, target);

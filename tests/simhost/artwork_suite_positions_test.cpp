@@ -153,13 +153,13 @@ TEST_F(SuitePositionsTest, TheAdaptersReadFunctionsThatNewerVersionsMovedAtTheir
   };
   for (const AdapterRow& row : rows) {
     SCOPED_TRACE(std::string(row.suite) + " position " + std::to_string(row.requested));
-    for (int32_t v : row.versions) host().suites().SetMissing(row.suite, v, v != row.only);
+    for (int32_t v : row.versions) host().Suites().SetMissing(row.suite, v, v != row.only);
     journal().Clear();
     row.call(*this, basic(), row.requested);
     ASSERT_EQ(journal().All().size(), 1u);
     EXPECT_EQ(journal().All()[0].version, row.only);
     EXPECT_EQ(journal().All()[0].position, row.found);
-    for (int32_t v : row.versions) host().suites().SetMissing(row.suite, v, false);
+    for (int32_t v : row.versions) host().Suites().SetMissing(row.suite, v, false);
   }
 }
 

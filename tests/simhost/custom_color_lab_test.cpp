@@ -14,7 +14,7 @@ class LabCustomColorTest : public pexa_test::SuiteHostTest {};
 
 TEST_F(LabCustomColorTest, ALabDefinitionIsKeptShownAndWritten) {
   auto* suite = static_cast<const AICustomColorSuite*>(HostTable(kAICustomColorSuite, 8));
-  Document& doc = host().document();
+  Document& doc = host().CurrentDocument();
   AICustomColorHandle made = CustomHandle(doc.AddCustomColor({"Ink", CustomColor::Model::Cmyk, {1, 0, 0, 0}}));
   const AICustomColor lab{kCustomLabColor, {50, 20, -30, 0}, kCustomSpotColor};
   ASSERT_EQ(suite->SetCustomColor(made, &lab), kNoErr);

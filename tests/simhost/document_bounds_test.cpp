@@ -122,7 +122,7 @@ TEST(DocumentBounds, ContainersUniteClipAndSkipHidden) {
   ExpectRect(ArtBounds(*doc, compound, {.stroke = true}), {-3, 13, 33, -3});
 
   EXPECT_FALSE(ArtBounds(*doc, doc->NewArt(ArtKind::Group, Place::InsideTop)).has_value());
-  doc->Delete(big);
+  ASSERT_TRUE(doc->Delete(big));
   EXPECT_FALSE(ArtBounds(*doc, big).has_value());
 }
 

@@ -150,8 +150,8 @@ TEST(DocumentUndo, UndoRestoresAChangedDocumentExactlyAndRedoReapplies) {
   doc->art(p)->style.strokeWidth = 7;
   (*doc->art(p)->dictionary)["n"] = 4.5;
   doc->art(g)->opacity = 0.5;
-  doc->Move(q, Place::InsideTop, g);
-  doc->Delete(p);
+  ASSERT_TRUE(doc->Move(q, Place::InsideTop, g));
+  ASSERT_TRUE(doc->Delete(p));
   LayerId added = doc->AddLayer("Added", 0);
   doc->SetCurrentLayer(added);
   doc->AddCustomColor({"Other", CustomColor::Model::Rgb, {1, 0, 0, 0}});
@@ -192,7 +192,7 @@ TEST(DocumentUndo, TransactionsRecordOnlyChangesAndCanBeReverted) {
 
   const DocumentState before = doc->state();
   doc->BeginTransaction();
-  doc->Delete(doc->FindByName("g").at(0));
+  ASSERT_TRUE(doc->Delete(doc->FindByName("g").at(0)));
   doc->RevertTransaction();
   EXPECT_EQ(doc->state(), before);
   EXPECT_TRUE(doc->history().InTransaction());

@@ -82,7 +82,7 @@ TEST_F(GradientSuiteTest, NamedGradientsAreFoundAndTheirStopsKeptInRampOrder) {
 TEST_F(GradientSuiteTest, ALinearGradientFillIsPaintedAsItsRamp) {
   AIGradientHandle g = nullptr;
   ASSERT_EQ(suite->NewGradient(&g), kNoErr);  // white (gray 0) at 0 to black at 100
-  simhost::Document& doc = host().document();
+  simhost::Document& doc = host().CurrentDocument();
   simhost::ArtId id = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
   simhost::Art& rect = *doc.art(id);
   for (simhost::Point p : {simhost::Point{0, 10}, {100, 10}, {100, 0}, {0, 0}})

@@ -11,9 +11,9 @@ namespace {
 TEST(HostWindows, NoneWithoutADesktop) {
   pexa_test::TestFolder folder;
   simhost::Host host;
-  EXPECT_EQ(host.windows().application(), nullptr);
-  EXPECT_EQ(host.windows().controlBar(), nullptr);
-  EXPECT_EQ(host.windows().creationError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
+  EXPECT_EQ(host.Windows().application(), nullptr);
+  EXPECT_EQ(host.Windows().controlBar(), nullptr);
+  EXPECT_EQ(host.Windows().creationError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ ASErr ListeningPlugin(const char* caller, const char*, void* message) {
   told.deepest = std::max(told.deepest, told.depth);
   if (n != nullptr && n->name.starts_with("flip") && told.flips != 0) {
     if (told.flips > 0) --told.flips;
-    Document& doc = Host::Current().document();
+    Document& doc = Host::Current().CurrentDocument();
     doc.SetSelected(told.path, !doc.art(told.path)->selected);
   }
   --told.depth;

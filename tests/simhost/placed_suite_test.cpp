@@ -16,7 +16,7 @@ class PlacedSuiteTest : public pexa_test::HostSuitesTest {
  protected:
   void SetUp() override {
     ASSERT_NE(placed = Acquire<AIPlacedSuite>(kAIPlacedSuite, kAIPlacedSuiteVersion9), nullptr);
-    art = simhost::ArtHandle(host().document().NewArt(simhost::ArtKind::Placed, simhost::Place::InsideTop));
+    art = simhost::ArtHandle(host().CurrentDocument().NewArt(simhost::ArtKind::Placed, simhost::Place::InsideTop));
   }
   // A 2 x 1 PNG: an opaque red pixel and a half-transparent blue one.
   std::string WritePng() {

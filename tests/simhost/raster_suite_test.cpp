@@ -21,7 +21,7 @@ class RasterSuiteTest : public pexa_test::HostSuitesTest {
     const AIArtSuite* artSuite = Acquire<AIArtSuite>(kAIArtSuite, 19);
     ASSERT_NE(artSuite, nullptr);
     stamp = reinterpret_cast<AIArtTimeStampFn>(artSuite->GetContentTimeStamp);
-    art = simhost::ArtHandle(host().document().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideTop));
+    art = simhost::ArtHandle(host().CurrentDocument().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideTop));
   }
   void Make(int32_t width, int32_t height, int16_t space, int16_t bits) {
     AIRasterRecord r{0, {0, 0, width, height}, 0, space, bits, 255};
@@ -100,7 +100,7 @@ TEST_F(RasterSuiteTest, SlicesOutsideTheImageAreRefusedAndTouchNothing) {
     EXPECT_EQ(raster->SetRasterTile(art, &s, &t, &s), kBadParameterCode);
     EXPECT_EQ(buffer, std::vector<uint8_t>(buffer.size(), 0xAB));
   }
-  EXPECT_EQ(host().document().art(simhost::ArtIdOf(art))->raster.pixels, std::vector<uint8_t>(4 * 3 * 4, 0));
+  EXPECT_EQ(host().CurrentDocument().art(simhost::ArtIdOf(art))->raster.pixels, std::vector<uint8_t>(4 * 3 * 4, 0));
   // Neither a depth CMYK cannot have nor a space the host does not know is taken.
   for (AIRasterRecord r : {AIRasterRecord{0, {0, 0, 2, 2}, 0, kCMYKColorSpace, 24, 255},
                            AIRasterRecord{0, {0, 0, 2, 2}, 0, 7, 8, 255}})
@@ -125,7 +125,7 @@ TEST_F(RasterSuiteTest, PixelsAreDrawnWhereTheMatrixPutsThem) {
 
   simhost::RenderOptions options;
   options.area = simhost::Rect{95, 705, 125, 685};
-  simhost::Surface image = simhost::RenderDocument(host().document(), options);
+  simhost::Surface image = simhost::RenderDocument(host().CurrentDocument(), options);
   auto pixel = [&](int x, int y) {
     auto* data = cairo_image_surface_get_data(image.get());
     return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(image.get()) + x * 4) & 0xFFFFFF;

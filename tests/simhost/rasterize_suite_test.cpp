@@ -29,7 +29,7 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     rasterize = reinterpret_cast<AIRasterizeFn>(static_cast<const AIRasterizeSuite*>(table)->Rasterize);
   }
   simhost::ArtId Square(double left, double bottom, double side, simhost::Color fill) {
-    simhost::Document& doc = host().document();
+    simhost::Document& doc = host().CurrentDocument();
     simhost::ArtId id = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
     simhost::Art& p = *doc.art(id);
     for (Point c : {Point{left, bottom + side}, {left + side, bottom + side}, {left + side, bottom}, {left, bottom}})
@@ -51,7 +51,7 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     EXPECT_EQ(sets->DisposeArtSet(&set), kNoErr);
     EXPECT_EQ(set, nullptr);
     simhost::RasterImage image = simhost::LiveArt(raster)->raster;
-    host().document().Delete(simhost::ArtIdOf(raster));
+    EXPECT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(raster)));
     return image;
   }
 
@@ -106,12 +106,12 @@ TEST_F(RasterizeSuiteTest, AFourColourRasterHoldsTheInksTheArtPaints) {
 TEST_F(RasterizeSuiteTest, OverprintKeepsTheInksBelowOnThePlatesItHasNoInkOn) {
   simhost::ArtId cyan = Square(0, 0, 10, simhost::Color::Cmyk(1, 0, 0, 0));
   simhost::ArtId yellow = Square(5, 0, 10, simhost::Color::Cmyk(0, 0, 1, 0));  // in front
-  simhost::ArtId group = host().document().NewArt(simhost::ArtKind::Group, simhost::Place::InsideTop);
-  ASSERT_TRUE(host().document().Move(yellow, simhost::Place::InsideTop, group));
-  ASSERT_TRUE(host().document().Move(cyan, simhost::Place::InsideBottom, group));
+  simhost::ArtId group = host().CurrentDocument().NewArt(simhost::ArtKind::Group, simhost::Place::InsideTop);
+  ASSERT_TRUE(host().CurrentDocument().Move(yellow, simhost::Place::InsideTop, group));
+  ASSERT_TRUE(host().CurrentDocument().Move(cyan, simhost::Place::InsideBottom, group));
   for (bool overprint : {false, true}) {
     SCOPED_TRACE(overprint);
-    host().document().art(yellow)->style.fillOverprint = overprint;
+    host().CurrentDocument().art(yellow)->style.fillOverprint = overprint;
     simhost::RasterImage r = Rasterize(group, kRasterizeACMYK, 72, 1, {0, 10, 15, 0});
     auto at = [&](int x) { return std::vector<uint8_t>(&r.pixels[(5 * 15 + x) * 5], &r.pixels[(5 * 15 + x) * 5 + 5]); };
     EXPECT_EQ(at(2), (std::vector<uint8_t>{255, 0, 0, 0, 255}));
@@ -136,7 +136,7 @@ TEST_F(RasterizeSuiteTest, ATextFrameRastersAsTheDocumentPictureShowsIt) {
   simhost::RenderOptions options;
   options.area = simhost::Rect{area.left, area.top, area.right, area.bottom};
   options.pixelsPerPoint = 2;
-  simhost::Surface png = simhost::RenderDocument(host().document(), options);
+  simhost::Surface png = simhost::RenderDocument(host().CurrentDocument(), options);
   ASSERT_EQ(cairo_image_surface_get_width(png.get()), r.width);
   ASSERT_EQ(cairo_image_surface_get_height(png.get()), r.height);
   const unsigned char* data = cairo_image_surface_get_data(png.get());

@@ -19,14 +19,14 @@ class HistorySteps : public pexa_test::HostTest {
   void SetUp() override {
     host().Link(QuietPlugin);
     runner_.SetOutputFolder(folder_.path().string());
-    ArtId path = host().document().NewArt(ArtKind::Path, Place::InsideTop);
-    host().document().art(path)->name = std::string(1, 'p');
+    ArtId path = host().CurrentDocument().NewArt(ArtKind::Path, Place::InsideTop);
+    host().CurrentDocument().art(path)->name = std::string(1, 'p');
   }
   StepRunner runner_{host()};
 };
 
 TEST_F(HistorySteps, UndoRedoNotifyAndWriteDocumentShowEachChange) {
-  Document& doc = host().document();
+  Document& doc = host().CurrentDocument();
   const std::string before = WriteDocumentJson(doc);
   doc.BeginTransaction();
   doc.art(doc.FindByName("p").at(0))->name = "renamed";
@@ -71,7 +71,7 @@ TEST_F(HistorySteps, ViewsFollowTheArtboardsOfTheCurrentDocumentAtTheirZoom) {
   EXPECT_EQ(view->origin.v, 792);
   EXPECT_EQ(view->width, 612);
   EXPECT_EQ(view->height, 792);
-  ASSERT_TRUE(views.Show(view, host().document(), 0, 2));
+  ASSERT_TRUE(views.Show(view, host().CurrentDocument(), 0, 2));
   EXPECT_EQ(view->width, 1224);
   auto other = std::make_unique<Document>();
   other->artboards().push_back({"Wide", {-100, 50, 300, -50}});
@@ -80,7 +80,7 @@ TEST_F(HistorySteps, ViewsFollowTheArtboardsOfTheCurrentDocumentAtTheirZoom) {
   EXPECT_EQ(view->origin.v, 50);
   EXPECT_EQ(view->width, 800);
   EXPECT_EQ(view->height, 200);
-  EXPECT_FALSE(views.Show(view, host().document(), 0, 0));
+  EXPECT_FALSE(views.Show(view, host().CurrentDocument(), 0, 0));
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ TEST_F(ScriptStep, MalformedScriptStepsAreRefusedBeforeAnythingIsSent) {
       {R"({"request":{}})", "step 2: unknown step kind"},
       {R"(["script","Get Version"])", "step 2: a step must be a JSON object"},
   };
-  const size_t requests = host().suites().RequestLog().size();
+  const size_t requests = host().Suites().RequestLog().size();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_THAT(pexa_test::ThrownMessage([&] { runner_.Run(c.line, 2); }), testing::StartsWith(c.message));
   }
   EXPECT_TRUE(runner_.Replies().empty());
-  EXPECT_EQ(host().suites().RequestLog().size(), requests);
+  EXPECT_EQ(host().Suites().RequestLog().size(), requests);
 }
 
 }  // namespace

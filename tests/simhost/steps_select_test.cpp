@@ -13,7 +13,7 @@ using namespace simhost;
 class SelectStep : public pexa_test::HostTest {
  protected:
   SelectStep() {
-    Document& doc = host().document();
+    Document& doc = host().CurrentDocument();
     auto add = [&](ArtKind kind, const char* name, ArtId in = ArtId::None) {
       ArtId id = doc.NewArt(kind, Place::InsideBottom, in);
       doc.art(id)->name = name;
@@ -30,7 +30,7 @@ class SelectStep : public pexa_test::HostTest {
 
   std::multiset<std::string> Selected() {
     std::multiset<std::string> names;
-    host().document().ForEachArt([&](const Art& a) {
+    host().CurrentDocument().ForEachArt([&](const Art& a) {
       if (a.selected) names.insert(a.name);
     });
     return names;

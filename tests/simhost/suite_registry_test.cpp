@@ -16,28 +16,28 @@ class SuiteRegistryTest : public HostTest {
 TEST_F(SuiteRegistryTest, MissingFailingAndNullSuitesAnswerAsConfigured) {
   SPBasicSuite* basic = host().Basic();
   const void* table = reinterpret_cast<const void*>(1);
-  host().suites().SetMissing(kSPBlocksSuite, kSPBlocksSuiteVersion);
+  host().Suites().SetMissing(kSPBlocksSuite, kSPBlocksSuiteVersion);
   EXPECT_EQ(basic->AcquireSuite(kSPBlocksSuite, kSPBlocksSuiteVersion, &table), kSuiteNotFoundCode);
   EXPECT_EQ(table, nullptr);
   EXPECT_EQ(basic->AcquireSuite("No Such Suite", 1, &table), kSuiteNotFoundCode);
 
-  host().suites().SetFailure(kAIContextSuite, 9, 12345);
+  host().Suites().SetFailure(kAIContextSuite, 9, 12345);
   EXPECT_EQ(basic->AcquireSuite(kAIContextSuite, 9, &table), 12345);
   EXPECT_EQ(table, nullptr);
 
-  host().suites().SetNullTable(kAIContextSuite, 8);
+  host().Suites().SetNullTable(kAIContextSuite, 8);
   EXPECT_EQ(basic->AcquireSuite(kAIContextSuite, 8, &table), kNoErr);
   EXPECT_EQ(table, nullptr);
   basic->ReleaseSuite(kAIContextSuite, 8);
 
   EXPECT_EQ(basic->AcquireSuite(kAIContextSuite, 10, &table), kNoErr);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(host().suites().Outstanding(), 1);
+  EXPECT_EQ(host().Suites().Outstanding(), 1);
   EXPECT_EQ(basic->ReleaseSuite(kAIContextSuite, 10), kNoErr);
   // A release without a matching acquisition is refused and not counted.
   EXPECT_EQ(basic->ReleaseSuite(kAIContextSuite, 10), kBadParameterCode);
-  EXPECT_EQ(host().suites().Outstanding(), 0);
-  EXPECT_EQ(host().suites().RequestLog().front(), "acquire SP Blocks Suite v2 -> 1394689636");
+  EXPECT_EQ(host().Suites().Outstanding(), 0);
+  EXPECT_EQ(host().Suites().RequestLog().front(), "acquire SP Blocks Suite v2 -> 1394689636");
 }
 
 TEST_F(SuiteRegistryTest, PluginStartupNamesItselfAndLeavesNothingAcquired) {
@@ -47,11 +47,11 @@ TEST_F(SuiteRegistryTest, PluginStartupNamesItselfAndLeavesNothingAcquired) {
   EXPECT_EQ(reply.code, kNoErr);
   EXPECT_EQ(reply.reply, R"({"type":"error","msg":"Unknown RUR selector"})");
   EXPECT_EQ(host().Shutdown(), kNoErr);
-  EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+  EXPECT_EQ(host().Suites().Outstanding(), 0) << ::testing::PrintToString(host().Suites().OutstandingSuites());
 }
 
 TEST_F(SuiteRegistryTest, StartupWithoutPluginsSuiteReturnsTheHostCode) {
-  host().suites().SetMissing("SP Plug-ins Suite", 6);
+  host().Suites().SetMissing("SP Plug-ins Suite", 6);
   EXPECT_EQ(host().Startup(), kSuiteNotFoundCode);
   EXPECT_EQ(host().Service<simhost::PluginRecord>().nameSetCount, 0);
 }

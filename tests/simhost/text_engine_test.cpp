@@ -45,7 +45,7 @@ class TextEngineTest : public pexa_test::HostSuitesTest {
     return frame;
   }
   AIArtHandle Box(double left, double top, double right, double bottom) {
-    simhost::Document& doc = host().document();
+    simhost::Document& doc = host().CurrentDocument();
     simhost::ArtId id = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
     simhost::Art& p = *doc.art(id);
     for (simhost::Point c : {simhost::Point{left, top}, {right, top}, {right, bottom}, {left, bottom}})
@@ -281,7 +281,7 @@ TEST_F(TextEngineTest, AThreadedStoryFlowsOnIntoItsNextFrameAndBackWhenThatGoes)
   }
 
   // Without the second frame the story overflows its only frame.
-  ASSERT_TRUE(host().document().Delete(simhost::ArtIdOf(second)));
+  ASSERT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(second)));
   EXPECT_EQ(stories->GetFrameCount(story, &count), kATENoError);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(frames->IsFitting(first, &fits), kNoErr);
@@ -421,7 +421,7 @@ TEST_F(TextEngineTest, EditsThroughARangeAndReleasedHandlesAreRefused) {
   ATETextRangeRef orphan = WholeRange(frame);
   ASSERT_EQ(ranges->Select(orphan, 0), kATENoError);
   EXPECT_EQ(editing(), 1);
-  ASSERT_TRUE(host().document().Delete(simhost::ArtIdOf(frame)));
+  ASSERT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(frame)));
   EXPECT_EQ(ranges->GetSize(orphan, &size), kATEBadParameter);
   EXPECT_EQ(editing(), 0);
   ranges->Release(orphan);
@@ -429,12 +429,12 @@ TEST_F(TextEngineTest, EditsThroughARangeAndReleasedHandlesAreRefused) {
 
 TEST_F(TextEngineTest, PathTextRunsAlongItsPathAndParagraphsTakeTheirJustification) {
   // Up a vertical path: every glyph on the line x = 50, each one further up by its advance.
-  simhost::Document& doc = host().document();
+  simhost::Document& doc = host().CurrentDocument();
   simhost::ArtId line = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
   doc.art(line)->segments = {simhost::Segment::Corner({50, 0}), simhost::Segment::Corner({50, 30})};
   AIArtHandle onPath = nullptr;
   ASSERT_EQ(frames->NewOnPathText(kPlaceAboveAll, nullptr, 0, simhost::ArtHandle(line), 0.5, nullptr, 0, &onPath), kNoErr);
-  EXPECT_EQ(host().document().art(line), nullptr);  // the frame took the path
+  EXPECT_EQ(host().CurrentDocument().art(line), nullptr);  // the frame took the path
   Append(onPath, u"iiiiiiiiii");
   auto along = Lines(onPath);
   ASSERT_EQ(along.size(), 1u);

@@ -14,7 +14,7 @@ class TransformMediaTest : public pexa_test::HostSuitesTest {};
 
 TEST_F(TransformMediaTest, TextImagesAndGradientsMoveWithTheirArt) {
   const auto* suite = Acquire<AITransformArtSuite>(kAITransformArtSuite, kAITransformArtSuiteVersion);
-  Document& doc = host().document();
+  Document& doc = host().CurrentDocument();
   ArtId raster = doc.NewArt(ArtKind::Raster, Place::InsideTop);
   doc.art(raster)->raster = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 100, 200}, {0, 0, 0, 0}};
   ArtId placed = doc.NewArt(ArtKind::Placed, Place::InsideTop);

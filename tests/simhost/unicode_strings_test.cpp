@@ -45,10 +45,12 @@ TEST_F(UnicodeStringsTest, TextSurvivesUtf8AndUtf16RoundTrips) {
 }
 
 TEST_F(UnicodeStringsTest, NewerVersionsInsertFunctionsAtTheirPositions) {
-  auto slot = [&](int version, size_t position) { return host().suites().Slot(kAIUnicodeStringSuite, version, position); };
-  ASSERT_EQ(host().suites().TableSize(kAIUnicodeStringSuite, 8), 38u);
-  ASSERT_EQ(host().suites().TableSize(kAIUnicodeStringSuite, 9), 40u);
-  ASSERT_EQ(host().suites().TableSize(kAIUnicodeStringSuite, 10), 42u);
+  auto slot = [&](int version, size_t position) {
+    return host().Suites().Slot(kAIUnicodeStringSuite, version, position);
+  };
+  ASSERT_EQ(host().Suites().TableSize(kAIUnicodeStringSuite, 8), 38u);
+  ASSERT_EQ(host().Suites().TableSize(kAIUnicodeStringSuite, 9), 40u);
+  ASSERT_EQ(host().Suites().TableSize(kAIUnicodeStringSuite, 10), 42u);
   for (size_t p = 0; p < 38; ++p) {
     size_t in9 = p < 31 ? p : p + 2;
     size_t in10 = p < 10 ? p : p == 10 ? 11 : p < 13 ? p + 1 : p < 31 ? p + 2 : p + 4;

@@ -17,14 +17,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void SuiteHostTest::ExpectAllGivenBack() {
-  EXPECT_EQ(host().suites().Outstanding(), 0) << ::testing::PrintToString(host().suites().OutstandingSuites());
+  EXPECT_EQ(host().Suites().Outstanding(), 0) << ::testing::PrintToString(host().Suites().OutstandingSuites());
 }
 
 const void* SuiteHostTest::HostTable(const char* name, int32_t version) {
   const void* table = nullptr;
   basic()->AcquireSuite(name, version, &table);
   basic()->ReleaseSuite(name, version);
-  host().suites().ClearRequestLog();
+  host().Suites().ClearRequestLog();
   return table;
 }
 

@@ -19,7 +19,7 @@ class SuiteHostTest : public HostTest {
   virtual void ExpectAllGivenBack();
 
   SPBasicSuite* basic() { return host().Basic(); }
-  const std::vector<std::string>& requests() { return host().suites().RequestLog(); }
+  const std::vector<std::string>& requests() { return host().Suites().RequestLog(); }
   // The table the host hands out for (name, version), asked for outside the request log.
   const void* HostTable(const char* name, int32_t version);
   // Checks the old host gave everything back, then starts a new one (with the fixture's plug-in,

@@ -23,7 +23,7 @@ class ControlBarFixture : public pexa_test::HostTest {
  protected:
   ControlBarFixture() : HostTest(PluginMain) {}
   void SetUp() override {
-    ASSERT_NE(host().windows().controlBar(), nullptr) << host().windows().creationError();
+    ASSERT_NE(host().Windows().controlBar(), nullptr) << host().Windows().creationError();
     ASSERT_EQ(host().Startup(), 0);
     hostSession_ = Data("Host Events", R"({"action":"subscribe","clientId":"p1"})").Find("hostSession")->AsString();
   }
@@ -55,7 +55,7 @@ class ControlBarFixture : public pexa_test::HostTest {
   HWND Show(const std::string& controls, const std::string& commands = kCommands) {
     Configure(controls, commands);
     Data("Host UI", R"({"action":"show","clientId":"p1","visible":true})");
-    return FindWindowExW(host().windows().controlBar(), nullptr, kClass, L"Pexa");
+    return FindWindowExW(host().Windows().controlBar(), nullptr, kClass, L"Pexa");
   }
   void Configure(const std::string& controls, const std::string& commands = kCommands) {
     Data("Host UI", R"({"action":"configure","clientId":"p1","revision":")" + State().Find("revision")->AsString() +

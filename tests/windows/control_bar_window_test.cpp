@@ -16,7 +16,7 @@ using pexa_test::kClass;
 class ControlBarWindowTest : public pexa_test::ControlBarFixture {
  protected:
   bool Visible() { return State().Find("visible")->AsBool(); }
-  HWND Child() { return FindWindowExW(host().windows().controlBar(), nullptr, kClass, L"Pexa"); }
+  HWND Child() { return FindWindowExW(host().Windows().controlBar(), nullptr, kClass, L"Pexa"); }
   static SIZE ClientSize(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
@@ -43,7 +43,7 @@ TEST_F(ControlBarWindowTest, TheFirstShowMakesTheBarAndItsWindowWhichFollowTheHo
   HWND child = Child();
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetWindowLongW(child, GWL_STYLE) & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
-  EXPECT_EQ(ClientSize(child).cx, ClientSize(host().windows().controlBar()).cx);
+  EXPECT_EQ(ClientSize(child).cx, ClientSize(host().Windows().controlBar()).cx);
   EXPECT_EQ(ClientSize(child).cy, 40);
 
   bars().Resize(host(), bar, 500);

@@ -39,7 +39,7 @@ class ScriptShortcutsHookTest : public pexa_test::HostTest {
  protected:
   ScriptShortcutsHookTest() : HostTest(PluginMain) {}
   void SetUp() override {
-    ASSERT_NE(host().windows().application(), nullptr) << host().windows().creationError();
+    ASSERT_NE(host().Windows().application(), nullptr) << host().Windows().creationError();
     host().Service<simhost::PanelEventsLibrary>().Install(host());
     ASSERT_EQ(host().Startup(), 0);
     KeysSeen().clear();
@@ -53,7 +53,7 @@ class ScriptShortcutsHookTest : public pexa_test::HostTest {
   // A child of the host's window whose key-downs are recorded.
   HWND Child(const wchar_t* className) {
     HWND child = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 60, 200, 24,
-                                 host().windows().application(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                 host().Windows().application(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowSubclass(child, RecordKeys, 1, 0);
     return child;
   }
@@ -257,7 +257,7 @@ TEST_F(ScriptShortcutsHookTest, TheKeyReachesTheHostWhereAShortcutMayNotAct) {
     HWND dialog = nullptr;
     if (c.dialog) {
       dialog = CreateWindowExW(0, L"#32770", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
-                               host().windows().application(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                               host().Windows().application(), nullptr, GetModuleHandleW(nullptr), nullptr);
       SetWindowSubclass(dialog, RecordKeys, 1, 0);
       focus = dialog;
     }
@@ -268,7 +268,7 @@ TEST_F(ScriptShortcutsHookTest, TheKeyReachesTheHostWhereAShortcutMayNotAct) {
       AppendMenuW(menu, MF_STRING, 1, L"Item");
       // Ctrl+S while the menu tracks, then Esc closes it.
       simhost::WhenPopupMenuTracks([&](HMENU) { CtrlS(target_); }, {VK_ESCAPE});
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, host().windows().application(), nullptr);
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, host().Windows().application(), nullptr);
       DestroyMenu(menu);
       EXPECT_TRUE(simhost::PopupMenuTracked());
     } else {

@@ -89,9 +89,9 @@ pexa_test::WindowCapture CaptureNewBar(HWND controlBar) {
 TEST(WindowCapture, AChildOfTheHostControlBarCapturesTheSameEveryRun) {
   pexa_test::TestFolder folder;
   simhost::Host host;
-  HWND controlBar = host.windows().controlBar();
-  ASSERT_NE(controlBar, nullptr) << "host windows: error " << host.windows().creationError();
-  EXPECT_EQ(GetParent(controlBar), host.windows().application());
+  HWND controlBar = host.Windows().controlBar();
+  ASSERT_NE(controlBar, nullptr) << "host windows: error " << host.Windows().creationError();
+  EXPECT_EQ(GetParent(controlBar), host.Windows().application());
 
   const pexa_test::WindowCapture first = CaptureNewBar(controlBar);
   const pexa_test::WindowCapture second = CaptureNewBar(controlBar);
