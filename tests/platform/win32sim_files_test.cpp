@@ -1,6 +1,12 @@
 // Files: the error codes, handle rights and temporary names of the Win32 calls, the same table
 // against the stand-in and against Windows (Wine).
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +122,36 @@ TEST_F(Win32SimFiles, HandlesDoOnlyWhatTheyWereOpenedFor) {
   EXPECT_TRUE(FlushFileBuffers(writer));
   EXPECT_TRUE(CloseHandle(writer));
 }
+
+#ifndef _WIN32
+// A full disk, made as a tiny memory file system in a mount namespace of a child process (devices
+// are not opened on the stand-in's disk). Skipped where the machine allows no such namespace.
+TEST_F(Win32SimFiles, AFullDiskIsReportedAsSuch) {
+  const fs::path disk = folder_.temp() / "small-disk";
+  fs::create_directories(disk);
+  constexpr int kSkip = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kSkip);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kSkip);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4k") != 0) _exit(kSkip);
+    HANDLE file = Open(disk / "full.bin", GENERIC_WRITE, CREATE_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) _exit(2);
+    const std::string block(64 * 1024, 'x');
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    _exit(!wrote && error == ERROR_DISK_FULL ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kSkip) GTEST_SKIP() << "no mount namespace for a small disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not opened; 1: the write did not fail with ERROR_DISK_FULL";
+}
+#endif
 
 #ifndef _WIN32
 // The clock is the stand-in's to set.
