@@ -42,6 +42,9 @@ struct Form<R (*)(P...)> {
 };
 template <class Fn>
 using ResultOf = typename Form<std::remove_cv_t<Fn>>::Result;
+// The arguments given fit the function's form; a reserved SPSuiteFn slot has no form to call.
+template <class Fn, class... A>
+concept Fits = !std::is_same_v<std::remove_cv_t<Fn>, SPSuiteFn> && std::is_invocable_v<std::remove_cv_t<Fn>, A...>;
 
 template <class Fn, class... A>
 ResultOf<Fn> Call(Fn fn, A&&... args) {
@@ -56,8 +59,7 @@ Fn SlotAt(const void* table, size_t position) {
   static_assert(sizeof(Fn) == sizeof(SPSuiteFn));
   if (table == nullptr) return nullptr;
   const SPSuiteFn slot = static_cast<const SPSuiteFn*>(table)[position];
-  // The table holds the host's function in the form its suite header gives for this position.
-  return reinterpret_cast<Fn>(slot);
+  return reinterpret_cast<Fn>(slot);  // the host's function at this position has the form its header gives
 }
 
 }  // namespace host_call
@@ -65,25 +67,25 @@ Fn SlotAt(const void* table, size_t position) {
 // A call through the member `member` of the suite table `suite`. The member may be declared
 // const (`R (*const Member)(P...)`).
 template <class Suite, class Member, class... A>
-  requires(!std::is_void_v<host_call::ResultOf<Member>>)
+  requires host_call::Fits<Member, A...> && (!std::is_void_v<host_call::ResultOf<Member>>)
 [[nodiscard]] host_call::ResultOf<Member> HostCall(const Suite* suite, Member Suite::*member, A&&... args) {
   if (suite == nullptr) return host_call::Missing<host_call::ResultOf<Member>>();
   return host_call::Call(suite->*member, std::forward<A>(args)...);
 }
 template <class Suite, class Member, class... A>
-  requires std::is_void_v<host_call::ResultOf<Member>>
+  requires host_call::Fits<Member, A...> && std::is_void_v<host_call::ResultOf<Member>>
 void HostCall(const Suite* suite, Member Suite::*member, A&&... args) {
   if (suite != nullptr) host_call::Call(suite->*member, std::forward<A>(args)...);
 }
 
 // A call of the function at `position` of `table`, in the form `Fn` (a function pointer type).
 template <class Fn, class... A>
-  requires(!std::is_void_v<host_call::ResultOf<Fn>>)
+  requires host_call::Fits<Fn, A...> && (!std::is_void_v<host_call::ResultOf<Fn>>)
 [[nodiscard]] host_call::ResultOf<Fn> HostCallAt(const void* table, size_t position, A&&... args) {
   return host_call::Call(host_call::SlotAt<Fn>(table, position), std::forward<A>(args)...);
 }
 template <class Fn, class... A>
-  requires std::is_void_v<host_call::ResultOf<Fn>>
+  requires host_call::Fits<Fn, A...> && std::is_void_v<host_call::ResultOf<Fn>>
 void HostCallAt(const void* table, size_t position, A&&... args) {
   host_call::Call(host_call::SlotAt<Fn>(table, position), std::forward<A>(args)...);
 }
