@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/sp_basic.h"
+#include "simhost/suites/slots.h"
 
 namespace simhost {
 
@@ -17,8 +18,7 @@ class SuiteRegistry {
   void Offer(const std::string& name, int32_t version, std::vector<SPSuiteFn> table);
   template <class Suite>
   void OfferStruct(const std::string& name, int32_t version, const Suite& suite) {
-    auto* first = reinterpret_cast<const SPSuiteFn*>(&suite);
-    Offer(name, version, std::vector<SPSuiteFn>(first, first + sizeof(Suite) / sizeof(SPSuiteFn)));
+    Offer(name, version, SlotsOf(suite));
   }
   bool Offers(const std::string& name, int32_t version) const;
 

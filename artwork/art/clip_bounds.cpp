@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/geometry/host_geometry.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 
@@ -13,12 +13,15 @@ AIArtHandle GetClipPathOfGroup(const AIArtSuite* artSuite, AIArtHandle art, bool
   *errorCode = kNoErr;
   if (art == nullptr) return nullptr;
   int16_t type = 0;
-  if ((*errorCode = art_calls::Type(artSuite, art, &type)) != kNoErr || type != art_calls::kGroupType) return nullptr;
+  if ((*errorCode = HostCall(artSuite, &AIArtSuite::GetArtType, art, &type)) != kNoErr || type != kAIGroupArt)
+    return nullptr;
   AIArtHandle child = nullptr;
-  if ((*errorCode = art_calls::FirstChild(artSuite, art, &child)) != kNoErr || child == nullptr) return nullptr;
+  if ((*errorCode = HostCall(artSuite, &AIArtSuite::GetArtFirstChild, art, &child)) != kNoErr || child == nullptr)
+    return nullptr;
   int32_t attr = 0;
-  if ((*errorCode = art_calls::UserAttr(artSuite, child, art_calls::kClipPathAttr, &attr)) != kNoErr) return nullptr;
-  if ((attr & art_calls::kClipPathAttr) == 0) return nullptr;
+  if ((*errorCode = HostCall(artSuite, &AIArtSuite::GetArtUserAttr, child, kArtIsClipMask, &attr)) != kNoErr)
+    return nullptr;
+  if ((attr & kArtIsClipMask) == 0) return nullptr;
   *isClipGroup = true;
   return child;
 }
@@ -32,15 +35,15 @@ ASErr GetArtBoundsClipAware(const AIArtSuite* artSuite, AIArtHandle art, AIRealR
 
   if (!isClipGroup) {
     int16_t type = 0;
-    if ((code = art_calls::Type(artSuite, art, &type)) != kNoErr) return code;
-    if (type == art_calls::kGroupType) {
+    if ((code = HostCall(artSuite, &AIArtSuite::GetArtType, art, &type)) != kNoErr) return code;
+    if (type == kAIGroupArt) {
       AIRealRect total{1e30, -1e30, -1e30, 1e30};
       bool seen = false;
       AIArtHandle child = nullptr;
-      if ((code = art_calls::FirstChild(artSuite, art, &child)) != kNoErr) return code;
+      if ((code = HostCall(artSuite, &AIArtSuite::GetArtFirstChild, art, &child)) != kNoErr) return code;
       while (child != nullptr) {
         AIArtHandle next = nullptr;
-        if ((code = art_calls::Sibling(artSuite, child, &next)) != kNoErr) return code;
+        if ((code = HostCall(artSuite, &AIArtSuite::GetArtSibling, child, &next)) != kNoErr) return code;
         AIRealRect r{};
         if ((code = GetArtBoundsClipAware(artSuite, child, &r)) != kNoErr) return code;
         total.left = std::min(total.left, r.left);
@@ -58,8 +61,8 @@ ASErr GetArtBoundsClipAware(const AIArtSuite* artSuite, AIArtHandle art, AIRealR
   }
 
   AIRealRect r{};
-  if ((code = art_calls::BoundsWithOptions(artSuite, measured, nullptr, art_calls::kGeometricBounds, &r)) != kNoErr)
-    return code;
+  code = HostCall(artSuite, &AIArtSuite::GetArtBoundsWithOptions, measured, nullptr, kNoStrokeBounds, &r);
+  if (code != kNoErr) return code;
   const bool finite = std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
   if (!finite || r.left > r.right || MinY(r) > MaxY(r)) return kBadParameterCode;
   *out = NormalizeHostRect(r);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 bool SameColor(const AIColor& a, const AIColor& b) {
@@ -26,14 +27,18 @@ ASErr ReadSpotColorName(const AICustomColorSuite* customColorSuite, const AIColo
   if (name != nullptr) name->clear();
   if (color.kind != kCustomColor || color.c.c.color == nullptr) return kNoErr;
   AICustomColor definition{};
-  if (ASErr code = customColorSuite->GetCustomColor(color.c.c.color, &definition); code != kNoErr) return code;
+  if (ASErr code = HostCall(customColorSuite, &AICustomColorSuite::GetCustomColor, color.c.c.color, &definition);
+      code != kNoErr)
+    return code;
   if ((definition.flag & kCustomSpotColor) == 0) return kNoErr;
   *isSpot = true;
   if (name == nullptr) return kNoErr;
   // Host strings throw where this code answers codes: a refused string becomes 'PARM'.
   try {
     HostString text;
-    if (ASErr code = customColorSuite->GetCustomColorName(color.c.c.color, text.get()); code != kNoErr) return code;
+    if (ASErr code = HostCall(customColorSuite, &AICustomColorSuite::GetCustomColorName, color.c.c.color, text.get());
+        code != kNoErr)
+      return code;
     *name = text.Utf8();
   } catch (const std::runtime_error&) {
     name->clear();

@@ -1,6 +1,7 @@
 #include "artwork/art/documents.h"
 
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "core/suites/suite_ref.h"
 #include "core/versioned_calls/document_calls.h"
 
@@ -28,7 +29,7 @@ AIDocumentHandle GetSelectionDocument(const SPBasicSuite* basic) {
 
 AIDocumentHandle RequireCurrentDocument(const AIDocumentSuite* documentSuite) {
   AIDocumentHandle document = nullptr;
-  ThrowIfSdkError(reinterpret_cast<AIDocumentGetDocumentFn>(documentSuite->GetDocument)(&document), "读取当前文档");
+  ThrowIfSdkError(HostCall(documentSuite, &AIDocumentSuite::GetDocument, &document), "读取当前文档");
   RequireOrThrow(document != nullptr, "请先打开 Illustrator 文档");
   return document;
 }

@@ -1,6 +1,7 @@
 #include "artwork/art/layer_chain.h"
 
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 
@@ -12,12 +13,12 @@ void RequireLayerChainVisibleAndEditable(const AILayerSuite* layerSuite, AILayer
   while (layer != nullptr) {
     if (visited != nullptr && !visited->insert(layer).second) return;
     ASBoolean visible = 0;
-    ThrowIfSdkError(layerSuite->GetLayerVisible(layer, &visible), texts.visibleStage);
+    ThrowIfSdkError(HostCall(layerSuite, &AILayerSuite::GetLayerVisible, layer, &visible), texts.visibleStage);
     ASBoolean editable = 0;
-    ThrowIfSdkError(layerSuite->GetLayerEditable(layer, &editable), texts.editableStage);
+    ThrowIfSdkError(HostCall(layerSuite, &AILayerSuite::GetLayerEditable, layer, &editable), texts.editableStage);
     RequireOrThrow(visible != 0 && editable != 0, texts.refusal);
     AILayerHandle parent = nullptr;
-    ThrowIfSdkError(layerSuite->GetLayerParent(layer, &parent), texts.parentStage);
+    ThrowIfSdkError(HostCall(layerSuite, &AILayerSuite::GetLayerParent, layer, &parent), texts.parentStage);
     layer = parent;
   }
 }

@@ -1,7 +1,7 @@
 #include "artwork/art/path_style.h"
 
 #include "artwork/geometry/primitives.h"
-#include "core/versioned_calls/suite_function.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 
@@ -29,8 +29,7 @@ bool ReadSolidFillColor(const AIPathStyleSuite* pathStyleSuite, AIArtHandle art,
   ResetPathStyle(style);
   ASBoolean first = 0;
   ASBoolean second = 0;
-  const auto getPathStyle = SuiteFunction<AIPathStyleGetPathStyleFn>(pathStyleSuite, 23);
-  if (getPathStyle(art, &style, &first, &second) != kNoErr) return false;
+  if (HostCall(pathStyleSuite, &AIPathStyleSuite::GetPathStyle, art, &style, &first, &second) != kNoErr) return false;
   if (style.fillPaint == 0 || first == 0 || !IsSolidColorKind(style.fill.color.kind)) return false;
   *color = style.fill.color;
   return true;

@@ -3,28 +3,27 @@
 #include <unordered_set>
 #include <utility>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_limits.h"
 #include "artwork/craft/fingerprint.h"
 #include "artwork/craft/mask_content_fingerprint.h"
-#include "artwork/art/path_calls.h"
 #include "artwork/craft/snapshot_counters.h"
 #include "core/errors.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
 
 constexpr const char* kTooComplex = "图层过于复杂，请拆分后识别（最多 20000 个对象）";
-constexpr int32_t kStateAttrs = art_calls::kLockedAttr | art_calls::kHiddenAttr;
+constexpr int32_t kStateAttrs = kArtLocked | kArtHidden;
 constexpr double kFullOpacity = 0.9999;
 
 int32_t KindOf(int16_t type, bool layerGroup) {
   if (layerGroup) return kLayerKind;
   switch (type) {
-    case art_calls::kGroupType: return kGroupKind;
-    case art_calls::kPathType: return kPathKind;
-    case art_calls::kCompoundPathType: return kCompoundKind;
+    case kAIGroupArt: return kGroupKind;
+    case kAIPathArt: return kPathKind;
+    case kAICompoundPathArt: return kCompoundKind;
     case kAITextFrameArt: return kTextKind;
     default: return kOtherKind;
   }
@@ -49,21 +48,21 @@ class SnapshotWalk {
 
     const AIArtSuite* arts = suites_.Art();
     int16_t type = 0;
-    ThrowIfSdkError(art_calls::Type(arts, art, &type), "读取对象类型");
+    ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtType, art, &type), "读取对象类型");
     ASBoolean layerGroup = false;
-    ThrowIfSdkError(art_calls::IsLayerGroup(arts, art, &layerGroup), "读取图层容器类型");
+    ThrowIfSdkError(HostCall(arts, &AIArtSuite::IsContainerType, art, &layerGroup), "读取图层容器类型");
     int32_t state = 0;
-    ThrowIfSdkError(art_calls::UserAttr(arts, art, kStateAttrs, &state), "读取对象锁定和隐藏状态");
+    ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtUserAttr, art, kStateAttrs, &state), "读取对象锁定和隐藏状态");
     HostString name;
     ASBoolean defaultName = false;
-    ThrowIfSdkError(art_calls::Name(arts, art, name.get(), &defaultName), "读取对象名称");
+    ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtName, art, name.get(), &defaultName), "读取对象名称");
     item.kind = KindOf(type, layerGroup != 0);
 
     double opacity = 1.0;
     int32_t blendMode = 0;
     if (!layerGroup) {
-      opacity = suites_.BlendStyle()->GetOpacity(art);
-      blendMode = suites_.BlendStyle()->GetBlendingMode(art);
+      opacity = HostCall(suites_.BlendStyle(), &AIBlendStyleSuite::GetOpacity, art);
+      blendMode = HostCall(suites_.BlendStyle(), &AIBlendStyleSuite::GetBlendingMode, art);
     }
     // Below 0.9999 (not 1) so that an opacity read back from a percentage still counts as full.
     item.marked = inheritedEffects || state != 0 || opacity < kFullOpacity || blendMode != 0;
@@ -77,11 +76,11 @@ class SnapshotWalk {
     AppendFingerprintNumber(fp, opacity);
     AppendFingerprintValue(fp, blendMode);
     AIArtStyleHandle style = nullptr;
-    ThrowIfSdkError(suites_.ArtStyle()->GetArtStyle(art, &style), "读取对象外观");
+    ThrowIfSdkError(HostCall(suites_.ArtStyle(), &AIArtStyleSuite::GetArtStyle, art, &style), "读取对象外观");
     AppendFingerprintValue(fp, style);
 
     if (!layerGroup) {
-      ThrowIfSdkError(art_calls::BoundsWithOptions(arts, art, nullptr, art_calls::kGeometricBounds, &item.bounds),
+      ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtBoundsWithOptions, art, nullptr, kNoStrokeBounds, &item.bounds),
                       "读取对象边界");
       AppendFingerprintBounds(fp, item.bounds);
     } else {
@@ -94,13 +93,14 @@ class SnapshotWalk {
       case kTextKind: AppendText(art, item, fp); break;
       case kOtherKind: {
         uint64_t stamp = 0;
-        ThrowIfSdkError(art_calls::ContentTimeStamp(arts, art, &stamp), "读取选区内容状态");
+        ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetContentTimeStamp, art, kFingerprintStampOptions, &stamp),
+                        "读取选区内容状态");
         AppendFingerprintValue(fp, stamp);
         break;
       }
       case kGroupKind: {
         ASBoolean clipped = false;
-        ThrowIfSdkError(suites_.Group()->GetGroupClipped(art, &clipped), "读取剪切组");
+        ThrowIfSdkError(HostCall(suites_.Group(), &AIGroupSuite::GetGroupClipped, art, &clipped), "读取剪切组");
         item.clippedGroup = clipped != 0;
         AppendFingerprintFlag(fp, item.clippedGroup);
         break;
@@ -110,7 +110,7 @@ class SnapshotWalk {
     if (item.IsContainer()) AppendChildren(art, index, item, fp, depth);
 
     AIMaskRef mask = nullptr;
-    ThrowIfSdkError(suites_.Mask()->GetMask(art, &mask), "读取对象不透明蒙版");
+    ThrowIfSdkError(HostCall(suites_.Mask(), &AIMaskSuite::GetMask, art, &mask), "读取对象不透明蒙版");
     FingerprintOpacityMask(suites_, mask, fp, counters_, 0);
 
     CheckSnapshotBytes(counters_, fp.size());
@@ -123,11 +123,11 @@ class SnapshotWalk {
  private:
   void AppendLayerState(AIArtHandle art, ArtSnapshotItem& item, std::string& fp) {
     AILayerHandle layer = nullptr;
-    ThrowIfSdkError(art_calls::LayerOf(suites_.Art(), art, &layer), "读取子图层");
+    ThrowIfSdkError(HostCall(suites_.Art(), &AIArtSuite::GetLayerOfArt, art, &layer), "读取子图层");
     ASBoolean visible = false;
-    ThrowIfSdkError(suites_.Layer()->GetLayerVisible(layer, &visible), "读取子图层显示状态");
+    ThrowIfSdkError(HostCall(suites_.Layer(), &AILayerSuite::GetLayerVisible, layer, &visible), "读取子图层显示状态");
     ASBoolean editable = false;
-    ThrowIfSdkError(suites_.Layer()->GetLayerEditable(layer, &editable), "读取子图层锁定状态");
+    ThrowIfSdkError(HostCall(suites_.Layer(), &AILayerSuite::GetLayerEditable, layer, &editable), "读取子图层锁定状态");
     item.marked = item.marked || !visible || !editable;
     AppendFingerprintValue(fp, layer);
     AppendFingerprintFlag(fp, visible != 0);
@@ -141,14 +141,14 @@ class SnapshotWalk {
     for (AIArtHandle member : members) {
       AppendFingerprintValue(fp, member);
       uint16_t count = 0;
-      ThrowIfSdkError(path_calls::SegmentCount(paths, member, &count), "读取路径锚点数");
+      ThrowIfSdkError(HostCall(paths, &AIPathSuite::GetPathSegmentCount, member, &count), "读取路径锚点数");
       CountSnapshotAnchors(counters_, count, "图层锚点过多，请拆分后识别（最多 200000 个锚点）");
       ASBoolean closed = false;
-      ThrowIfSdkError(path_calls::Closed(paths, member, &closed), "读取路径闭合状态");
+      ThrowIfSdkError(HostCall(paths, &AIPathSuite::GetPathClosed, member, &closed), "读取路径闭合状态");
       ASBoolean guide = false;
-      ThrowIfSdkError(path_calls::Guide(paths, member, &guide), "读取参考线");
+      ThrowIfSdkError(HostCall(paths, &AIPathSuite::GetPathGuide, member, &guide), "读取参考线");
       double area = 0;
-      ThrowIfSdkError(path_calls::Area(paths, member, &area), "读取路径面积");
+      ThrowIfSdkError(HostCall(paths, &AIPathSuite::GetPathArea, member, &area), "读取路径面积");
       item.pathArea += area;
       item.hasGuide = item.hasGuide || guide != 0;
       const AIPathStyle style = suites_.FingerprintPathStyle(member, item.paths.empty() ? &item : nullptr, fp);
@@ -162,7 +162,8 @@ class SnapshotWalk {
       record.evenOdd = style.evenodd != 0;
       record.segments.resize(count);
       if (count > 0) {
-        ThrowIfSdkError(path_calls::Segments(paths, member, count, record.segments.data()), "批量读取路径锚点");
+        ThrowIfSdkError(HostCall(paths, &AIPathSuite::GetPathSegments, member, 0, count, record.segments.data()),
+                        "批量读取路径锚点");
       }
       for (const AIPathSegment& s : record.segments) AppendFingerprintSegment(fp, s);
       item.paths.push_back(std::move(record));

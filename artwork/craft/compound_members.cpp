@@ -1,9 +1,9 @@
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/art_snapshot_build.h"
 #include "artwork/craft/craft_limits.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -15,13 +15,12 @@ void VisitMembers(const CraftSuites& suites, AIArtHandle art, int depth, std::un
   RequireOrThrow(depth <= kMaxCraftNesting && visited.size() < kMaxSnapshotObjects, kTooComplex);
   RequireOrThrow(visited.insert(art).second, kTooComplex);
   int16_t type = 0;
-  ThrowIfSdkError(art_calls::Type(suites.Art(), art, &type), "读取复合路径内容");
-  if (type == art_calls::kPathType) {
+  ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtType, art, &type), "读取复合路径内容");
+  if (type == kAIPathArt) {
     members.push_back(art);
     return;
   }
-  RequireOrThrow(type == art_calls::kGroupType || type == art_calls::kCompoundPathType,
-                 "复合路径含有不支持的对象，请先整理源图稿");
+  RequireOrThrow(type == kAIGroupArt || type == kAICompoundPathArt, "复合路径含有不支持的对象，请先整理源图稿");
   for (AIArtHandle child : suites.ListChildArt(art)) VisitMembers(suites, child, depth + 1, visited, members);
 }
 

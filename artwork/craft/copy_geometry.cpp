@@ -1,11 +1,10 @@
 #include <cmath>
 #include <vector>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_suites.h"
-#include "artwork/art/path_calls.h"
 #include "artwork/craft/working_copy.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -20,7 +19,7 @@ bool Near(const AIRealPoint& a, const AIRealPoint& b) { return Near(a.h, b.h) &&
 
 void CraftSuites::VerifyCopyGeometry(AIArtHandle copy, const ArtSnapshotItem& item) const {
   AIRealRect bounds{};
-  ThrowIfSdkError(art_calls::BoundsWithOptions(Art(), copy, nullptr, art_calls::kGeometricBounds, &bounds),
+  ThrowIfSdkError(HostCall(Art(), &AIArtSuite::GetArtBoundsWithOptions, copy, nullptr, kNoStrokeBounds, &bounds),
                   "校验 UV 副本位置");
   const HostRect& was = item.bounds;
   RequireOrThrow(Near(bounds.left, was.left) && Near(bounds.top, was.top) && Near(bounds.right, was.right) &&
@@ -33,13 +32,14 @@ void CraftSuites::VerifyCopyGeometry(AIArtHandle copy, const ArtSnapshotItem& it
   for (size_t i = 0; i < members.size(); ++i) {
     const PathRecord& record = item.paths[i];
     uint16_t count = 0;
-    ThrowIfSdkError(path_calls::SegmentCount(Path(), members[i], &count), "校验 UV 副本锚点数");
+    ThrowIfSdkError(HostCall(Path(), &AIPathSuite::GetPathSegmentCount, members[i], &count), "校验 UV 副本锚点数");
     ASBoolean closed = false;
-    ThrowIfSdkError(path_calls::Closed(Path(), members[i], &closed), "校验 UV 副本闭合状态");
+    ThrowIfSdkError(HostCall(Path(), &AIPathSuite::GetPathClosed, members[i], &closed), "校验 UV 副本闭合状态");
     RequireOrThrow(count == record.segments.size() && (closed != 0) == record.closed, "UV 副本路径结构不一致");
     if (count == 0) continue;
     segments.resize(count);
-    ThrowIfSdkError(path_calls::Segments(Path(), members[i], count, segments.data()), "校验 UV 副本曲线");
+    ThrowIfSdkError(HostCall(Path(), &AIPathSuite::GetPathSegments, members[i], 0, count, segments.data()),
+                    "校验 UV 副本曲线");
     for (size_t j = 0; j < segments.size(); ++j) {
       const AIPathSegment& a = segments[j];
       const AIPathSegment& b = record.segments[j];

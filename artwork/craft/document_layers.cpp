@@ -4,15 +4,10 @@
 #include "artwork/craft/craft_limits.h"
 #include "core/errors.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
-
-// One Layer suite call; a function the host left out answers '!IMP'.
-template <class Fn, class... Args>
-void Call(const char* stage, Fn fn, Args... args) {
-  ThrowIfSdkError(fn == nullptr ? kUnimplementedCode : fn(args...), stage);
-}
 
 class LayerWalk {
  public:
@@ -23,11 +18,11 @@ class LayerWalk {
     while (layer != nullptr) {
       RequireOrThrow(records_.size() < kMaxSnapshotObjects, "文档图层过多");
       ASBoolean visible = 0;
-      Call("读取图层显示状态", layers_->GetLayerVisible, layer, &visible);
+      ThrowIfSdkError(HostCall(layers_, &AILayerSuite::GetLayerVisible, layer, &visible), "读取图层显示状态");
       ASBoolean editable = 0;
-      Call("读取图层锁定状态", layers_->GetLayerEditable, layer, &editable);
+      ThrowIfSdkError(HostCall(layers_, &AILayerSuite::GetLayerEditable, layer, &editable), "读取图层锁定状态");
       HostString title;
-      Call("读取图层名称", layers_->GetLayerTitle, layer, title.get());
+      ThrowIfSdkError(HostCall(layers_, &AILayerSuite::GetLayerTitle, layer, title.get()), "读取图层名称");
 
       LayerRecord record;
       record.layer = layer;
@@ -38,11 +33,11 @@ class LayerWalk {
       records_.push_back(record);
 
       AILayerHandle sublayer = nullptr;
-      Call("读取子图层", layers_->GetLayerFirstChild, layer, &sublayer);
+      ThrowIfSdkError(HostCall(layers_, &AILayerSuite::GetLayerFirstChild, layer, &sublayer), "读取子图层");
       if (sublayer != nullptr) Visit(sublayer, record.path + " / ", record.excluded, depth + 1);
 
       AILayerHandle next = nullptr;
-      Call("读取下个图层", layers_->GetNextLayer, layer, &next);
+      ThrowIfSdkError(HostCall(layers_, &AILayerSuite::GetNextLayer, layer, &next), "读取下个图层");
       layer = next;
     }
   }
@@ -60,9 +55,9 @@ class LayerWalk {
 std::vector<LayerRecord> CollectDocumentLayers(const CraftSuites& suites) {
   const AILayerSuite* layers = suites.Layer();
   AILayerHandle current = nullptr;
-  Call("读取当前图层", layers->GetCurrentLayer, &current);
+  ThrowIfSdkError(HostCall(layers, &AILayerSuite::GetCurrentLayer, &current), "读取当前图层");
   AILayerHandle first = nullptr;
-  Call("读取文档图层", layers->GetFirstLayer, &first);
+  ThrowIfSdkError(HostCall(layers, &AILayerSuite::GetFirstLayer, &first), "读取文档图层");
   LayerWalk walk(layers, current);
   walk.Visit(first, "", false, 0);
   return walk.Take();

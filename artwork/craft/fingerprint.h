@@ -13,6 +13,9 @@
 
 namespace pexa {
 
+// The options the fingerprints read an art's content stamp with.
+inline constexpr int32_t kFingerprintStampOptions = 4;
+
 // A flag, an int16, an int32, a handle or a 64-bit count, as its own bytes.
 template <class T>
 void AppendFingerprintValue(std::string& fingerprint, T value) {

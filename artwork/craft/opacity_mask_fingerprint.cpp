@@ -3,6 +3,7 @@
 #include "artwork/craft/fingerprint.h"
 #include "artwork/craft/mask_content_fingerprint.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 
@@ -12,13 +13,13 @@ void FingerprintOpacityMask(CraftSuites& suites, AIMaskRef mask, std::string& fp
   AppendFingerprintValue(fp, mask);
   if (mask == nullptr) return;
   const AIMaskSuite* masks = suites.Mask();
-  RequireOrThrow(!masks->IsEditingArt(mask), "请先退出不透明蒙版编辑后再生成");
-  AppendFingerprintFlag(fp, masks->GetLinked(mask));
-  AppendFingerprintFlag(fp, masks->GetDisabled(mask));
-  AppendFingerprintFlag(fp, masks->GetInverted(mask));
-  AppendFingerprintFlag(fp, masks->GetClipping(mask));
+  RequireOrThrow(!HostCall(masks, &AIMaskSuite::IsEditingArt, mask), "请先退出不透明蒙版编辑后再生成");
+  AppendFingerprintFlag(fp, HostCall(masks, &AIMaskSuite::GetLinked, mask));
+  AppendFingerprintFlag(fp, HostCall(masks, &AIMaskSuite::GetDisabled, mask));
+  AppendFingerprintFlag(fp, HostCall(masks, &AIMaskSuite::GetInverted, mask));
+  AppendFingerprintFlag(fp, HostCall(masks, &AIMaskSuite::GetClipping, mask));
   AIArtHandle art = nullptr;
-  ThrowIfSdkError(masks->GetArt(mask, &art), "读取不透明蒙版");
+  ThrowIfSdkError(HostCall(masks, &AIMaskSuite::GetArt, mask, &art), "读取不透明蒙版");
   AppendFingerprintValue(fp, art);
   if (art != nullptr) FingerprintMaskContent(suites, art, depth, counters, fp);
 }

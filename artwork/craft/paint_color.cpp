@@ -2,6 +2,7 @@
 #include "artwork/craft/fingerprint.h"
 #include "core/errors.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -14,11 +15,13 @@ void ReadCustomColor(const CraftSuites& suites, PaintColor& pc, const AICustomCo
   AppendFingerprintValue(fp, custom.color);
   AppendFingerprintNumber(fp, custom.tint);
   AICustomColor definition{};
-  ThrowIfSdkError(suites.CustomColor()->GetCustomColor(custom.color, &definition), "读取专色定义");
+  ThrowIfSdkError(HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColor, custom.color, &definition),
+                  "读取专色定义");
   AppendFingerprintValue(fp, definition.kind);
   AppendFingerprintValue(fp, definition.flag);
   HostString name("");
-  ThrowIfSdkError(suites.CustomColor()->GetCustomColorName(custom.color, name.get()), "读取专色名");
+  ThrowIfSdkError(HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColorName, custom.color, name.get()),
+                  "读取专色名");
   AppendFingerprintText(fp, name.Utf8());
   pc.tintPercent = (1 - custom.tint) * 100;
   pc.flag = (definition.flag & 0x2) != 0;
@@ -88,12 +91,13 @@ void CraftSuites::ReadPaintColor(PaintColor& out, const AIColor& color, std::str
       RequireOrThrow(gradients->GetGradientStopCount != nullptr && gradients->GetNthGradientStop != nullptr,
                      "渐变色标接口不完整");
       int16_t count = 0;
-      ThrowIfSdkError(gradients->GetGradientStopCount(g.gradient, &count), "读取渐变色标");
+      ThrowIfSdkError(HostCall(gradients, &AIGradientSuite::GetGradientStopCount, g.gradient, &count), "读取渐变色标");
       RequireOrThrow(count >= 0 && count <= kMaxGradientStops, "渐变色标过多");
       AppendFingerprintValue(fp, count);
       for (int16_t n = 0; n < count; ++n) {
         AIGradientStop stop{};
-        ThrowIfSdkError(gradients->GetNthGradientStop(g.gradient, n, &stop), "读取渐变色标");
+        ThrowIfSdkError(HostCall(gradients, &AIGradientSuite::GetNthGradientStop, g.gradient, n, &stop),
+                        "读取渐变色标");
         AppendFingerprintNumber(fp, stop.rampPoint);
         AppendFingerprintNumber(fp, stop.midPoint);
         AppendFingerprintNumber(fp, stop.opacity);

@@ -1,6 +1,7 @@
 #include "artwork/craft/craft_suites.h"
 #include "artwork/craft/fingerprint.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -18,8 +19,7 @@ AIPathStyle CraftSuites::FingerprintPathStyle(AIArtHandle art, ArtSnapshotItem* 
   AIPathStyle style{};
   ASBoolean first = false;
   ASBoolean second = false;
-  auto get = reinterpret_cast<AIPathStyleGetPathStyleFn>(PathStyle()->GetPathStyle);
-  ThrowIfSdkError(get == nullptr ? kUnimplementedCode : get(art, &style, &first, &second), "读取路径样式");
+  ThrowIfSdkError(HostCall(PathStyle(), &AIPathStyleSuite::GetPathStyle, art, &style, &first, &second), "读取路径样式");
   for (ASBoolean flag : {style.fillPaint, style.strokePaint, first, second, style.clip, style.evenodd}) {
     AppendFingerprintFlag(fp, flag != 0);
   }

@@ -1,11 +1,11 @@
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/art/layer_chain.h"
 #include "artwork/craft/craft_limits.h"
 #include "artwork/craft/fingerprint.h"
 #include "artwork/craft/workflow_targets.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 
@@ -17,10 +17,10 @@ std::string FingerprintSelectionContext(const CraftSuites& suites, const std::ve
   std::unordered_set<AIArtHandle> visited;  // shared by all targets: each container appears once
   for (AIArtHandle target : targets) {
     AILayerHandle layer = nullptr;
-    ThrowIfSdkError(art_calls::LayerOf(art, target, &layer), "读取选区图层");
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::GetLayerOfArt, target, &layer), "读取选区图层");
     RequireVisibleUnlockedLayers(suites.Layer(), layer);
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(art_calls::Parent(art, target, &parent), "读取选区父级");
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtParent, target, &parent), "读取选区父级");
     AppendFingerprintValue(fp, target);
     AppendFingerprintValue(fp, parent);
     int appended = 0;
@@ -33,7 +33,7 @@ std::string FingerprintSelectionContext(const CraftSuites& suites, const std::ve
       AppendFingerprintValue<uint64_t>(fp, children.size());
       for (AIArtHandle child : children) AppendFingerprintValue(fp, child);
       AIArtHandle next = nullptr;
-      ThrowIfSdkError(art_calls::Parent(art, ancestor, &next), "读取选区祖先");
+      ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtParent, ancestor, &next), "读取选区祖先");
       ancestor = next;
     }
     AppendFingerprintValue(fp, layer);

@@ -3,6 +3,7 @@
 #pragma once
 #include <utility>
 
+#include "core/suites/host_call.h"
 #include "core/text_engine/text_engine_suites.h"
 #include "sdk/suites/ate_text_range.h"
 
@@ -23,10 +24,10 @@ class TextRangeRef {
   ~TextRangeRef() { Reset(); }
 
   ATETextRangeRef Get() const { return range_; }
-  // A range outlives the suite only when the bundle was released first; it is then left alone.
+  // A range outlives the suite only when the bundle was released first; it is then left alone (a
+  // null suite calls nothing). Nothing here throws, so a refused release is not reported.
   void Reset() {
-    auto* suite = static_cast<const ATETextRangeSuite*>(gTextEngineSuites.textRange);
-    if (range_ != nullptr && suite != nullptr) suite->Release(range_);
+    if (range_ != nullptr) (void)HostCall(gTextEngineSuites.textRange, &ATETextRangeSuite::Release, range_);
     range_ = nullptr;
   }
 

@@ -1,6 +1,6 @@
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_host_context.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -15,7 +15,7 @@ bool IsWithinContainer(const CraftSuites& suites, AIArtHandle art, AIArtHandle c
     RequireOrThrow(steps <= kMaxContainerSteps, "铺底副本层级过深");
     if (art == container) return true;
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(art_calls::Parent(suites.Art(), art, &parent), "校验铺底对象归属");
+    ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtParent, art, &parent), "校验铺底对象归属");
     art = parent;
     ++steps;
   }

@@ -1,10 +1,9 @@
 #include "artwork/craft/workflow_selection_save.h"
 
-#include "artwork/art/art_calls.h"
-#include "artwork/art/path_calls.h"
 #include "artwork/craft/craft_limits.h"
 #include "artwork/selection/matched_art.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -12,24 +11,24 @@ namespace {
 WorkflowSelectionItem ReadItem(const CraftSuites& suites, AIArtHandle art) {
   WorkflowSelectionItem item;
   item.art = art;
-  ThrowIfSdkError(art_calls::Type(suites.Art(), art, &item.artType), "保存选区类型");
-  ThrowIfSdkError(art_calls::UserAttr(suites.Art(), art, art_calls::kSelectedAttr | art_calls::kFullySelectedAttr,
-                                      &item.userAttrs),
-                  "保存选区状态");
-  if (item.artType == art_calls::kGroupType || item.artType == art_calls::kCompoundPathType) {
+  ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtType, art, &item.artType), "保存选区类型");
+  ThrowIfSdkError(
+      HostCall(suites.Art(), &AIArtSuite::GetArtUserAttr, art, kArtSelected | kArtFullySelected, &item.userAttrs),
+      "保存选区状态");
+  if (item.artType == kAIGroupArt || item.artType == kAICompoundPathArt) {
     ASBoolean layerGroup = false;
-    ThrowIfSdkError(art_calls::IsLayerGroup(suites.Art(), art, &layerGroup), "读取选区容器类型");
+    ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::IsContainerType, art, &layerGroup), "读取选区容器类型");
     AIArtHandle child = nullptr;
-    ThrowIfSdkError(art_calls::FirstChild(suites.Art(), art, &child), "读取选区容器内容");
+    ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtFirstChild, art, &child), "读取选区容器内容");
     item.isContainer = layerGroup || child != nullptr;
-  } else if (item.artType == art_calls::kPathType) {
+  } else if (item.artType == kAIPathArt) {
     const AIPathSuite* path = suites.Path();
     uint16_t count = 0;
-    ThrowIfSdkError(path_calls::SegmentCount(path, art, &count), "保存选区锚点数");
+    ThrowIfSdkError(HostCall(path, &AIPathSuite::GetPathSegmentCount, art, &count), "保存选区锚点数");
     item.segmentSelection.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
       uint16_t state = 0;
-      ThrowIfSdkError(path_calls::SegmentSelected(path, art, i, &state), "保存局部锚点选区");
+      ThrowIfSdkError(HostCall(path, &AIPathSuite::GetPathSegmentSelected, art, i, &state), "保存局部锚点选区");
       item.segmentSelection.push_back(static_cast<int16_t>(state));
     }
   }

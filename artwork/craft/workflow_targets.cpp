@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_limits.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
 
 AIArtHandle ParentOf(const AIArtSuite* art, AIArtHandle of, const char* stage) {
   AIArtHandle parent = nullptr;
-  ThrowIfSdkError(art_calls::Parent(art, of, &parent), stage);
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtParent, of, &parent), stage);
   return parent;
 }
 
@@ -22,8 +22,8 @@ AIArtHandle LiftToCompoundPath(const AIArtSuite* art, AIArtHandle target) {
   for (int lifted = 0; parent != nullptr; ++lifted) {
     RequireOrThrow(lifted < kMaxCraftNesting, "选区层级过深");
     int16_t type = 0;
-    ThrowIfSdkError(art_calls::Type(art, parent, &type), "读取复合路径归属");
-    if (type != art_calls::kCompoundPathType) break;
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtType, parent, &type), "读取复合路径归属");
+    if (type != kAICompoundPathArt) break;
     target = parent;
     parent = ParentOf(art, target, "读取复合路径祖先");
   }
@@ -50,10 +50,10 @@ std::vector<AIArtHandle> GatherWorkflowTargets(const CraftSuites& suites,
   std::unordered_set<AIArtHandle> set;
   for (const WorkflowSelectionItem& item : saved) {
     ASBoolean layerGroup = false;
-    ThrowIfSdkError(art_calls::IsLayerGroup(art, item.art, &layerGroup), "读取选区类型");
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::IsContainerType, item.art, &layerGroup), "读取选区类型");
     if (layerGroup) continue;
     // Listed like any container, so one of more than 20,000 children is refused here too.
-    if (item.artType == art_calls::kGroupType && (item.userAttrs & art_calls::kFullySelectedAttr) == 0 &&
+    if (item.artType == kAIGroupArt && (item.userAttrs & kArtFullySelected) == 0 &&
         !suites.ListChildArt(item.art).empty()) {
       continue;  // its selected members stand for themselves
     }
@@ -77,7 +77,7 @@ std::vector<AIArtHandle> GatherWorkflowTargets(const CraftSuites& suites,
 
 bool CompareArtPaintOrder(const AIArtSuite* art, AIArtHandle first, AIArtHandle second) {
   int16_t order = kUnknownOrder;
-  ThrowIfSdkError(art_calls::Order(art, first, second, &order), "读取选区叠放顺序");
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtOrder, first, second, &order), "读取选区叠放顺序");
   RequireOrThrow(order == kFirstBeforeSecond || order == kSecondBeforeFirst, "选区叠放顺序无效");
   return order == kFirstBeforeSecond;
 }

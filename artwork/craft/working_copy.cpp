@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_limits.h"
 #include "artwork/craft/text_range_ref.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "core/text_engine/text_engine_suites.h"
 #include "sdk/suites/ate_story.h"
 
@@ -16,18 +16,19 @@ namespace {
 class StoryRef {
  public:
   explicit StoryRef(const TextRangeRef& range) {
-    const auto* ranges = static_cast<const ATETextRangeSuite*>(gTextEngineSuites.textRange);
-    ThrowIfSdkError(ranges->GetStory(range.Get(), &story_), "读取文本链");
+    ThrowIfSdkError(HostCall(gTextEngineSuites.textRange, &ATETextRangeSuite::GetStory, range.Get(), &story_),
+                    "读取文本链");
   }
   ~StoryRef() {
-    if (story_ != nullptr) Stories()->Release(story_);
+    // A destructor has no one to report to: the reference is given back once, whatever the engine answers.
+    if (story_ != nullptr) (void)HostCall(Stories(), &ATEStorySuite::Release, story_);
   }
   StoryRef(const StoryRef&) = delete;
   StoryRef& operator=(const StoryRef&) = delete;
 
   bool SameAs(const StoryRef& other) const {
     ATEBool8 equal = 0;
-    ThrowIfSdkError(Stories()->IsEqual(story_, other.story_, &equal), "读取文本链");
+    ThrowIfSdkError(HostCall(Stories(), &ATEStorySuite::IsEqual, story_, other.story_, &equal), "读取文本链");
     return equal != 0;
   }
 
@@ -45,8 +46,8 @@ bool ThreadedTogether(CraftSuites& suites, AIArtHandle a, AIArtHandle b) {
 void CollectPaths(const CraftSuites& suites, AIArtHandle art, int depth, std::vector<AIArtHandle>& paths) {
   RequireOrThrow(depth <= kMaxCraftNesting, "UV 复合路径副本过于复杂");
   int16_t type = 0;
-  ThrowIfSdkError(art_calls::Type(suites.Art(), art, &type), "校验 UV 路径结构");
-  if (type == art_calls::kPathType) {
+  ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtType, art, &type), "校验 UV 路径结构");
+  if (type == kAIPathArt) {
     paths.push_back(art);
     RequireOrThrow(paths.size() <= kMaxSnapshotObjects, "UV 复合路径副本过于复杂");
     return;

@@ -2,8 +2,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/masks/opacity_masks.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
@@ -15,9 +15,9 @@ struct MaskState {
 
 ASErr ReadMask(const AIMaskSuite* masks, AIArtHandle owner, MaskState* state) {
   *state = {};
-  if (ASErr code = masks->GetMask(owner, &state->mask)) return code;
+  if (ASErr code = HostCall(masks, &AIMaskSuite::GetMask, owner, &state->mask)) return code;
   if (state->mask == nullptr) return kNoErr;
-  return masks->GetArt(state->mask, &state->art);
+  return HostCall(masks, &AIMaskSuite::GetArt, state->mask, &state->art);
 }
 
 }  // namespace
@@ -38,16 +38,16 @@ ASErr CopyOpacityMasksToDuplicate(const AIArtSuite* art, const AIMaskSuite* mask
     if (!handled.insert(to).second) continue;
 
     AIMaskRef sourceMask = nullptr;
-    if (ASErr code = masks->GetMask(from, &sourceMask)) return code;
+    if (ASErr code = HostCall(masks, &AIMaskSuite::GetMask, from, &sourceMask)) return code;
     if (sourceMask != nullptr) {
       AIArtHandle sourceArt = nullptr;
-      if (ASErr code = masks->GetArt(sourceMask, &sourceArt)) return code;
+      if (ASErr code = HostCall(masks, &AIMaskSuite::GetArt, sourceMask, &sourceArt)) return code;
       MaskState dup;
       if (ASErr code = ReadMask(masks, to, &dup)) return code;
       const bool isShared = dup.mask == sourceMask || (sourceArt != nullptr && dup.art == sourceArt);
       if (isShared) add(shared);
       if (dup.mask == nullptr || isShared || (sourceArt != nullptr && dup.art == nullptr)) {
-        ASErr code = masks->Copy(from, to);
+        ASErr code = HostCall(masks, &AIMaskSuite::Copy, from, to);
         if (code == kNoErr) code = ReadMask(masks, to, &dup);
         const bool bad = code != kNoErr || dup.mask == nullptr || dup.mask == sourceMask ||
                          (sourceArt != nullptr && (dup.art == nullptr || dup.art == sourceArt));
@@ -64,12 +64,12 @@ ASErr CopyOpacityMasksToDuplicate(const AIArtSuite* art, const AIMaskSuite* mask
 
     AIArtHandle a = nullptr;
     AIArtHandle b = nullptr;
-    if (ASErr code = art_calls::FirstChild(art, from, &a)) return code;
-    if (ASErr code = art_calls::FirstChild(art, to, &b)) return code;
+    if (ASErr code = HostCall(art, &AIArtSuite::GetArtFirstChild, from, &a)) return code;
+    if (ASErr code = HostCall(art, &AIArtSuite::GetArtFirstChild, to, &b)) return code;
     while (a != nullptr && b != nullptr) {
       queue.emplace_back(a, b);
-      if (ASErr code = art_calls::Sibling(art, a, &a)) return code;
-      if (ASErr code = art_calls::Sibling(art, b, &b)) return code;
+      if (ASErr code = HostCall(art, &AIArtSuite::GetArtSibling, a, &a)) return code;
+      if (ASErr code = HostCall(art, &AIArtSuite::GetArtSibling, b, &b)) return code;
     }
     if (a != nullptr || b != nullptr) return kBadParameterCode;
   }

@@ -4,9 +4,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/masks/opacity_masks.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "sdk/suites/ai_hard_soft.h"
 
 namespace pexa {
@@ -24,7 +24,7 @@ int32_t Options(int32_t base, bool transformPatterns, bool scaleLines, int32_t e
 ASErr TransformOne(const AITransformArtSuite* transform, AIArtHandle art, const AIRealMatrix& matrix,
                    double lineScale, int32_t options) {
   AIRealMatrix copy = matrix;  // the host may not keep the caller's matrix intact
-  return transform->TransformArt(art, &copy, lineScale, options);
+  return HostCall(transform, &AITransformArtSuite::TransformArt, art, &copy, lineScale, options);
 }
 
 std::string Joined(const AIRealRect& r) {
@@ -43,17 +43,20 @@ bool Near(const AIRealRect& a, const AIRealRect& b) {
 ASErr HardenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& m, AIRealMatrix* out) {
   const void* table = nullptr;
   int32_t version = kAIHardSoftSuiteVersion6;
-  ASErr code = basic->AcquireSuite(kAIHardSoftSuite, version, &table);
+  ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIHardSoftSuite, version, &table);
   if (code == kSuiteNotFoundCode) {
     version = kAIHardSoftSuiteVersion5;
-    code = basic->AcquireSuite(kAIHardSoftSuite, version, &table);
+    code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIHardSoftSuite, version, &table);
   }
   if (code != kNoErr) return code;
   const AIRealPoint zero{0, 0};
   AIRealPoint o{0, 0};
   const auto* hardSoft = static_cast<const AIHardSoftSuite*>(table);
-  ASErr converted = hardSoft != nullptr ? hardSoft->AIRealPointHarden(&zero, &o) : kBadParameterCode;
-  basic->ReleaseSuite(kAIHardSoftSuite, version);
+  // A host that answers success without a table is refused as a bad parameter, not as a missing function.
+  ASErr converted =
+      hardSoft != nullptr ? HostCall(hardSoft, &AIHardSoftSuite::AIRealPointHarden, &zero, &o) : kBadParameterCode;
+  // The origin is read: a suite the host will not take back changes nothing here.
+  (void)HostCall(basic, &SPBasicSuite::ReleaseSuite, kAIHardSoftSuite, version);
   if (converted != kNoErr) return converted;
   // m seen through (x, y) -> (x + ox, oy - y).
   *out = {m.a, -m.b, -m.c, m.d, m.tx + (1 - m.a) * o.h + m.c * o.v, -m.ty + m.b * o.h + (1 - m.d) * o.v};
@@ -71,28 +74,28 @@ ASErr CollectOpacityMaskLeafBounds(const SPBasicSuite* basic, const AIArtSuite* 
     const auto [object, insideMask] = queue.front();
     queue.pop_front();
     AIMaskRef mask = nullptr;
-    if (ASErr code = masks->GetMask(object, &mask)) return code;
+    if (ASErr code = HostCall(masks, &AIMaskSuite::GetMask, object, &mask)) return code;
     if (mask != nullptr) {
       AIArtHandle maskArt = nullptr;
-      if (ASErr code = masks->GetArt(mask, &maskArt)) return code;
+      if (ASErr code = HostCall(masks, &AIMaskSuite::GetArt, mask, &maskArt)) return code;
       if (maskArt != nullptr) {
         if (seen.insert(maskArt).second) queue.emplace_back(maskArt, true);
         if (maskCount != nullptr) ++*maskCount;
       }
     }
     AIArtHandle child = nullptr;
-    if (ASErr code = art_calls::FirstChild(art, object, &child)) return code;
+    if (ASErr code = HostCall(art, &AIArtSuite::GetArtFirstChild, object, &child)) return code;
     if (insideMask && child == nullptr) {
       int16_t type = 0;
-      if (ASErr code = art_calls::Type(art, object, &type)) return code;
-      if (type != art_calls::kGroupType && type != art_calls::kCompoundPathType) {
+      if (ASErr code = HostCall(art, &AIArtSuite::GetArtType, object, &type)) return code;
+      if (type != kAIGroupArt && type != kAICompoundPathArt) {
         if (matrix != nullptr && !converted) {
           if (ASErr code = HardenTransformMatrix(basic, *matrix, &internal)) return code;
           converted = true;
         }
         AIRealRect bounds{};
-        if (ASErr code = art_calls::BoundsWithOptions(art, object, matrix != nullptr ? &internal : nullptr,
-                                                      art_calls::kGeometricBounds, &bounds)) {
+        if (ASErr code = HostCall(art, &AIArtSuite::GetArtBoundsWithOptions, object,
+                                  matrix != nullptr ? &internal : nullptr, kNoStrokeBounds, &bounds)) {
           return code;
         }
         out->push_back(bounds);
@@ -100,7 +103,7 @@ ASErr CollectOpacityMaskLeafBounds(const SPBasicSuite* basic, const AIArtSuite* 
     }
     for (; child != nullptr;) {
       if (seen.insert(child).second) queue.emplace_back(child, insideMask);
-      if (ASErr code = art_calls::Sibling(art, child, &child)) return code;
+      if (ASErr code = HostCall(art, &AIArtSuite::GetArtSibling, child, &child)) return code;
     }
   }
   return kNoErr;
@@ -116,19 +119,19 @@ ASErr TransformOpacityMaskTree(const AIArtSuite* art, const AITransformArtSuite*
     if (ASErr code = TransformOne(transform, target, matrix, lineScale, options)) return code;
   }
   AIArtHandle child = nullptr;
-  if (ASErr code = art_calls::FirstChild(art, target, &child)) return code;
+  if (ASErr code = HostCall(art, &AIArtSuite::GetArtFirstChild, target, &child)) return code;
   while (child != nullptr) {
     if (ASErr code = TransformOpacityMaskTree(art, transform, masks, child, matrix, insideMask, visited, maskCount,
                                               scaleLines, lineScale, transformPatterns, extraOptions)) {
       return code;
     }
-    if (ASErr code = art_calls::Sibling(art, child, &child)) return code;
+    if (ASErr code = HostCall(art, &AIArtSuite::GetArtSibling, child, &child)) return code;
   }
   AIMaskRef mask = nullptr;
-  if (ASErr code = masks->GetMask(target, &mask)) return code;
+  if (ASErr code = HostCall(masks, &AIMaskSuite::GetMask, target, &mask)) return code;
   AIArtHandle maskArt = nullptr;
   if (mask != nullptr) {
-    if (ASErr code = masks->GetArt(mask, &maskArt)) return code;
+    if (ASErr code = HostCall(masks, &AIMaskSuite::GetArt, mask, &maskArt)) return code;
   }
   if (maskArt != nullptr) {
     if (ASErr code = TransformOpacityMaskTree(art, transform, masks, maskArt, matrix, true, visited, maskCount,
@@ -138,7 +141,7 @@ ASErr TransformOpacityMaskTree(const AIArtSuite* art, const AITransformArtSuite*
     if (maskCount != nullptr) ++*maskCount;
   }
   if (!insideMask && mask == nullptr) return kNoErr;
-  return art_calls::SetUserAttr(art, target, kMaskTransformedAttr, kMaskTransformedAttr);
+  return HostCall(art, &AIArtSuite::SetArtUserAttr, target, kMaskTransformedAttr, kMaskTransformedAttr);
 }
 
 ASErr TransformArtVerifyingOpacityMasks(const SPBasicSuite* basic, const AIArtSuite* art,

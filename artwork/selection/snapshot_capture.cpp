@@ -1,24 +1,26 @@
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/selection/matched_art.h"
 #include "artwork/selection/selection_snapshot.h"
 #include "artwork/selection/selection_suites.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "core/versioned_calls/path_calls.h"
-#include "core/versioned_calls/suite_function.h"
 #include "platform/win32.h"
 
 namespace pexa {
-namespace ac = art_calls;
 namespace {
 
 // Every segment's selection state of a path, in order. A count the host reports below 0 is
 // refused as a bad parameter under the count's stage rather than sized into a huge list.
 std::vector<int16_t> ReadSegmentStates(const PathSuiteRef& paths, AIArtHandle path, const char* countStage,
                                        const char* stateStage) {
-  int16_t count = 0;
-  ThrowIfSdkError(CallSuiteSlot0(paths, path, &count), countStage);
+  // Position 0 in versions 12 and 13 alike. The host's 16 bits are read as a signed count.
+  uint16_t hostCount = 0;
+  ThrowIfSdkError(
+      HostCall(static_cast<const AIPathSuite*>(paths.Table()), &AIPathSuite::GetPathSegmentCount, path, &hostCount),
+      countStage);
+  const int16_t count = static_cast<int16_t>(hostCount);
   if (count < 0) ThrowIfSdkError(kBadParameterCode, countStage);
   std::vector<int16_t> states(static_cast<size_t>(count));
   for (int16_t i = 0; i < count; ++i) {
@@ -43,11 +45,12 @@ std::vector<SelectedArtState> CaptureSelectedArtStates(SelectionSuites& suites, 
     SelectedArtState entry;
     entry.art = selected.Array()[i];
     int32_t attr = 0;
-    ThrowIfSdkError(ac::UserAttr(suites.art, entry.art, ac::kSelectedAttr | ac::kFullySelectedAttr, &attr),
-                    "Capture selected state");
+    ThrowIfSdkError(
+        HostCall(suites.art, &AIArtSuite::GetArtUserAttr, entry.art, kArtSelected | kArtFullySelected, &attr),
+        "Capture selected state");
     entry.userAttrs = static_cast<uint32_t>(attr);
-    ThrowIfSdkError(ac::Type(suites.art, entry.art, &entry.artType), "Capture selected type");
-    if (entry.artType == ac::kPathType && (entry.userAttrs & ac::kFullySelectedAttr) == 0)
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtType, entry.art, &entry.artType), "Capture selected type");
+    if (entry.artType == kAIPathArt && (entry.userAttrs & kArtFullySelected) == 0)
       entry.segmentSelection =
           ReadSegmentStates(paths, entry.art, "Capture selected anchors", "Capture anchor selection");
     states.push_back(std::move(entry));
@@ -58,7 +61,7 @@ std::vector<SelectedArtState> CaptureSelectedArtStates(SelectionSuites& suites, 
 std::vector<SelectedArtState> CaptureSelectionAnchors(SelectionSuites& suites, const PathSuiteRef& paths) {
   std::vector<SelectedArtState> states = CaptureSelectedArtStates(suites, paths);
   for (SelectedArtState& entry : states) {
-    if (entry.artType != ac::kPathType || !entry.segmentSelection.empty()) continue;
+    if (entry.artType != kAIPathArt || !entry.segmentSelection.empty()) continue;
     std::vector<int16_t> anchors = ReadSegmentStates(paths, entry.art, "读取选区锚点数", "读取选区锚点状态");
     for (int16_t state : anchors) {
       if (state != 1) {
@@ -81,11 +84,11 @@ SelectionSnapshot CaptureSelectionSnapshot(SelectionSuites& suites, const PathSu
   snapshot.containers.reserve(snapshot.items.size());
   for (const SelectedArtState& item : snapshot.items) {
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(ac::Parent(suites.art, item.art, &parent), "保存选区容器");
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtParent, item.art, &parent), "保存选区容器");
     snapshot.containers.push_back(parent);
     ASBoolean layerGroup = 0;
-    ThrowIfSdkError(ac::IsLayerGroup(suites.art, item.art, &layerGroup), "读取选区图层容器");
-    if ((item.userAttrs & ac::kFullySelectedAttr) != 0 && item.segmentSelection.empty() && layerGroup == 0)
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::IsContainerType, item.art, &layerGroup), "读取选区图层容器");
+    if ((item.userAttrs & kArtFullySelected) != 0 && item.segmentSelection.empty() && layerGroup == 0)
       wholly.insert(item.art);
   }
 
@@ -93,14 +96,14 @@ SelectionSnapshot CaptureSelectionSnapshot(SelectionSuites& suites, const PathSu
     if (wholly.count(item.art) == 0) continue;
     bool topLevel = true;
     AIArtHandle ancestor = nullptr;
-    ThrowIfSdkError(ac::Parent(suites.art, item.art, &ancestor), "读取选区祖先");
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtParent, item.art, &ancestor), "读取选区祖先");
     while (ancestor != nullptr) {
       if (wholly.count(ancestor) != 0) {
         topLevel = false;
         break;
       }
       AIArtHandle next = nullptr;
-      ThrowIfSdkError(ac::Parent(suites.art, ancestor, &next), "读取下一选区祖先");
+      ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtParent, ancestor, &next), "读取下一选区祖先");
       ancestor = next;
     }
     if (topLevel) snapshot.topLevelGroups.push_back(item.art);

@@ -1,23 +1,22 @@
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/art/layer_chain.h"
 #include "artwork/selection/selection_snapshot.h"
 #include "artwork/selection/selection_suites.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
-namespace ac = art_calls;
 
 std::vector<SelectedArtState> ListSnapshotLeafItems(SelectionSuites& suites,
                                                     const std::vector<SelectedArtState>& items) {
   std::vector<SelectedArtState> leaves;
   for (const SelectedArtState& item : items) {
-    if (item.artType == ac::kGroupType || item.artType == ac::kCompoundPathType) {
+    if (item.artType == kAIGroupArt || item.artType == kAICompoundPathArt) {
       AIArtHandle child = nullptr;
-      ThrowIfSdkError(ac::FirstChild(suites.art, item.art, &child), "读取选区容器内容");
+      ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtFirstChild, item.art, &child), "读取选区容器内容");
       ASBoolean layerGroup = 0;
-      ThrowIfSdkError(ac::IsLayerGroup(suites.art, item.art, &layerGroup), "读取选区图层状态");
+      ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::IsContainerType, item.art, &layerGroup), "读取选区图层状态");
       if (layerGroup != 0 || child != nullptr) continue;
     }
     leaves.push_back(item);
@@ -32,12 +31,14 @@ void ValidateSelectionSnapshot(SelectionSuites& suites, const SelectionSnapshot&
 
   for (size_t i = 0; i < snapshot.items.size(); ++i) {
     const SelectedArtState& item = snapshot.items[i];
-    const bool alive = liveSet != nullptr ? liveSet->count(item.art) != 0 : ac::Valid(suites.art, item.art) != 0;
+    const bool alive = liveSet != nullptr ? liveSet->count(item.art) != 0
+                                          : HostCall(suites.art, &AIArtSuite::ValidArt, item.art,
+                                                     /*searchAllLayerLists=*/ASBoolean{1}) != 0;
     RequireOrThrow(alive, "保存的选区对象已失效");
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(ac::Parent(suites.art, item.art, &parent), "校验选区对象容器");
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtParent, item.art, &parent), "校验选区对象容器");
     int16_t type = 0;
-    ThrowIfSdkError(ac::Type(suites.art, item.art, &type), "校验选区对象类型");
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtType, item.art, &type), "校验选区对象类型");
     RequireOrThrow(parent == snapshot.containers[i] && type == item.artType, "保存的选区对象层级已变化");
   }
 
@@ -47,18 +48,19 @@ void ValidateSelectionSnapshot(SelectionSuites& suites, const SelectionSnapshot&
   for (const SelectedArtState& item : ListSnapshotLeafItems(suites, snapshot.items)) {
     for (AIArtHandle node = item.art; node != nullptr && visitedArt.insert(node).second;) {
       ASBoolean layerGroup = 0;
-      ThrowIfSdkError(ac::IsLayerGroup(suites.art, node, &layerGroup), "校验选区图层容器");
+      ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::IsContainerType, node, &layerGroup), "校验选区图层容器");
       if (layerGroup == 0) {
         int32_t attr = 0;
-        ThrowIfSdkError(ac::UserAttr(suites.art, node, ac::kLockedAttr | ac::kHiddenAttr, &attr), "校验选区对象状态");
-        RequireOrThrow((attr & (ac::kLockedAttr | ac::kHiddenAttr)) == 0, "保存的选区对象或祖先已锁定或隐藏");
+        ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtUserAttr, node, kArtLocked | kArtHidden, &attr),
+                        "校验选区对象状态");
+        RequireOrThrow((attr & (kArtLocked | kArtHidden)) == 0, "保存的选区对象或祖先已锁定或隐藏");
       }
       AIArtHandle parent = nullptr;
-      ThrowIfSdkError(ac::Parent(suites.art, node, &parent), "校验选区对象祖先");
+      ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetArtParent, node, &parent), "校验选区对象祖先");
       node = parent;
     }
     AILayerHandle layer = nullptr;
-    ThrowIfSdkError(ac::LayerOf(suites.art, item.art, &layer), "读取选区所属图层");
+    ThrowIfSdkError(HostCall(suites.art, &AIArtSuite::GetLayerOfArt, item.art, &layer), "读取选区所属图层");
     RequireLayerChainVisibleAndEditable(
         suites.layer, layer,
         {"校验选区图层显示状态", "校验选区图层锁定状态", "校验选区父图层", "保存的选区所在图层已隐藏或锁定"},

@@ -2,20 +2,18 @@
 
 #include <unordered_set>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/selection/matched_art.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
-namespace ac = art_calls;
 
 namespace {
 ASErr CollectTopLevel(const AIArtSuite* artSuite, const AIMatchingArtSuite* matching, const AIMdMemorySuite* memory,
                       std::vector<AIArtHandle>* out, bool fallbackWhenEmpty) {
   {
     MatchedArt top(matching, memory);
-    if (ASErr code = top.QuerySpec(-1, ac::kSelectedTopLevelAttr, ac::kSelectedTopLevelAttr); code != kNoErr)
-      return code;
+    if (ASErr code = top.QuerySpec(-1, kArtSelectedTopLevel, kArtSelectedTopLevel); code != kNoErr) return code;
     const bool matched = top.Count() > 0;
     if (matched && top.Array() == nullptr) return kBadParameterCode;  // a count without the art it counts
     if (matched) out->insert(out->end(), top.Array(), top.Array() + top.Count());
@@ -43,11 +41,13 @@ ASErr KeepTopLevelFullySelected(const AIArtSuite* artSuite, const AIArtHandle* a
   std::vector<AIArtHandle> candidates;
   for (int32_t i = 0; i < count; ++i) {
     AIArtHandle parent = nullptr;
-    if (ASErr code = ac::Parent(artSuite, array[i], &parent); code != kNoErr) return code;
+    if (ASErr code = HostCall(artSuite, &AIArtSuite::GetArtParent, array[i], &parent); code != kNoErr) return code;
     if (parent == nullptr) continue;
     int32_t attr = 0;
-    if (ASErr code = ac::UserAttr(artSuite, array[i], ac::kFullySelectedAttr, &attr); code != kNoErr) return code;
-    if ((attr & ac::kFullySelectedAttr) != 0) candidates.push_back(array[i]);
+    if (ASErr code = HostCall(artSuite, &AIArtSuite::GetArtUserAttr, array[i], kArtFullySelected, &attr);
+        code != kNoErr)
+      return code;
+    if ((attr & kArtFullySelected) != 0) candidates.push_back(array[i]);
   }
   LogValue("fully selected count", static_cast<int32_t>(candidates.size()));
 
@@ -58,7 +58,7 @@ ASErr KeepTopLevelFullySelected(const AIArtSuite* artSuite, const AIArtHandle* a
     AIArtHandle node = candidate;
     while (!inside) {
       AIArtHandle parent = nullptr;
-      if (ASErr code = ac::Parent(artSuite, node, &parent); code != kNoErr) return code;
+      if (ASErr code = HostCall(artSuite, &AIArtSuite::GetArtParent, node, &parent); code != kNoErr) return code;
       if (parent == nullptr) break;
       inside = index.count(parent) != 0;
       node = parent;

@@ -39,6 +39,33 @@ void ReleaseSuite(const SPBasicSuite* basic, const char* name, int32_t version, 
   *table = nullptr;
 }
 
+// A process-wide pointer to a suite's table (the text engine's, read by the wrapper classes),
+// kept in its own type: what acquires the suite fills it, what releases it empties it.
+class PublishedSlot {
+ public:
+  constexpr PublishedSlot() = default;
+  constexpr PublishedSlot(std::nullptr_t) {}
+  template <class Suite>
+  constexpr PublishedSlot(const Suite** slot) : slot_(slot), read_(&ReadAs<Suite>), write_(&WriteAs<Suite>) {}
+
+  explicit operator bool() const { return slot_ != nullptr; }
+  const void* Read() const { return read_(slot_); }
+  void Write(const void* table) const { write_(slot_, table); }
+
+ private:
+  template <class Suite>
+  static const void* ReadAs(void* slot) {
+    return *static_cast<const Suite**>(slot);
+  }
+  template <class Suite>
+  static void WriteAs(void* slot, const void* table) {
+    *static_cast<const Suite**>(slot) = static_cast<const Suite*>(table);
+  }
+  void* slot_ = nullptr;
+  const void* (*read_)(void*) = nullptr;
+  void (*write_)(void*, const void*) = nullptr;
+};
+
 // Copies the function pointer at `index` of a host table into `destination`; true when non-null.
 // The one primitive of every table mapping (adapters and the string-suite table).
 inline bool CopySuiteSlot(SPSuiteFn& destination, const void* suite, size_t index) {

@@ -26,9 +26,9 @@ ASErr SuiteHolder::Acquire(const SPBasicSuite* basic, const char* name, int32_t 
   requested_ = version;
   obtained_ = obtained;
   table_ = table;
-  if (slot_ != nullptr) {
-    saved_ = *slot_;
-    *slot_ = table_;
+  if (slot_) {
+    saved_ = slot_.Read();
+    slot_.Write(table_);
   }
   return kNoErr;
 }
@@ -36,7 +36,7 @@ ASErr SuiteHolder::Acquire(const SPBasicSuite* basic, const char* name, int32_t 
 void SuiteHolder::Release() {
   if (table_ != nullptr) {
     // A slot that another writer has claimed since is left as that writer left it.
-    if (slot_ != nullptr && *slot_ == table_) *slot_ = saved_;
+    if (slot_ && slot_.Read() == table_) slot_.Write(saved_);
     ReleaseSuite(basic_, name_, obtained_, &table_);
   }
   basic_ = nullptr;

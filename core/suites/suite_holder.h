@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/suites/compatible_suite.h"
+#include "core/suites/suite_acquire.h"
 #include "sdk/sp_basic.h"
 
 namespace pexa {
@@ -13,7 +14,7 @@ namespace pexa {
 // from it and fall forward to newer versions through their adapter.
 class SuiteHolder {
  public:
-  explicit SuiteHolder(const void** publishSlot = nullptr) : SuiteHolder(publishSlot, nullptr, nullptr) {}
+  explicit SuiteHolder(PublishedSlot publishSlot = nullptr) : SuiteHolder(publishSlot, nullptr, nullptr) {}
   ~SuiteHolder() { Release(); }
   SuiteHolder(const SuiteHolder&) = delete;
   SuiteHolder& operator=(const SuiteHolder&) = delete;
@@ -32,7 +33,7 @@ class SuiteHolder {
   const SPBasicSuite* Basic() const { return basic_; }
 
  protected:
-  SuiteHolder(const void** publishSlot, const CompatibleSuite* kind, SPSuiteFn* adapter)
+  SuiteHolder(PublishedSlot publishSlot, const CompatibleSuite* kind, SPSuiteFn* adapter)
       : kind_(kind), adapter_(adapter), slot_(publishSlot) {}
 
  private:
@@ -43,7 +44,7 @@ class SuiteHolder {
   const CompatibleSuite* kind_;  // null for a plain holder
   SPSuiteFn* adapter_;           // the derived holder's inline adapter storage
   const void* table_ = nullptr;
-  const void** slot_;
+  PublishedSlot slot_;
   const void* saved_ = nullptr;
 };
 
@@ -52,7 +53,7 @@ class SuiteHolder {
 template <const CompatibleSuite& Kind>
 class CompatibleSuiteHolder : public SuiteHolder {
  public:
-  explicit CompatibleSuiteHolder(const void** publishSlot = nullptr) : SuiteHolder(publishSlot, &Kind, storage_) {}
+  explicit CompatibleSuiteHolder(PublishedSlot publishSlot = nullptr) : SuiteHolder(publishSlot, &Kind, storage_) {}
 
  private:
   SPSuiteFn storage_[Kind.positions] = {};

@@ -25,7 +25,7 @@ namespace {
 struct Slot {
   const char* name;
   int32_t version;
-  const void** pointer;
+  PublishedSlot pointer;
 };
 
 const Slot kCore[] = {
@@ -45,10 +45,15 @@ const Slot kLinesIterator{kATETextLinesIteratorSuite, kATETextLinesIteratorSuite
                           &gTextEngineSuites.textLinesIterator};
 
 ASErr AcquireSlot(const SPBasicSuite* basic, const Slot& slot) {
-  return AcquireSuite(basic, slot.name, slot.version, slot.pointer);
+  const void* table = nullptr;
+  const ASErr code = AcquireSuite(basic, slot.name, slot.version, &table);
+  slot.pointer.Write(table);
+  return code;
 }
 void ReleaseSlot(const SPBasicSuite* basic, const Slot& slot) {
-  ReleaseSuite(basic, slot.name, slot.version, slot.pointer);
+  const void* table = slot.pointer.Read();
+  ReleaseSuite(basic, slot.name, slot.version, &table);
+  slot.pointer.Write(table);
 }
 
 }  // namespace

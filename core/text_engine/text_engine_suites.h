@@ -6,20 +6,30 @@
 
 #include "core/suites/scoped_suite.h"
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ate_application_paint.h"
+#include "sdk/suites/ate_char_features.h"
+#include "sdk/suites/ate_font.h"
+#include "sdk/suites/ate_para_features.h"
+#include "sdk/suites/ate_story.h"
+#include "sdk/suites/ate_text_frame.h"
+#include "sdk/suites/ate_text_frames_iterator.h"
+#include "sdk/suites/ate_text_lines_iterator.h"
+#include "sdk/suites/ate_text_range.h"
+#include "sdk/suites/ate_text_ranges.h"
 
 namespace pexa {
 
 struct TextEngineSuitePointers {
-  const void* story = nullptr;               // "ATE Story Suite" 1            core
-  const void* textRange = nullptr;           // "ATE TextRange Suite" 1        core
-  const void* textRanges = nullptr;          // "ATE TextRanges Suite" 1       core
-  const void* textFrame = nullptr;           // "ATE TextFrame Suite" 101      core
-  const void* charFeatures = nullptr;        // "ATE CharFeatures Suite" 101   engine
-  const void* applicationPaint = nullptr;    // "ATE ApplicationPaint Suite" 1 engine
-  const void* font = nullptr;                // "ATE Font Suite" 1             engine
-  const void* paraFeatures = nullptr;        // "ATE ParaFeatures Suite" 101   paragraph
-  const void* textFramesIterator = nullptr;  // "ATE TextFramesIterator Suite" 1
-  const void* textLinesIterator = nullptr;   // "ATE TextLinesIterator Suite" 1
+  const ATEStorySuite* story = nullptr;                            // "ATE Story Suite" 1            core
+  const ATETextRangeSuite* textRange = nullptr;                    // "ATE TextRange Suite" 1        core
+  const ATETextRangesSuite* textRanges = nullptr;                  // "ATE TextRanges Suite" 1       core
+  const ATETextFrameSuite* textFrame = nullptr;                    // "ATE TextFrame Suite" 101      core
+  const ATECharFeaturesSuite* charFeatures = nullptr;              // "ATE CharFeatures Suite" 101   engine
+  const ATEApplicationPaintSuite* applicationPaint = nullptr;      // "ATE ApplicationPaint Suite" 1 engine
+  const ATEFontSuite* font = nullptr;                              // "ATE Font Suite" 1             engine
+  const ATEParaFeaturesSuite* paraFeatures = nullptr;              // "ATE ParaFeatures Suite" 101   paragraph
+  const ATETextFramesIteratorSuite* textFramesIterator = nullptr;  // "ATE TextFramesIterator Suite" 1
+  const ATETextLinesIteratorSuite* textLinesIterator = nullptr;    // "ATE TextLinesIterator Suite" 1
 };
 extern TextEngineSuitePointers& gTextEngineSuites;
 

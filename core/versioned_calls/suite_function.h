@@ -2,35 +2,25 @@
 #pragma once
 #include <cstddef>
 
+#include "core/suites/host_call.h"
 #include "core/suites/suite_ref.h"
 #include "sdk/sp_basic.h"
 
 namespace pexa {
 
-// Stands in for a slot the host left empty: the call answers '!IMP' (a drawing call draws
-// nothing) instead of jumping to null.
-template <class Fn>
-struct MissingSuiteFunction;
-template <class... Args>
-struct MissingSuiteFunction<ASErr (*)(Args...)> {
-  static ASErr Call(Args...) { return kUnimplementedCode; }
-};
-template <class... Args>
-struct MissingSuiteFunction<void (*)(Args...)> {
-  static void Call(Args...) {}
-};
-
+// Forwards to HostCallAt (core/suites/host_call.h) until its callers call it themselves. A slot
+// the host left empty gives a stand-in whose call answers '!IMP' (a drawing call draws nothing).
 template <class Fn>
 Fn SuiteFunction(const void* table, size_t position) {
-  const SPSuiteFn fn = static_cast<const SPSuiteFn*>(table)[position];
-  return fn != nullptr ? reinterpret_cast<Fn>(fn) : &MissingSuiteFunction<Fn>::Call;
+  const Fn fn = host_call::SlotAt<Fn>(table, position);
+  return fn != nullptr ? fn : &host_call::Form<Fn>::Absent;
 }
 
 // Position 0 of any reference with two pointer arguments: the Undo suite's undo and redo texts,
 // the Path suite's segment count.
 template <class A, class B>
 ASErr CallSuiteSlot0(const SuiteRef& suite, A* a, B* b) {
-  return SuiteFunction<ASErr (*)(A*, B*)>(suite.Table(), 0)(a, b);
+  return HostCallAt<ASErr (*)(A*, B*)>(suite.Table(), 0, a, b);
 }
 
 }  // namespace pexa

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/art/layer_chain.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/craft/text_range_ref.h"
 #include "artwork/masks/opacity_masks.h"
 #include "core/errors.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 #include "core/text_engine/text_engine_suites.h"
 #include "prepress/barcode/barcode_text_search.h"
 #include "prepress/barcode/barcode_token.h"
@@ -27,8 +27,8 @@ class StoryRef {
  public:
   StoryRef() = default;
   ~StoryRef() {
-    auto* stories = static_cast<const ATEStorySuite*>(gTextEngineSuites.story);
-    if (story_ != nullptr && stories != nullptr && stories->Release != nullptr) stories->Release(story_);
+    // A destructor has no one to report to: the reference is given back once, whatever the engine answers.
+    if (story_ != nullptr) (void)HostCall(gTextEngineSuites.story, &ATEStorySuite::Release, story_);
   }
   StoryRef(const StoryRef&) = delete;
   StoryRef& operator=(const StoryRef&) = delete;
@@ -41,8 +41,7 @@ class StoryRef {
 
 void ReadStory(CraftSuites& suites, AIArtHandle frame, StoryRef& story) {
   TextRangeRef range = suites.ReadTextRange(frame);
-  auto* ranges = static_cast<const ATETextRangeSuite*>(gTextEngineSuites.textRange);
-  ThrowIfSdkError(ranges->GetStory == nullptr ? kUnimplementedCode : ranges->GetStory(range.Get(), story.Out()),
+  ThrowIfSdkError(HostCall(gTextEngineSuites.textRange, &ATETextRangeSuite::GetStory, range.Get(), story.Out()),
                   "读取条码文字串接");
   RequireOrThrow(story.Get() != nullptr, "文字范围无效");
 }
@@ -53,9 +52,8 @@ bool ShareStory(CraftSuites& suites, AIArtHandle frame, AIArtHandle duplicate) {
   StoryRef b;
   ReadStory(suites, frame, a);
   ReadStory(suites, duplicate, b);
-  auto* stories = static_cast<const ATEStorySuite*>(gTextEngineSuites.story);
   ATEBool8 equal = 0;
-  ThrowIfSdkError(stories->IsEqual == nullptr ? kUnimplementedCode : stories->IsEqual(a.Get(), b.Get(), &equal),
+  ThrowIfSdkError(HostCall(gTextEngineSuites.story, &ATEStorySuite::IsEqual, a.Get(), b.Get(), &equal),
                   "读取条码文字串接");
   return equal != 0;
 }
@@ -84,8 +82,7 @@ void MakeCopy(CraftSuites& suites, const BarcodeTextSearch& search, const Marked
               const std::string& copyName, const SavedSelection& saved, AIArtHandle& duplicate) {
   const AIArtSuite* art = suites.Art();
   const AIArtHandle frame = marked.frame;
-  const ASErr code =
-      reinterpret_cast<AIArtDuplicateFn>(art->DuplicateArt)(frame, kPlaceInsideOnTop, marked.container, &duplicate);
+  const ASErr code = HostCall(art, &AIArtSuite::DuplicateArt, frame, kPlaceInsideOnTop, marked.container, &duplicate);
   RequireOrThrow(duplicate == nullptr || (duplicate != frame && !search.Visited(duplicate)), "文字复制返回了原稿对象");
   ThrowIfSdkError(code, "原生复制条码文字");
   RequireOrThrow(duplicate != nullptr, "条码文字副本为空");
@@ -97,7 +94,7 @@ void MakeCopy(CraftSuites& suites, const BarcodeTextSearch& search, const Marked
   RequireOrThrow(Fingerprint(suites, duplicate) == marked.fingerprint, "条码文字副本格式不一致");
 
   HostString name(copyName);
-  ThrowIfSdkError(reinterpret_cast<AIArtSetTextFn>(art->SetArtName)(duplicate, name.get()), "标记条码文字副本");
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::SetArtName, duplicate, name.get()), "标记条码文字副本");
   RequireOrThrow(ReadArtName(art, duplicate, "标记条码文字副本") == copyName, "条码文字副本命名校验失败");
 
   suites.RestoreWorkflowSelection(saved.items, saved.layer);
@@ -121,8 +118,7 @@ JsonValue RunBarcodeText(SPBasicSuite* basic, const JsonValue& request) {
   SavedSelection saved;
   saved.items = suites.SaveWorkflowSelection();
   const AILayerSuite* layers = suites.Layer();
-  ThrowIfSdkError(layers->GetCurrentLayer == nullptr ? kUnimplementedCode : layers->GetCurrentLayer(&saved.layer),
-                  "保存条码活动图层");
+  ThrowIfSdkError(HostCall(layers, &AILayerSuite::GetCurrentLayer, &saved.layer), "保存条码活动图层");
 
   BarcodeTextSearch search(suites, token);
   search.SearchDocument();
@@ -130,21 +126,22 @@ JsonValue RunBarcodeText(SPBasicSuite* basic, const JsonValue& request) {
   RequireOrThrow(frame != nullptr, "条码原文字已改变，请重新识别");
 
   AILayerHandle layer = nullptr;
-  ThrowIfSdkError(art_calls::LayerOf(art, frame, &layer), "读取条码图层");
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::GetLayerOfArt, frame, &layer), "读取条码图层");
   RequireVisibleUnlockedLayers(layers, layer);
   for (AIArtHandle at = frame; at != nullptr;) {
     int32_t attributes = 0;
-    ThrowIfSdkError(art_calls::UserAttr(art, at, kArtLocked | kArtHidden, &attributes), "核对条码可编辑性");
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtUserAttr, at, kArtLocked | kArtHidden, &attributes),
+                    "核对条码可编辑性");
     RequireOrThrow((attributes & (kArtLocked | kArtHidden)) == 0, "条码文字或父级已锁定或隐藏");
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(art_calls::Parent(art, at, &parent), "核对条码父级");
+    ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtParent, at, &parent), "核对条码父级");
     at = parent;
   }
 
   MarkedFrame marked;
   marked.frame = frame;
   marked.fingerprint = Fingerprint(suites, frame);
-  ThrowIfSdkError(art_calls::Parent(art, frame, &marked.container), "读取条码文字容器");
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::GetArtParent, frame, &marked.container), "读取条码文字容器");
   RequireOrThrow(marked.container != nullptr, "条码文字容器无效");
   const std::string copyName = token + kBarcodeCopySuffix;
 
@@ -154,7 +151,7 @@ JsonValue RunBarcodeText(SPBasicSuite* basic, const JsonValue& request) {
   } catch (const std::exception& failure) {
     std::string message = failure.what();
     if (duplicate != nullptr && duplicate != frame && !search.Visited(duplicate) &&
-        reinterpret_cast<AIArtDisposeFn>(art->DisposeArt)(duplicate) != kNoErr) {
+        HostCall(art, &AIArtSuite::DisposeArt, duplicate) != kNoErr) {
       message += kCleanupFailedText;
     }
     try {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/clip/clipper.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/geometry/polygon_ops.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/engine/outline_path_style.h"
 
@@ -35,8 +35,8 @@ struct CompoundOutline {
     RequireOrThrow(depth < kMaxOutlineDepth, "复合铺底轮廓过深");
     CraftSuites& suites = *engine.Suites();
     int16_t type = 0;
-    ThrowIfSdkError(art_calls::Type(suites.Art(), art, &type), "读取复合铺底轮廓");
-    if (type != art_calls::kPathType) {
+    ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::GetArtType, art, &type), "读取复合铺底轮廓");
+    if (type != kAIPathArt) {
       for (AIArtHandle child : suites.ListChildArt(art)) Visit(child, depth + 1);
       return;
     }
@@ -54,20 +54,20 @@ struct CompoundOutline {
 clip::PathsD CraftOutlineEngine::ReadOutlineRegion(AIArtHandle art, int depth) {
   RequireOrThrow(depth < kMaxOutlineDepth, "铺底轮廓层级过深");
   int16_t type = 0;
-  ThrowIfSdkError(art_calls::Type(suites_->Art(), art, &type), "读取铺底轮廓类型");
+  ThrowIfSdkError(HostCall(suites_->Art(), &AIArtSuite::GetArtType, art, &type), "读取铺底轮廓类型");
   switch (type) {
-    case art_calls::kPathType: {
+    case kAIPathArt: {
       clip::PathD polygon = ReadPathPolygon(art, true);
       if (polygon.size() < 3) return {};
       const clip::FillRule rule = RuleOf(ReadOutlinePathStyle(*suites_, art));
       return clip::Union(clip::PathsD{std::move(polygon)}, rule, kClipperPrecision);
     }
-    case art_calls::kCompoundPathType: {
+    case kAICompoundPathArt: {
       CompoundOutline compound(*this);
       compound.Visit(art, 0);
       return clip::Union(compound.polygons, compound.rule, kClipperPrecision);
     }
-    case art_calls::kGroupType: {
+    case kAIGroupArt: {
       clip::PathsD region;
       for (AIArtHandle child : suites_->ListChildArt(art)) region = UnionPathSets(region, ReadOutlineRegion(child, depth + 1));
       return region;

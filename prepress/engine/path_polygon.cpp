@@ -2,11 +2,11 @@
 #include <cmath>
 #include <vector>
 
-#include "artwork/art/path_calls.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/geometry/flatten_simplify_smooth.h"
 #include "artwork/geometry/primitives.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
 
 namespace pexa {
@@ -29,13 +29,14 @@ clip::PathD CraftOutlineEngine::ReadPathPolygon(AIArtHandle path, bool closed) {
   const AIPathSuite* suite = suites_->Path();
   // The host's count is unsigned 16-bit, so it is never negative.
   uint16_t count = 0;
-  ThrowIfSdkError(path_calls::SegmentCount(suite, path, &count), "读取铺底曲线数量");
+  ThrowIfSdkError(HostCall(suite, &AIPathSuite::GetPathSegmentCount, path, &count), "读取铺底曲线数量");
   clip::PathD polygon;
   if (count < 2) return polygon;
 
   pathRead = true;
   std::vector<AIPathSegment> segments(count);
-  ThrowIfSdkError(path_calls::Segments(suite, path, count, segments.data()), "读取铺底贝塞尔曲线");
+  ThrowIfSdkError(HostCall(suite, &AIPathSuite::GetPathSegments, path, 0, count, segments.data()),
+                  "读取铺底贝塞尔曲线");
   polygon.push_back(PointOf(segments[0].p));
   const size_t pieces = closed ? count : count - 1u;
   for (size_t i = 0; i < pieces; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "prepress/trap/color_kinds.h"
 
 namespace pexa {
@@ -66,7 +67,9 @@ Ink ColorToInk(CraftSuites& suites, TrapCms& cms, const TrapSettings& settings, 
 
   if (custom) {
     AICustomColor definition{};
-    ThrowIfSdkError(suites.CustomColor()->GetCustomColor(hostColor.c.c.color, &definition), "读取陷印专色类型");
+    ThrowIfSdkError(
+        HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColor, hostColor.c.c.color, &definition),
+        "读取陷印专色类型");
     if ((definition.flag & kCustomRegistrationColor) != 0) return Unsupported(ink);
     if ((definition.flag & kCustomSpotColor) != 0) {
       ink.spot = 1;

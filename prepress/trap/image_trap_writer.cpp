@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_host_context.h"
 #include "artwork/craft/craft_suites.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
 
 namespace pexa {
@@ -54,11 +54,13 @@ void WriteBand(const AIRasterSuite* raster, AIArtHandle art, const ColorGrid& gr
   tile.bounds = workSlice;
   std::copy(std::begin(kChannelBytes), std::end(kChannelBytes), tile.channelInterleave);
   tile.data = written.data();
-  ThrowIfSdkError(raster->SetRasterTile(art, &artSlice, &tile, &workSlice), "写入图片陷印颜色");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::SetRasterTile, art, &artSlice, &tile, &workSlice),
+                  "写入图片陷印颜色");
   std::vector<uint8_t> read(written.size());
   std::transform(written.begin(), written.end(), read.begin(), [](uint8_t b) { return static_cast<uint8_t>(~b); });
   tile.data = read.data();
-  ThrowIfSdkError(raster->GetRasterTile(art, &artSlice, &tile, &workSlice), "校验图片陷印颜色");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::GetRasterTile, art, &artSlice, &tile, &workSlice),
+                  "校验图片陷印颜色");
   RequireOrThrow(read == written, "图片陷印像素写入校验失败");
 }
 
@@ -81,7 +83,8 @@ int WriteImageTrapThrough(CraftSuites& suites, const AIRasterSuite* raster, AIAr
 
   const AIArtSuite* art = suites.Art();
   AIArtHandle image = nullptr;
-  ThrowIfSdkError(art_calls::New(art, kAIRasterArt, kPlaceInsideOnBottom, container, &image), "创建图片内部陷印");
+  ThrowIfSdkError(HostCall(art, &AIArtSuite::NewArt, kAIRasterArt, kPlaceInsideOnBottom, container, &image),
+                  "创建图片内部陷印");
   RequireOrThrow(image != nullptr && IsWithinContainer(suites, image, container), "图片陷印归属无效");
 
   AIRasterRecord record{};
@@ -89,12 +92,12 @@ int WriteImageTrapThrough(CraftSuites& suites, const AIRasterSuite* raster, AIAr
   record.colorSpace = kAlphaCMYKColorSpace;
   record.bitsPerPixel = kBitsPerPixel;
   record.originalColorSpace = kInvalidColorSpace;
-  ThrowIfSdkError(raster->SetRasterInfo(image, &record), "设置图片陷印 CMYK 像素");
-  ThrowIfSdkError(raster->SetRasterMatrix(image, &grid.matrix), "定位图片内部陷印");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::SetRasterInfo, image, &record), "设置图片陷印 CMYK 像素");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::SetRasterMatrix, image, &grid.matrix), "定位图片内部陷印");
   AIRasterRecord recordRead{};
-  ThrowIfSdkError(raster->GetRasterInfo(image, &recordRead), "核对图片陷印尺寸");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::GetRasterInfo, image, &recordRead), "核对图片陷印尺寸");
   AIRealMatrix matrixRead{};
-  ThrowIfSdkError(raster->GetRasterMatrix(image, &matrixRead), "核对图片陷印位置");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::GetRasterMatrix, image, &matrixRead), "核对图片陷印位置");
   RequireOrThrow(MatrixReadBack(grid.matrix, matrixRead), "图片陷印位置写入失败");
   RequireOrThrow(recordRead.colorSpace == kAlphaCMYKColorSpace && recordRead.bitsPerPixel == kBitsPerPixel &&
                      recordRead.bounds.left == 0 && recordRead.bounds.top == 0 &&
@@ -108,9 +111,9 @@ int WriteImageTrapThrough(CraftSuites& suites, const AIRasterSuite* raster, AIAr
     WriteBand(raster, image, grid, trapImage, static_cast<int32_t>(y), static_cast<int32_t>(rows));
   }
 
-  ThrowIfSdkError(raster->SetOverprint(image, 1), "设置图片陷印叠印");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::SetOverprint, image, 1), "设置图片陷印叠印");
   ASBoolean overprint = 0;
-  ThrowIfSdkError(raster->GetOverprint(image, &overprint), "校验图片陷印叠印");
+  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::GetOverprint, image, &overprint), "校验图片陷印叠印");
   RequireOrThrow(overprint != 0, "图片陷印叠印未生效");
   return 1;
 }

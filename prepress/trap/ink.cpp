@@ -14,7 +14,10 @@ bool HasPlateBeyond(const Ink& a, const Ink& b, double threshold) {
 
 }  // namespace
 
-uint64_t SpotPlate(AICustomColorHandle custom) { return reinterpret_cast<uintptr_t>(custom) + 4; }
+uint64_t SpotPlate(AICustomColorHandle custom) {
+  // The host handle's value names the plate, numbered past the four process plates.
+  return reinterpret_cast<uintptr_t>(custom) + 4;  // a host handle read as its number
+}
 
 double InkAmount(const Ink& ink, uint64_t id) {
   auto it = ink.inks.find(id);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "prepress/trap/color_kinds.h"
 #include "prepress/trap/ink.h"
 
@@ -29,9 +30,9 @@ LabColor TrapCms::MeasureLab(const AIColor& color) {
   AISampleComponent input[4] = {};
   switch (KindOf(color)) {
     case HostColorKind::Custom:
-      ThrowIfSdkError(
-          suites.CustomColor()->GetCustomColorSampleAppearance(color.c.c.color, color.c.c.tint, &space, input),
-          "读取专色网点的 CMS 外观");
+      ThrowIfSdkError(HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColorSampleAppearance,
+                               color.c.c.color, color.c.c.tint, &space, input),
+                      "读取专色网点的 CMS 外观");
       break;
     case HostColorKind::FourColor: {
       const AIFourColorStyle& f = color.c.f;
@@ -64,7 +65,8 @@ LabColor TrapCms::MeasureLab(const AIColor& color) {
 
   AISampleComponent output[4] = {};
   AIColorConvertOptions options{0};
-  ThrowIfSdkError(Conversion()->ConvertSampleColor(space, input, kAILabColorSpace, output, &options, nullptr),
+  ThrowIfSdkError(HostCall(Conversion(), &AIColorConversionSuite::ConvertSampleColor, space, input, kAILabColorSpace,
+                           output, &options, nullptr),
                   "按当前文档颜色设置转换 Lab");
   LabColor lab{output[0], output[1], output[2]};
   RequireOrThrow(IsValidLab(lab), "CMS 返回的 Lab 范围无效");
@@ -76,7 +78,9 @@ LabColor TrapCms::MeasureLab(const AIColor& color) {
 AIColor TrapCms::SeparateToFourColor(int32_t space, const AISampleComponent input[4], const char* stage) {
   AISampleComponent output[4] = {};
   AIColorConvertOptions options{0};
-  ThrowIfSdkError(Conversion()->ConvertSampleColor(space, input, kAICMYKColorSpace, output, &options, nullptr), stage);
+  ThrowIfSdkError(HostCall(Conversion(), &AIColorConversionSuite::ConvertSampleColor, space, input, kAICMYKColorSpace,
+                           output, &options, nullptr),
+                  stage);
   for (float v : output) RequireOrThrow(std::isfinite(v) && v >= 0 && v <= 1, "CMS 返回无效的 CMYK 分色值");
   return FourColorOf(output[0], output[1], output[2], output[3]);
 }
@@ -86,7 +90,8 @@ AIColor TrapCms::ToProcessColor(const AIColor& color) {
   if (KindOf(color) == HostColorKind::Custom) {
     int32_t space = 0;
     double values[4] = {};
-    ThrowIfSdkError(suites.CustomColor()->GetCustomColorAppearance(color.c.c.color, color.c.c.tint, &space, values),
+    ThrowIfSdkError(HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColorAppearance, color.c.c.color,
+                             color.c.c.tint, &space, values),
                     "读取全局印刷色的实际网点");
     if (space == kCustomFourColor) return FourColorOf(values[0], values[1], values[2], values[3]);
     RequireOrThrow(space == kCustomThreeColor || space == kCustomLabColor, "CMS 未返回有效印刷色");
@@ -94,9 +99,9 @@ AIColor TrapCms::ToProcessColor(const AIColor& color) {
     // takes in (a Lab one as its Lab, not its screen colour).
     int32_t sampleSpace = 0;
     AISampleComponent sample[4] = {};
-    ThrowIfSdkError(
-        suites.CustomColor()->GetCustomColorSampleAppearance(color.c.c.color, color.c.c.tint, &sampleSpace, sample),
-        "读取专色网点的 CMS 外观");
+    ThrowIfSdkError(HostCall(suites.CustomColor(), &AICustomColorSuite::GetCustomColorSampleAppearance, color.c.c.color,
+                             color.c.c.tint, &sampleSpace, sample),
+                    "读取专色网点的 CMS 外观");
     if (sampleSpace == kAILabColorSpace) return SeparateToFourColor(kAILabColorSpace, sample, "读取 Lab 的文档分色值");
     RequireOrThrow(sampleSpace == kAIRGBColorSpace, "CMS 未返回有效印刷色");
     return SeparateToFourColor(kAIRGBColorSpace, sample, "读取 RGB 的文档分色值");

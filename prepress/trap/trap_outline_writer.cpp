@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/craft/craft_host_context.h"
 #include "artwork/craft/craft_suites.h"
 #include "artwork/geometry/primitives.h"
 #include "core/errors.h"
-#include "core/versioned_calls/suite_function.h"
+#include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/engine/outline_path_style.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 AIArtHandle NewArtInside(const CraftSuites& suites, int16_t type, AIArtHandle container, const char* stage) {
   AIArtHandle made = nullptr;
-  ThrowIfSdkError(art_calls::New(suites.Art(), type, kPlaceInsideOnBottom, container, &made), stage);
+  ThrowIfSdkError(HostCall(suites.Art(), &AIArtSuite::NewArt, type, kPlaceInsideOnBottom, container, &made), stage);
   return made;
 }
 
@@ -38,10 +37,10 @@ void WriteMember(CraftSuites& suites, AIArtHandle path, const clip::PathD& point
   }
   const auto count = static_cast<uint16_t>(points.size());
   const AIPathSuite* pathSuite = suites.Path();
-  ThrowIfSdkError(SuiteFunction<AIPathSetSegmentCountFn>(pathSuite, 1)(path, count), "设置陷印锚点数");
-  ThrowIfSdkError(SuiteFunction<AIPathSetSegmentsFn>(pathSuite, 3)(path, 0, count, segments.data()), "写入陷印轮廓");
-  ThrowIfSdkError(SuiteFunction<AIPathSetClosedFn>(pathSuite, 7)(path, 1), "闭合陷印轮廓");
-  ThrowIfSdkError(SuiteFunction<AIPathStyleSetFn>(suites.PathStyle(), 1)(path, &style), "设置陷印／回拉油墨");
+  ThrowIfSdkError(HostCall(pathSuite, &AIPathSuite::SetPathSegmentCount, path, count), "设置陷印锚点数");
+  ThrowIfSdkError(HostCall(pathSuite, &AIPathSuite::SetPathSegments, path, 0, count, segments.data()), "写入陷印轮廓");
+  ThrowIfSdkError(HostCall(pathSuite, &AIPathSuite::SetPathClosed, path, 1), "闭合陷印轮廓");
+  ThrowIfSdkError(HostCall(suites.PathStyle(), &AIPathStyleSuite::SetArtStyle, path, &style), "设置陷印／回拉油墨");
 }
 
 void VerifyMember(CraftSuites& suites, CraftOutlineEngine& engine, AIArtHandle path, const clip::PathD& points,

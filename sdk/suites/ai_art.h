@@ -42,50 +42,6 @@ enum {
   kSecondInsideFirst = 4,
 };
 
-// The version-19 layout, with the argument form of each member beside it.
-typedef struct AIArtSuite {
-  SPSuiteFn NewArt;  // 0: AIArtNewFn
-  SPSuiteFn DisposeArt;  // 1: AIArtDisposeFn
-  SPSuiteFn ReorderArt;  // 2: AIArtReorderFn
-  SPSuiteFn DuplicateArt;  // 3: AIArtDuplicateFn
-  SPSuiteFn GetFirstArtOfLayer;  // 4: AIArtFirstOfLayerFn (the layer's own group)
-  SPSuiteFn GetLayerOfArt;  // 5: AIArtLayerOfFn
-  SPSuiteFn GetArtType;  // 6: AIArtTypeFn
-  SPSuiteFn GetArtUserAttr;  // 7: AIArtGetUserAttrFn
-  SPSuiteFn SetArtUserAttr;  // 8: AIArtSetUserAttrFn
-  SPSuiteFn GetArtParent;  // 9: AIArtRelativeFn (null for a layer's own group)
-  SPSuiteFn GetArtFirstChild;  // 10: AIArtRelativeFn (the frontmost child)
-  SPSuiteFn GetArtSibling;  // 11: AIArtRelativeFn (the next one behind)
-  SPSuiteFn Function12;  // 12: AIArtRelativeFn, the prior sibling (the next one in front)
-  SPSuiteFn GetArtBounds;  // 13: AIArtBoundsFn (the painted extent, as flags 0)
-  SPSuiteFn UpdateArtBounds;  // 14: AIArtUpdateFn (bounds are always current: checks the art)
-  SPSuiteFn reserved15_16[2];
-  SPSuiteFn GetArtBoundsWithOptions;  // 17: AIArtTransformBoundsFn
-  SPSuiteFn reserved18;
-  SPSuiteFn ValidArt;  // 19: AIArtValidFn
-  SPSuiteFn GetArtOrder;  // 20: AIArtOrderFn
-  SPSuiteFn reserved21_29[9];
-  SPSuiteFn GetKeyArt;  // 30: AIArtKeyFn (null when there is no key object)
-  SPSuiteFn SetKeyArt;  // 31: AIArtSetKeyFn (null clears it; the art must be selected)
-  SPSuiteFn GetDictionary;  // 32: AIArtDictionaryFn (made when the art has none; release it)
-  SPSuiteFn HasDictionary;  // 33: AIArtHasFn (a dictionary with at least one entry)
-  SPSuiteFn reserved34;
-  SPSuiteFn SetArtName;  // 35: AIArtSetTextFn (an empty name brings the default back)
-  SPSuiteFn GetArtName;  // 36: AIArtGetNameFn (a default name when none was set)
-  SPSuiteFn IsContainerType;  // 37: AIArtTestFn, whether the art is a layer's own group
-  SPSuiteFn IsArtClipping;  // 38: AIArtHasFn, whether the art is a clipping path
-  SPSuiteFn reserved39_40[2];
-  SPSuiteFn TestBeforeOpacityMask;  // 41: AIArtHasFn, whether the art may carry an opacity mask
-  SPSuiteFn TransferAttributes;  // 42: AIArtTransferFn
-  SPSuiteFn reserved43_49[7];
-  SPSuiteFn SetNote;  // 50: AIArtSetTextFn
-  SPSuiteFn GetNote;  // 51: AIArtGetTextFn ("" when none)
-  SPSuiteFn Function52;  // 52: AIArtHasFn, whether the art has a note
-  SPSuiteFn reserved53_69[17];
-  SPSuiteFn GetContentTimeStamp;  // 70: AIArtTimeStampFn
-  SPSuiteFn reserved71_74[4];
-} AIArtSuite;
-
 typedef ASErr (*AIArtNewFn)(int16_t type, int16_t paintOrder, AIArtHandle prep, AIArtHandle* newArt);
 typedef ASErr (*AIArtDisposeFn)(AIArtHandle art);
 typedef ASErr (*AIArtReorderFn)(AIArtHandle art, int16_t paintOrder, AIArtHandle prep);
@@ -115,6 +71,50 @@ typedef ASErr (*AIArtGetTextFn)(AIArtHandle art, AIUnicodeStringHandle text);
 typedef ASErr (*AIArtTransferFn)(AIArtHandle source, AIArtHandle destination, uint32_t which);
 // A number that changes whenever the art or anything inside it changes; `options` is not read.
 typedef ASErr (*AIArtTimeStampFn)(AIArtHandle art, int32_t options, uint64_t* stamp);
+
+// The version-19 layout.
+typedef struct AIArtSuite {
+  AIArtNewFn NewArt;  // 0
+  AIArtDisposeFn DisposeArt;  // 1
+  AIArtReorderFn ReorderArt;  // 2
+  AIArtDuplicateFn DuplicateArt;  // 3
+  AIArtFirstOfLayerFn GetFirstArtOfLayer;  // 4: the layer's own group
+  AIArtLayerOfFn GetLayerOfArt;  // 5
+  AIArtTypeFn GetArtType;  // 6
+  AIArtGetUserAttrFn GetArtUserAttr;  // 7
+  AIArtSetUserAttrFn SetArtUserAttr;  // 8
+  AIArtRelativeFn GetArtParent;  // 9: null for a layer's own group
+  AIArtRelativeFn GetArtFirstChild;  // 10: the frontmost child
+  AIArtRelativeFn GetArtSibling;  // 11: the next one behind
+  AIArtRelativeFn Function12;  // 12: the prior sibling (the next one in front)
+  AIArtBoundsFn GetArtBounds;  // 13: the painted extent, as flags 0
+  AIArtUpdateFn UpdateArtBounds;  // 14: bounds are always current: checks the art
+  SPSuiteFn reserved15_16[2];
+  AIArtTransformBoundsFn GetArtBoundsWithOptions;  // 17
+  SPSuiteFn reserved18;
+  AIArtValidFn ValidArt;  // 19
+  AIArtOrderFn GetArtOrder;  // 20
+  SPSuiteFn reserved21_29[9];
+  AIArtKeyFn GetKeyArt;  // 30: null when there is no key object
+  AIArtSetKeyFn SetKeyArt;  // 31: null clears it; the art must be selected
+  AIArtDictionaryFn GetDictionary;  // 32: made when the art has none; release it
+  AIArtHasFn HasDictionary;  // 33: a dictionary with at least one entry
+  SPSuiteFn reserved34;
+  AIArtSetTextFn SetArtName;  // 35: an empty name brings the default back
+  AIArtGetNameFn GetArtName;  // 36: a default name when none was set
+  AIArtTestFn IsContainerType;  // 37: whether the art is a layer's own group
+  AIArtHasFn IsArtClipping;  // 38: whether the art is a clipping path
+  SPSuiteFn reserved39_40[2];
+  AIArtHasFn TestBeforeOpacityMask;  // 41: whether the art may carry an opacity mask
+  AIArtTransferFn TransferAttributes;  // 42
+  SPSuiteFn reserved43_49[7];
+  AIArtSetTextFn SetNote;  // 50
+  AIArtGetTextFn GetNote;  // 51: "" when none
+  AIArtHasFn Function52;  // 52: whether the art has a note
+  SPSuiteFn reserved53_69[17];
+  AIArtTimeStampFn GetContentTimeStamp;  // 70
+  SPSuiteFn reserved71_74[4];
+} AIArtSuite;
 
 enum {
   kTransferName = 0x1,

@@ -34,32 +34,6 @@ enum {
   kDictionaryEntryType = 5,
 };
 
-// The version-8 layout, with the argument form of each member beside it.
-typedef struct AIDictionarySuite {
-  SPSuiteFn reserved0_1[2];
-  SPSuiteFn ReleaseDictionary;  // 2: AIDictReleaseFn
-  SPSuiteFn CountEntries;  // 3: AIDictCountFn
-  SPSuiteFn Function4;  // 4: AIDictAddRefFn, one more reference to give back
-  SPSuiteFn GetNthKey;  // 5: AIDictNthKeyFn (keys in name order)
-  SPSuiteFn GetEntryType;  // 6: AIDictEntryTypeFn
-  SPSuiteFn KeyFromName;  // 7: AIDictKeyFn (null for a null or empty name)
-  SPSuiteFn GetKeyName;  // 8: AIDictKeyNameFn
-  SPSuiteFn IsKnown;  // 9: AIDictIsKnownFn
-  SPSuiteFn DeleteEntry;  // 10: AIDictDeleteFn ('PARM' when absent)
-  SPSuiteFn GetIntegerEntry;  // 11: AIDictGetIntegerFn
-  SPSuiteFn SetIntegerEntry;  // 12: AIDictSetIntegerFn
-  SPSuiteFn GetBooleanEntry;  // 13: AIDictGetBooleanFn
-  SPSuiteFn SetBooleanEntry;  // 14: AIDictSetBooleanFn
-  SPSuiteFn GetRealEntry;  // 15: AIDictGetRealFn
-  SPSuiteFn SetRealEntry;  // 16: AIDictSetRealFn
-  SPSuiteFn GetDictEntry;  // 17: AIDictGetDictFn (a reference to the nested dictionary)
-  SPSuiteFn NewDictEntry;  // 18: AIDictNewDictFn (an empty nested dictionary, replacing the entry)
-  SPSuiteFn reserved19_32[14];
-  SPSuiteFn GetStringEntry;  // 33: AIDictGetStringFn
-  SPSuiteFn SetStringEntry;  // 34: AIDictSetStringFn
-  SPSuiteFn reserved35_43[9];
-} AIDictionarySuite;
-
 typedef ASErr (*AIDictReleaseFn)(AIDictionaryRef dictionary);
 typedef ASErr (*AIDictCountFn)(AIDictionaryRef dictionary, int32_t* count);
 typedef ASErr (*AIDictAddRefFn)(AIDictionaryRef dictionary);
@@ -79,6 +53,32 @@ typedef ASErr (*AIDictGetDictFn)(AIDictionaryRef dictionary, AIDictKey key, AIDi
 typedef ASErr (*AIDictNewDictFn)(AIDictionaryRef dictionary, AIDictKey key, AIDictionaryRef* nested);
 typedef ASErr (*AIDictGetStringFn)(AIDictionaryRef dictionary, AIDictKey key, const char** value);
 typedef ASErr (*AIDictSetStringFn)(AIDictionaryRef dictionary, AIDictKey key, const char* value);
+
+// The version-8 layout.
+typedef struct AIDictionarySuite {
+  SPSuiteFn reserved0_1[2];
+  AIDictReleaseFn ReleaseDictionary;  // 2
+  AIDictCountFn CountEntries;  // 3
+  AIDictAddRefFn Function4;  // 4: one more reference to give back
+  AIDictNthKeyFn GetNthKey;  // 5: keys in name order
+  AIDictEntryTypeFn GetEntryType;  // 6
+  AIDictKeyFn KeyFromName;  // 7: null for a null or empty name
+  AIDictKeyNameFn GetKeyName;  // 8
+  AIDictIsKnownFn IsKnown;  // 9
+  AIDictDeleteFn DeleteEntry;  // 10: 'PARM' when absent
+  AIDictGetIntegerFn GetIntegerEntry;  // 11
+  AIDictSetIntegerFn SetIntegerEntry;  // 12
+  AIDictGetBooleanFn GetBooleanEntry;  // 13
+  AIDictSetBooleanFn SetBooleanEntry;  // 14
+  AIDictGetRealFn GetRealEntry;  // 15
+  AIDictSetRealFn SetRealEntry;  // 16
+  AIDictGetDictFn GetDictEntry;  // 17: a reference to the nested dictionary
+  AIDictNewDictFn NewDictEntry;  // 18: an empty nested dictionary, replacing the entry
+  SPSuiteFn reserved19_32[14];
+  AIDictGetStringFn GetStringEntry;  // 33
+  AIDictSetStringFn SetStringEntry;  // 34
+  SPSuiteFn reserved35_43[9];
+} AIDictionarySuite;
 
 #ifdef __cplusplus
 }

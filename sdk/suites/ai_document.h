@@ -20,33 +20,6 @@ enum {
   kAIDocumentSuiteCount19 = 76,  // positions of versions 19, 20, 21
 };
 
-// The version-16 layout, with the argument form of each member beside it. Versions 19 to 21
-// insert GetDocumentScale (AIDocumentScaleFn) at 4 and a function the plug-in does not call at 49.
-typedef struct AIDocumentSuite {
-  SPSuiteFn Function0;  // 0: AIDocumentPointFn, the ruler origin in the internal frame
-  SPSuiteFn reserved1_3[3];
-  SPSuiteFn GetDocumentRulerUnits;  // 4: AIDocumentGetUnitsFn
-  SPSuiteFn SetDocumentRulerUnits;  // 5: AIDocumentSetUnitsFn
-  SPSuiteFn reserved6_11[6];
-  SPSuiteFn GetDocumentModified;  // 12: AIDocumentGetFlagFn
-  SPSuiteFn SetDocumentModified;  // 13: AIDocumentSetFlagFn
-  SPSuiteFn reserved14_17[4];
-  SPSuiteFn UpdateAfterSelectionChange;  // 18: AIDocumentSyncDocumentFn (bounds are current: checks only)
-  SPSuiteFn GetDocument;  // 19: AIDocumentGetDocumentFn
-  SPSuiteFn GetDocumentDictionary;  // 20: AIDocumentDictionaryFn (release it)
-  SPSuiteFn reserved21_28[8];
-  SPSuiteFn GetDocumentColorModel;  // 29: AIDocumentGetUnitsFn (kDocGrayColor, kDocRGBColor, kDocCMYKColor)
-  SPSuiteFn SetDocumentColorModel;  // 30: AIDocumentSetUnitsFn
-  SPSuiteFn reserved31_35[5];
-  SPSuiteFn SyncDocument;  // 36: AIDocumentSyncDocumentFn
-  SPSuiteFn reserved37_47[11];
-  SPSuiteFn SuspendTextReflow;  // 48: AIDocumentSyncDocumentFn (counted; resumed as often)
-  SPSuiteFn ResumeTextReflow;  // 49: AIDocumentSyncDocumentFn ('PARM' when not suspended)
-  SPSuiteFn GetTextSelection;  // 50: AIDocumentTextSelectionFn (no text here: a null handle, count 0)
-  SPSuiteFn GetTextEditingState;  // 51: AIDocumentGetFlagFn (1 while text is selected as text)
-  SPSuiteFn reserved52_73[22];
-} AIDocumentSuite;
-
 typedef struct AIDocumentOpaque* AIDocumentHandle;
 
 // Ruler units and colour models.
@@ -71,6 +44,33 @@ typedef ASErr (*AIDocumentDictionaryFn)(AIDictionaryRef* dictionary);
 typedef ASErr (*AIDocumentTextSelectionFn)(AIArtHandle*** matches, int32_t* count);
 // Artwork units x scale = points; 1 except in a large-canvas document.
 typedef ASErr (*AIDocumentScaleFn)(double* scale);
+
+// The version-16 layout. Versions 19 to 21
+// insert GetDocumentScale (AIDocumentScaleFn) at 4 and a function the plug-in does not call at 49.
+typedef struct AIDocumentSuite {
+  AIDocumentPointFn Function0;  // 0: the ruler origin in the internal frame
+  SPSuiteFn reserved1_3[3];
+  AIDocumentGetUnitsFn GetDocumentRulerUnits;  // 4
+  AIDocumentSetUnitsFn SetDocumentRulerUnits;  // 5
+  SPSuiteFn reserved6_11[6];
+  AIDocumentGetFlagFn GetDocumentModified;  // 12
+  AIDocumentSetFlagFn SetDocumentModified;  // 13
+  SPSuiteFn reserved14_17[4];
+  AIDocumentSyncDocumentFn UpdateAfterSelectionChange;  // 18: bounds are current: checks only
+  AIDocumentGetDocumentFn GetDocument;  // 19
+  AIDocumentDictionaryFn GetDocumentDictionary;  // 20: release it
+  SPSuiteFn reserved21_28[8];
+  AIDocumentGetUnitsFn GetDocumentColorModel;  // 29: kDocGrayColor, kDocRGBColor, kDocCMYKColor
+  AIDocumentSetUnitsFn SetDocumentColorModel;  // 30
+  SPSuiteFn reserved31_35[5];
+  AIDocumentSyncDocumentFn SyncDocument;  // 36
+  SPSuiteFn reserved37_47[11];
+  AIDocumentSyncDocumentFn SuspendTextReflow;  // 48: counted; resumed as often
+  AIDocumentSyncDocumentFn ResumeTextReflow;  // 49: 'PARM' when not suspended
+  AIDocumentTextSelectionFn GetTextSelection;  // 50: no text here: a null handle, count 0
+  AIDocumentGetFlagFn GetTextEditingState;  // 51: 1 while text is selected as text
+  SPSuiteFn reserved52_73[22];
+} AIDocumentSuite;
 
 enum {
   kAIDocumentGetDocumentPosition16 = 19,

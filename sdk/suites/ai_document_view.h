@@ -21,24 +21,24 @@ enum {
   kAIDocumentViewSuiteCount14 = 47,  // positions of versions 14, 15, 16
 };
 
-// The version-13 layout.
-typedef struct AIDocumentViewSuite {
-  SPSuiteFn GetDocumentViewBounds;  // 0: view bounds
-  SPSuiteFn reserved1_2[2];
-  SPSuiteFn GetDocumentViewZoom;  // 3: zoom
-  SPSuiteFn reserved4;
-  SPSuiteFn ArtworkPointToViewPoint;  // 5: artwork point to view point
-  SPSuiteFn reserved6_7[2];
-  SPSuiteFn GetNthDocumentView;  // 8: view by index
-  SPSuiteFn reserved9_44[36];
-} AIDocumentViewSuite;
-
 // Argument forms. Bounds are the visible area in artwork coordinates (y up: top >= bottom).
 typedef ASErr (*AIDocumentViewGetBoundsFn)(AIDocumentViewHandle view, AIRealRect* bounds);
 typedef ASErr (*AIDocumentViewGetZoomFn)(AIDocumentViewHandle view, double* zoom);
 typedef ASErr (*AIDocumentViewArtworkToViewFn)(AIDocumentViewHandle view, const AIRealPoint* artwork,
                                                AIPoint* viewPoint);
 typedef ASErr (*AIDocumentViewGetNthFn)(int32_t index, AIDocumentViewHandle* view);
+
+// The version-13 layout.
+typedef struct AIDocumentViewSuite {
+  AIDocumentViewGetBoundsFn GetDocumentViewBounds;  // 0: view bounds
+  SPSuiteFn reserved1_2[2];
+  AIDocumentViewGetZoomFn GetDocumentViewZoom;  // 3: zoom
+  SPSuiteFn reserved4;
+  AIDocumentViewArtworkToViewFn ArtworkPointToViewPoint;  // 5: artwork point to view point
+  SPSuiteFn reserved6_7[2];
+  AIDocumentViewGetNthFn GetNthDocumentView;  // 8: view by index
+  SPSuiteFn reserved9_44[36];
+} AIDocumentViewSuite;
 
 // Positions: ...13 on version 13, ...14 on versions 14 to 16.
 enum {

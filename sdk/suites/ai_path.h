@@ -18,27 +18,6 @@ enum {
   kAIPathSuiteCount13 = 31,  // positions of version 13
 };
 
-// The version-12 layout, with the argument form of each member beside it. Functions take a path
-// (other art answers 'PARM'); segment ranges outside the path answer 'PARM'.
-typedef struct AIPathSuite {
-  SPSuiteFn GetPathSegmentCount;  // 0: AIPathGetSegmentCountFn
-  SPSuiteFn SetPathSegmentCount;  // 1: AIPathSetSegmentCountFn (new segments: corners at 0, 0)
-  SPSuiteFn GetPathSegments;  // 2: AIPathGetSegmentsFn
-  SPSuiteFn SetPathSegments;  // 3: AIPathSetSegmentsFn (selection states kept)
-  SPSuiteFn InsertPathSegments;  // 4: AIPathSetSegmentsFn, inserted after `first` (0: at the start)
-  SPSuiteFn DeletePathSegments;  // 5: AIPathSetSegmentCountRangeFn
-  SPSuiteFn GetPathClosed;  // 6: AIPathGetFlagFn
-  SPSuiteFn SetPathClosed;  // 7: AIPathSetClosedFn
-  SPSuiteFn GetPathGuide;  // 8: AIPathGetFlagFn
-  SPSuiteFn SetPathGuide;  // 9: AIPathSetClosedFn (a guide is never painted)
-  SPSuiteFn GetPathSegmentSelected;  // 10: AIPathGetSegmentSelectedFn
-  SPSuiteFn SetPathSegmentSelected;  // 11: AIPathSetSegmentSelectedFn (the path is selected while all are)
-  SPSuiteFn ReversePathSegments;  // 12: AIPathReverseFn
-  SPSuiteFn GetPathLength;  // 13: AIPathMeasureFn (exact to 1e-9 of the length)
-  SPSuiteFn GetPathArea;  // 14: AIPathMeasureFn (closed as if it were; positive anticlockwise, y up)
-  SPSuiteFn reserved15_28[14];
-} AIPathSuite;
-
 // Segment selection states.
 enum {
   kSegmentNotSelected = 0,
@@ -61,6 +40,27 @@ typedef ASErr (*AIPathSetSegmentSelectedFn)(AIArtHandle path, uint16_t index, ui
 typedef ASErr (*AIPathSetSegmentCountRangeFn)(AIArtHandle path, uint16_t first, uint16_t count);
 typedef ASErr (*AIPathReverseFn)(AIArtHandle path);
 typedef ASErr (*AIPathMeasureFn)(AIArtHandle path, double* value);
+
+// The version-12 layout. Functions take a path
+// (other art answers 'PARM'); segment ranges outside the path answer 'PARM'.
+typedef struct AIPathSuite {
+  AIPathGetSegmentCountFn GetPathSegmentCount;  // 0
+  AIPathSetSegmentCountFn SetPathSegmentCount;  // 1: new segments: corners at 0, 0
+  AIPathGetSegmentsFn GetPathSegments;  // 2
+  AIPathSetSegmentsFn SetPathSegments;  // 3: selection states kept
+  AIPathSetSegmentsFn InsertPathSegments;  // 4: inserted after `first` (0: at the start)
+  AIPathSetSegmentCountRangeFn DeletePathSegments;  // 5
+  AIPathGetFlagFn GetPathClosed;  // 6
+  AIPathSetClosedFn SetPathClosed;  // 7
+  AIPathGetFlagFn GetPathGuide;  // 8
+  AIPathSetClosedFn SetPathGuide;  // 9: a guide is never painted
+  AIPathGetSegmentSelectedFn GetPathSegmentSelected;  // 10
+  AIPathSetSegmentSelectedFn SetPathSegmentSelected;  // 11: the path is selected while all are
+  AIPathReverseFn ReversePathSegments;  // 12
+  AIPathMeasureFn GetPathLength;  // 13: exact to 1e-9 of the length
+  AIPathMeasureFn GetPathArea;  // 14: closed as if it were; positive anticlockwise, y up
+  SPSuiteFn reserved15_28[14];
+} AIPathSuite;
 
 enum {
   kAIPathSetSegmentSelectedPosition12 = 11,

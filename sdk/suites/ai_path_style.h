@@ -60,21 +60,6 @@ typedef struct AIPathStyleMap {
   ASBoolean fillPaint, strokePaint, fill, stroke, clip, lockClip, evenodd, resolution;
 } AIPathStyleMap;
 
-// The version-13 layout, with the argument form of each member beside it.
-typedef struct AIPathStyleSuite {
-  SPSuiteFn reserved0;
-  SPSuiteFn SetArtStyle;  // 1: AIPathStyleSetFn
-  SPSuiteFn reserved2_5[4];
-  SPSuiteFn ApplyStyleToArt;  // 6: AIPathStyleSetFn, as 1
-  SPSuiteFn reserved7_16[10];
-  SPSuiteFn OffsetOutline;  // 17: not modelled: '!IMP'
-  SPSuiteFn reserved18_22[5];
-  SPSuiteFn GetPathStyle;  // 23: AIPathStyleGetPathStyleFn
-  SPSuiteFn SetPathStyle;  // 24: AIPathStyleSetPathStyleFn
-  SPSuiteFn GetCurrentPathStyle;  // 25: AIPathStyleGetCurrentFn
-  SPSuiteFn reserved26;
-} AIPathStyleSuite;
-
 typedef ASErr (*AIPathStyleSetFn)(AIArtHandle art, const AIPathStyle* style);
 // `first` is set to 1 when the style's fill was read from the art, `second` when its stroke was
 // (both for every path and compound path here); either may be null.
@@ -84,6 +69,21 @@ typedef ASErr (*AIPathStyleSetPathStyleFn)(AIArtHandle art, const AIPathStyle* s
 // The style new art gets: the first selected path's in walk order, else white fill and black stroke. `map`,
 // `first` and `second` may be null.
 typedef ASErr (*AIPathStyleGetCurrentFn)(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second);
+
+// The version-13 layout.
+typedef struct AIPathStyleSuite {
+  SPSuiteFn reserved0;
+  AIPathStyleSetFn SetArtStyle;  // 1
+  SPSuiteFn reserved2_5[4];
+  AIPathStyleSetFn ApplyStyleToArt;  // 6: as 1
+  SPSuiteFn reserved7_16[10];
+  SPSuiteFn OffsetOutline;  // 17: not modelled: '!IMP'
+  SPSuiteFn reserved18_22[5];
+  AIPathStyleGetPathStyleFn GetPathStyle;  // 23
+  AIPathStyleSetPathStyleFn SetPathStyle;  // 24
+  AIPathStyleGetCurrentFn GetCurrentPathStyle;  // 25
+  SPSuiteFn reserved26;
+} AIPathStyleSuite;
 
 #ifdef __cplusplus
 }

@@ -56,8 +56,8 @@ typedef ASErr (*AIRasterizeFn)(AIArtSet set, const AIRasterizeSettings* settings
 
 // The version-11 layout.
 typedef struct AIRasterizeSuite {
-  SPSuiteFn GetRasterizeBounds;  // 0: AIRasterizeGetBoundsFn, the set's visible bounds
-  SPSuiteFn Rasterize;  // 1: AIRasterizeFn, the new raster art at the paint order
+  AIRasterizeGetBoundsFn GetRasterizeBounds;  // 0: the set's visible bounds
+  AIRasterizeFn Rasterize;  // 1: the new raster art at the paint order
   SPSuiteFn reserved2_7[6];
 } AIRasterizeSuite;
 

@@ -20,24 +20,24 @@ enum {
   kAIUndoSuiteCount12 = 17,  // positions of version 12
 };
 
-// Every message that changes the document becomes one undo entry, named by the texts set during
-// it; a message that changes nothing adds none.
-//
-// The version-8 layout, with the argument form of each member beside it.
-typedef struct AIUndoSuite {
-  SPSuiteFn SetUndoText;  // 0: AIUndoSetTextFn (copied; null keeps that text as it is)
-  SPSuiteFn UndoTransaction;  // 1: AIUndoTransactionFn, puts the document back as the message found it
-  SPSuiteFn SetSilent;  // 2: AIUndoSetSilentFn, the message's changes make no undo entry of their own
-  SPSuiteFn GetUndoCounts;  // 3: AIUndoCountsFn
-  SPSuiteFn GetUndoTexts;  // 4: AIUndoGetTextsFn, the texts of the entries Undo and Redo would step over
-  SPSuiteFn reserved5_13[9];
-} AIUndoSuite;
-
 typedef ASErr (*AIUndoSetTextFn)(AIUnicodeStringHandle undo, AIUnicodeStringHandle redo);
 typedef ASErr (*AIUndoTransactionFn)(void);
 typedef ASErr (*AIUndoSetSilentFn)(ASBoolean silent);
 typedef ASErr (*AIUndoCountsFn)(int32_t* undos, int32_t* redos);
 typedef ASErr (*AIUndoGetTextsFn)(AIUnicodeStringHandle undo, AIUnicodeStringHandle redo);
+
+// Every message that changes the document becomes one undo entry, named by the texts set during
+// it; a message that changes nothing adds none.
+//
+// The version-8 layout.
+typedef struct AIUndoSuite {
+  AIUndoSetTextFn SetUndoText;  // 0: copied; null keeps that text as it is
+  AIUndoTransactionFn UndoTransaction;  // 1: puts the document back as the message found it
+  AIUndoSetSilentFn SetSilent;  // 2: the message's changes make no undo entry of their own
+  AIUndoCountsFn GetUndoCounts;  // 3
+  AIUndoGetTextsFn GetUndoTexts;  // 4: the texts of the entries Undo and Redo would step over
+  SPSuiteFn reserved5_13[9];
+} AIUndoSuite;
 
 enum {
   kAIUndoTransactionPosition8 = 1,  // versions 8 and 9

@@ -31,9 +31,9 @@ ASErr CreateATEApplicationPaint(const AIColor* color, ATEApplicationPaintRef* pa
 void InstallAIATEPaintSuite(Host& host) {
   constexpr int32_t V = kAIATEPaintSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kAIATEPaintSuiteCount)
-                          .Put<0, GetAIColor>()
-                          .Put<1, CreateATEApplicationPaint>()
+                      ServedTable<kName, V, AIATEPaintSuite>()
+                          .Put<&AIATEPaintSuite::GetAIColor, GetAIColor>()
+                          .Put<&AIATEPaintSuite::CreateATEApplicationPaint, CreateATEApplicationPaint>()
                           .Take());
 }
 

@@ -134,31 +134,26 @@ ASErr SetFontByName(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name) {
   return kNoErr;
 }
 
-template <class F>
-SPSuiteFn Fn(F f) {
-  return reinterpret_cast<SPSuiteFn>(f);
-}
-
 template <int32_t V>
 std::vector<SPSuiteFn> DrawerTable() {
   std::vector<SPSuiteFn> table(kTableSize, Unimplemented());
-  table[kAIAnnotatorDrawerSetColorPosition] = Fn(&SetColor<V>);
-  table[kAIAnnotatorDrawerSetLineWidthPosition] = Fn(&SetLineWidth<V>);
-  table[kAIAnnotatorDrawerSetLineDashedPosition] = Fn(&SetLineDashed<V>);
-  table[kAIAnnotatorDrawerLinePosition] = Fn(&Line<V>);
-  table[kAIAnnotatorDrawerRectPosition] = Fn(&Rect<V>);
-  table[kAIAnnotatorDrawerPolygonPosition] = Fn(&Polygon<V>);
-  table[kAIAnnotatorDrawerPathPosition] = Fn(&Path<V>);
+  table[kAIAnnotatorDrawerSetColorPosition] = SlotOf(&SetColor<V>);
+  table[kAIAnnotatorDrawerSetLineWidthPosition] = SlotOf(&SetLineWidth<V>);
+  table[kAIAnnotatorDrawerSetLineDashedPosition] = SlotOf(&SetLineDashed<V>);
+  table[kAIAnnotatorDrawerLinePosition] = SlotOf(&Line<V>);
+  table[kAIAnnotatorDrawerRectPosition] = SlotOf(&Rect<V>);
+  table[kAIAnnotatorDrawerPolygonPosition] = SlotOf(&Polygon<V>);
+  table[kAIAnnotatorDrawerPathPosition] = SlotOf(&Path<V>);
   if constexpr (V == 5) {
-    table[kAIAnnotatorDrawerTextPosition] = Fn(&TextV5);
-    table[kAIAnnotatorDrawerMeasureTextPosition] = Fn(&MeasureTextV5);
+    table[kAIAnnotatorDrawerTextPosition] = SlotOf(&TextV5);
+    table[kAIAnnotatorDrawerMeasureTextPosition] = SlotOf(&MeasureTextV5);
   } else {
-    table[kAIAnnotatorDrawerTextPosition] = Fn(&Text<V>);
-    table[kAIAnnotatorDrawerMeasureTextPosition] = Fn(&MeasureText<V>);
+    table[kAIAnnotatorDrawerTextPosition] = SlotOf(&Text<V>);
+    table[kAIAnnotatorDrawerMeasureTextPosition] = SlotOf(&MeasureText<V>);
   }
-  table[kAIAnnotatorDrawerSetFontSizePosition] = Fn(&SetFontSize<V>);
-  table[kAIAnnotatorDrawerSetFontPresetPosition] = Fn(&SetFontPreset<V>);
-  table[kAIAnnotatorDrawerSetFontByNamePosition] = Fn(&SetFontByName<V>);
+  table[kAIAnnotatorDrawerSetFontSizePosition] = SlotOf(&SetFontSize<V>);
+  table[kAIAnnotatorDrawerSetFontPresetPosition] = SlotOf(&SetFontPreset<V>);
+  table[kAIAnnotatorDrawerSetFontByNamePosition] = SlotOf(&SetFontByName<V>);
   return table;
 }
 

@@ -46,10 +46,10 @@ ASErr OutlineCopy(AIArtHandle art, int16_t paintOrder, AIArtHandle prep, int32_t
 void InstallArtConverterSuite(Host& host) {
   constexpr int32_t V = kAIArtConverterSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kAIArtConverterSuiteCount)
-                          .Put<0, ConvertTextToOutlines>()
-                          .Put<1, OutlineCopy>()
-                          .Put<2, OutlineStroke>()
+                      ServedTable<kName, V, AIArtConverterSuite>()
+                          .Put<&AIArtConverterSuite::ConvertTextToOutlines, ConvertTextToOutlines>()
+                          .Put<&AIArtConverterSuite::OutlineCopy, OutlineCopy>()
+                          .Put<&AIArtConverterSuite::OutlineStroke, OutlineStroke>()
                           .Take());
 }
 

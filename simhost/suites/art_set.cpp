@@ -79,14 +79,14 @@ ASErr ClearArtSet(AIArtSet set) {
 void InstallArtSetSuite(Host& host) {
   constexpr int32_t V = kAIArtSetSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kAIArtSetSuiteCount)
-                          .Put<0, NewArtSet>()
-                          .Put<1, DisposeArtSet>()
-                          .Put<2, CountArtSet>()
-                          .Put<3, IndexArtSet>()
-                          .Put<5, AddArtToArtSet>()
-                          .Put<6, RemoveArtFromArtSet>()
-                          .Put<7, ClearArtSet>()
+                      ServedTable<kName, V, AIArtSetSuite>()
+                          .Put<&AIArtSetSuite::NewArtSet, NewArtSet>()
+                          .Put<&AIArtSetSuite::DisposeArtSet, DisposeArtSet>()
+                          .Put<&AIArtSetSuite::CountArtSet, CountArtSet>()
+                          .Put<&AIArtSetSuite::IndexArtSet, IndexArtSet>()
+                          .Put<&AIArtSetSuite::AddArtToArtSet, AddArtToArtSet>()
+                          .Put<&AIArtSetSuite::RemoveArtFromArtSet, RemoveArtFromArtSet>()
+                          .Put<&AIArtSetSuite::ClearArtSet, ClearArtSet>()
                           .Take());
 }
 

@@ -108,14 +108,14 @@ ASErr GetName(AIArtStyleHandle style, AIUnicodeStringHandle name) {
 
 void InstallArtStyleSuite(Host& host) {
   host.Suites().Offer(kAIArtStyleSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIArtStyleSuiteCount8)
-                          .Put<0, GetArtStyle>()
-                          .Put<1, GetKind>()
-                          .Put<2, GetFeatures>()
-                          .Put<3, IsSimple>()
-                          .Put<4, HasFillOrStroke>()
-                          .Put<5, ArtHasEffects>()
-                          .Put<6, GetName>()
+                      ServedTable<kName, kVersion, AIArtStyleSuite>()
+                          .Put<&AIArtStyleSuite::GetArtStyle, GetArtStyle>()
+                          .Put<&AIArtStyleSuite::GetArtStyleKind, GetKind>()
+                          .Put<&AIArtStyleSuite::GetArtStyleFeatures, GetFeatures>()
+                          .Put<&AIArtStyleSuite::IsStyleSimple, IsSimple>()
+                          .Put<&AIArtStyleSuite::HasFillOrStroke, HasFillOrStroke>()
+                          .Put<&AIArtStyleSuite::ArtHasEffects, ArtHasEffects>()
+                          .Put<&AIArtStyleSuite::GetArtStyleName, GetName>()
                           .Take());
 }
 

@@ -24,10 +24,10 @@ ATEErr IsEqual(ATEApplicationPaintRef a, ATEApplicationPaintRef b, ATEBool8* equ
 void InstallATEApplicationPaintSuite(Host& host) {
   constexpr int32_t V = kATEApplicationPaintSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATEApplicationPaintSuiteCount)
-                          .Put<0, AddRefText<ATEApplicationPaintRef, K>>()
-                          .Put<1, ReleaseText<ATEApplicationPaintRef, K>>()
-                          .Put<2, IsEqual>()
+                      ServedTable<kName, V, ATEApplicationPaintSuite>()
+                          .Put<&ATEApplicationPaintSuite::AddRef, AddRefText<ATEApplicationPaintRef, K>>()
+                          .Put<&ATEApplicationPaintSuite::Release, ReleaseText<ATEApplicationPaintRef, K>>()
+                          .Put<&ATEApplicationPaintSuite::IsEqual, IsEqual>()
                           .Take());
 }
 

@@ -58,13 +58,13 @@ ATEErr FindFont(const char* name, ATEFontRef* font) {
 void InstallATEFontSuite(Host& host) {
   constexpr int32_t V = kATEFontSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATEFontSuiteCount)
-                          .Put<0, AddRefText<ATEFontRef, K>>()
-                          .Put<1, ReleaseText<ATEFontRef, K>>()
-                          .Put<2, IsEqual>()
-                          .Put<3, GetIdentity>()
-                          .Put<4, GetPostScriptName>()
-                          .Put<5, FindFont>()
+                      ServedTable<kName, V, ATEFontSuite>()
+                          .Put<&ATEFontSuite::AddRef, AddRefText<ATEFontRef, K>>()
+                          .Put<&ATEFontSuite::Release, ReleaseText<ATEFontRef, K>>()
+                          .Put<&ATEFontSuite::IsEqual, IsEqual>()
+                          .Put<&ATEFontSuite::GetIdentity, GetIdentity>()
+                          .Put<&ATEFontSuite::GetPostScriptName, GetPostScriptName>()
+                          .Put<&ATEFontSuite::FindFont, FindFont>()
                           .Take());
 }
 

@@ -89,17 +89,17 @@ ATEErr GetIndex(ATEStoryRef ref, int32_t* index) {
 
 void InstallATEStorySuite(Host& host) {
   host.Suites().Offer(kName, kATEStorySuiteVersion,
-                      ServedTable<kName, kATEStorySuiteVersion>(kATEStorySuiteCount)
-                          .Put<0, AddRefText<ATEStoryRef, K>>()
-                          .Put<1, ReleaseText<ATEStoryRef, K>>()
-                          .Put<2, IsEqual>()
-                          .Put<3, GetSize>()
-                          .Put<4, GetTextRangeEntire>()
-                          .Put<5, GetTextRange>()
-                          .Put<6, GetFrameCount>()
-                          .Put<7, GetFrame>()
-                          .Put<8, GetTextFramesIterator>()
-                          .Put<9, GetIndex>()
+                      ServedTable<kName, kATEStorySuiteVersion, ATEStorySuite>()
+                          .Put<&ATEStorySuite::AddRef, AddRefText<ATEStoryRef, K>>()
+                          .Put<&ATEStorySuite::Release, ReleaseText<ATEStoryRef, K>>()
+                          .Put<&ATEStorySuite::IsEqual, IsEqual>()
+                          .Put<&ATEStorySuite::GetSize, GetSize>()
+                          .Put<&ATEStorySuite::GetTextRange_Entire, GetTextRangeEntire>()
+                          .Put<&ATEStorySuite::GetTextRange, GetTextRange>()
+                          .Put<&ATEStorySuite::GetFrameCount, GetFrameCount>()
+                          .Put<&ATEStorySuite::GetFrame, GetFrame>()
+                          .Put<&ATEStorySuite::GetTextFramesIterator, GetTextFramesIterator>()
+                          .Put<&ATEStorySuite::GetIndex, GetIndex>()
                           .Take());
 }
 

@@ -84,17 +84,17 @@ ATEErr GetInkBounds(ATETextFrameRef ref, AIRealRect* bounds) {
 void InstallATETextFrameSuite(Host& host) {
   constexpr int32_t V = kATETextFrameSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATETextFrameSuiteCount)
-                          .Put<0, AddRefText<ATETextFrameRef, K>>()
-                          .Put<1, ReleaseText<ATETextFrameRef, K>>()
-                          .Put<2, IsEqual>()
-                          .Put<3, GetStory>()
-                          .Put<4, GetTextRange>()
-                          .Put<5, GetType>()
-                          .Put<6, GetMatrix>()
-                          .Put<7, GetTextLinesIterator>()
-                          .Put<8, GetLineCount>()
-                          .Put<9, GetInkBounds>()
+                      ServedTable<kName, V, ATETextFrameSuite>()
+                          .Put<&ATETextFrameSuite::AddRef, AddRefText<ATETextFrameRef, K>>()
+                          .Put<&ATETextFrameSuite::Release, ReleaseText<ATETextFrameRef, K>>()
+                          .Put<&ATETextFrameSuite::IsEqual, IsEqual>()
+                          .Put<&ATETextFrameSuite::GetStory, GetStory>()
+                          .Put<&ATETextFrameSuite::GetTextRange, GetTextRange>()
+                          .Put<&ATETextFrameSuite::GetType, GetType>()
+                          .Put<&ATETextFrameSuite::GetMatrix, GetMatrix>()
+                          .Put<&ATETextFrameSuite::GetTextLinesIterator, GetTextLinesIterator>()
+                          .Put<&ATETextFrameSuite::GetLineCount, GetLineCount>()
+                          .Put<&ATETextFrameSuite::GetInkBounds, GetInkBounds>()
                           .Take());
 }
 

@@ -49,13 +49,13 @@ ATEErr GetCount(ATETextFramesIteratorRef ref, int32_t* count) {
 void InstallATETextFramesIteratorSuite(Host& host) {
   constexpr int32_t V = kATETextFramesIteratorSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATETextFramesIteratorSuiteCount)
-                          .Put<0, AddRefText<ATETextFramesIteratorRef, K>>()
-                          .Put<1, ReleaseText<ATETextFramesIteratorRef, K>>()
-                          .Put<2, IsDone>()
-                          .Put<3, Next>()
-                          .Put<4, Item>()
-                          .Put<5, GetCount>()
+                      ServedTable<kName, V, ATETextFramesIteratorSuite>()
+                          .Put<&ATETextFramesIteratorSuite::AddRef, AddRefText<ATETextFramesIteratorRef, K>>()
+                          .Put<&ATETextFramesIteratorSuite::Release, ReleaseText<ATETextFramesIteratorRef, K>>()
+                          .Put<&ATETextFramesIteratorSuite::IsDone, IsDone>()
+                          .Put<&ATETextFramesIteratorSuite::Next, Next>()
+                          .Put<&ATETextFramesIteratorSuite::Item, Item>()
+                          .Put<&ATETextFramesIteratorSuite::GetCount, GetCount>()
                           .Take());
 }
 

@@ -114,17 +114,17 @@ ATEErr GetInkBounds(ATETextLinesIteratorRef ref, AIRealRect* bounds) {
 void InstallATETextLinesIteratorSuite(Host& host) {
   constexpr int32_t V = kATETextLinesIteratorSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATETextLinesIteratorSuiteCount)
-                          .Put<0, AddRefText<ATETextLinesIteratorRef, K>>()
-                          .Put<1, ReleaseText<ATETextLinesIteratorRef, K>>()
-                          .Put<2, IsDone>()
-                          .Put<3, Next>()
-                          .Put<4, GetTextRange>()
-                          .Put<5, GetGlyphRunCount>()
-                          .Put<6, GetGlyphRun>()
-                          .Put<7, GetGlyphRunFont>()
-                          .Put<8, GetGlyphs>()
-                          .Put<9, GetInkBounds>()
+                      ServedTable<kName, V, ATETextLinesIteratorSuite>()
+                          .Put<&ATETextLinesIteratorSuite::AddRef, AddRefText<ATETextLinesIteratorRef, K>>()
+                          .Put<&ATETextLinesIteratorSuite::Release, ReleaseText<ATETextLinesIteratorRef, K>>()
+                          .Put<&ATETextLinesIteratorSuite::IsDone, IsDone>()
+                          .Put<&ATETextLinesIteratorSuite::Next, Next>()
+                          .Put<&ATETextLinesIteratorSuite::GetTextRange, GetTextRange>()
+                          .Put<&ATETextLinesIteratorSuite::GetGlyphRunCount, GetGlyphRunCount>()
+                          .Put<&ATETextLinesIteratorSuite::GetGlyphRun, GetGlyphRun>()
+                          .Put<&ATETextLinesIteratorSuite::GetGlyphRunFont, GetGlyphRunFont>()
+                          .Put<&ATETextLinesIteratorSuite::GetGlyphs, GetGlyphs>()
+                          .Put<&ATETextLinesIteratorSuite::GetInkBounds, GetInkBounds>()
                           .Take());
 }
 

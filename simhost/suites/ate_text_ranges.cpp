@@ -73,15 +73,15 @@ ATEErr DeSelect(ATETextRangesRef ref) {
 void InstallATETextRangesSuite(Host& host) {
   constexpr int32_t V = kATETextRangesSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kATETextRangesSuiteCount)
-                          .Put<0, AddRefText<ATETextRangesRef, K>>()
-                          .Put<1, ReleaseText<ATETextRangesRef, K>>()
-                          .Put<2, Initialize>()
-                          .Put<3, GetSize>()
-                          .Put<4, Add>()
-                          .Put<5, Item>()
-                          .Put<6, Select>()
-                          .Put<7, DeSelect>()
+                      ServedTable<kName, V, ATETextRangesSuite>()
+                          .Put<&ATETextRangesSuite::AddRef, AddRefText<ATETextRangesRef, K>>()
+                          .Put<&ATETextRangesSuite::Release, ReleaseText<ATETextRangesRef, K>>()
+                          .Put<&ATETextRangesSuite::Initialize, Initialize>()
+                          .Put<&ATETextRangesSuite::GetSize, GetSize>()
+                          .Put<&ATETextRangesSuite::Add, Add>()
+                          .Put<&ATETextRangesSuite::Item, Item>()
+                          .Put<&ATETextRangesSuite::Select, Select>()
+                          .Put<&ATETextRangesSuite::DeSelect, DeSelect>()
                           .Take());
 }
 

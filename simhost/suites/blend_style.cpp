@@ -52,15 +52,15 @@ constexpr auto SetFlag = WriteFlag<Blendable, Field, AIArtHandle>;
 
 void InstallBlendStyleSuite(Host& host) {
   host.Suites().Offer(kAIBlendStyleSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIBlendStyleSuiteCount5)
-                          .Put<0, GetBlendingMode>()
-                          .Put<1, SetBlendingMode>()
-                          .Put<2, GetOpacity>()
-                          .Put<3, SetOpacity>()
-                          .Put<4, GetFlag<&Art::isolatedBlending>>()
-                          .Put<5, SetFlag<&Art::isolatedBlending>>()
-                          .Put<6, GetFlag<&Art::knockout>>()
-                          .Put<7, SetFlag<&Art::knockout>>()
+                      ServedTable<kName, kVersion, AIBlendStyleSuite>()
+                          .Put<&AIBlendStyleSuite::GetBlendingMode, GetBlendingMode>()
+                          .Put<&AIBlendStyleSuite::SetBlendingMode, SetBlendingMode>()
+                          .Put<&AIBlendStyleSuite::GetOpacity, GetOpacity>()
+                          .Put<&AIBlendStyleSuite::SetOpacity, SetOpacity>()
+                          .Put<&AIBlendStyleSuite::GetIsolated, GetFlag<&Art::isolatedBlending>>()
+                          .Put<&AIBlendStyleSuite::SetIsolated, SetFlag<&Art::isolatedBlending>>()
+                          .Put<&AIBlendStyleSuite::GetKnockout, GetFlag<&Art::knockout>>()
+                          .Put<&AIBlendStyleSuite::SetKnockout, SetFlag<&Art::knockout>>()
                           .Take());
 }
 

@@ -26,7 +26,7 @@ ASErr ConvertSampleColor(int32_t srcSpace, const AISampleComponent* src, int32_t
 
 void InstallColorConversionSuite(Host& host) {
   host.Suites().Offer(kAIColorConversionSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIColorConversionSuiteCount10).Put<0, ConvertSampleColor>().Take());
+                      ServedTable<kName, kVersion, AIColorConversionSuite>().Put<&AIColorConversionSuite::ConvertSampleColor, ConvertSampleColor>().Take());
 }
 
 }  // namespace simhost

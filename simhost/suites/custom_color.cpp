@@ -192,19 +192,19 @@ ASBoolean IsSpotColor(AICustomColorHandle custom) {
 
 void InstallCustomColorSuite(Host& host) {
   host.Suites().Offer(kAICustomColorSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAICustomColorSuiteCount8)
-                          .Put<0, NewCustomColor>()
-                          .Put<1, DeleteCustomColor>()
-                          .Put<2, GetCustomColor>()
-                          .Put<3, SetCustomColor>()
-                          .Put<4, GetCustomColorName>()
-                          .Put<5, SetCustomColorName>()
-                          .Put<6, CountCustomColors>()
-                          .Put<7, GetNthCustomColor>()
-                          .Put<8, GetCustomColorByName>()
-                          .Put<9, GetAppearance>()
-                          .Put<10, IsSpotColor>()
-                          .Put<11, GetSampleAppearance>()
+                      ServedTable<kName, kVersion, AICustomColorSuite>()
+                          .Put<&AICustomColorSuite::NewCustomColor, NewCustomColor>()
+                          .Put<&AICustomColorSuite::DeleteCustomColor, DeleteCustomColor>()
+                          .Put<&AICustomColorSuite::GetCustomColor, GetCustomColor>()
+                          .Put<&AICustomColorSuite::SetCustomColor, SetCustomColor>()
+                          .Put<&AICustomColorSuite::GetCustomColorName, GetCustomColorName>()
+                          .Put<&AICustomColorSuite::SetCustomColorName, SetCustomColorName>()
+                          .Put<&AICustomColorSuite::CountCustomColors, CountCustomColors>()
+                          .Put<&AICustomColorSuite::GetNthCustomColor, GetNthCustomColor>()
+                          .Put<&AICustomColorSuite::GetCustomColorByName, GetCustomColorByName>()
+                          .Put<&AICustomColorSuite::GetCustomColorAppearance, GetAppearance>()
+                          .Put<&AICustomColorSuite::IsSpotColor, IsSpotColor>()
+                          .Put<&AICustomColorSuite::GetCustomColorSampleAppearance, GetSampleAppearance>()
                           .Take());
 }
 

@@ -206,30 +206,33 @@ ASErr NewDictEntry(AIDictionaryRef d, AIDictKey k, AIDictionaryRef* nested) {
   return kNoErr;
 }
 
-// Version-8 positions; version 10 has each from 2 on one further.
+// The version-8 layout; version 10 inserts one function at 2, moving each from 2 on one further.
+template <int32_t V>
+using DictionaryLayout = std::conditional_t<V == 10, Inserts<2>, Inserts<>>;
+static_assert(kAIDictionarySuiteCount8 + DictionaryLayout<10>::kCount == kAIDictionarySuiteCount10);
+
 template <int32_t V>
 std::vector<SPSuiteFn> DictionaryTable() {
-  constexpr size_t s = V == 10 ? 1 : 0;
-  return ServedTable<kName, V>(V == 10 ? kAIDictionarySuiteCount10 : kAIDictionarySuiteCount8)
-      .template Put<2 + s, ReleaseDictionary>()
-      .template Put<3 + s, CountEntries>()
-      .template Put<4 + s, AddRefDictionary>()
-      .template Put<5 + s, GetNthKey>()
-      .template Put<6 + s, GetEntryType>()
-      .template Put<7 + s, KeyFromName>()
-      .template Put<8 + s, GetKeyName>()
-      .template Put<9 + s, IsKnown>()
-      .template Put<10 + s, DeleteEntry>()
-      .template Put<11 + s, GetInteger>()
-      .template Put<12 + s, SetInteger>()
-      .template Put<13 + s, GetBoolean>()
-      .template Put<14 + s, SetBoolean>()
-      .template Put<15 + s, GetReal>()
-      .template Put<16 + s, SetReal>()
-      .template Put<17 + s, GetDictEntry>()
-      .template Put<18 + s, NewDictEntry>()
-      .template Put<33 + s, GetString>()
-      .template Put<34 + s, SetString>()
+  return ServedTable<kName, V, AIDictionarySuite, DictionaryLayout<V>>()
+      .template Put<&AIDictionarySuite::ReleaseDictionary, ReleaseDictionary>()
+      .template Put<&AIDictionarySuite::CountEntries, CountEntries>()
+      .template Put<&AIDictionarySuite::Function4, AddRefDictionary>()
+      .template Put<&AIDictionarySuite::GetNthKey, GetNthKey>()
+      .template Put<&AIDictionarySuite::GetEntryType, GetEntryType>()
+      .template Put<&AIDictionarySuite::KeyFromName, KeyFromName>()
+      .template Put<&AIDictionarySuite::GetKeyName, GetKeyName>()
+      .template Put<&AIDictionarySuite::IsKnown, IsKnown>()
+      .template Put<&AIDictionarySuite::DeleteEntry, DeleteEntry>()
+      .template Put<&AIDictionarySuite::GetIntegerEntry, GetInteger>()
+      .template Put<&AIDictionarySuite::SetIntegerEntry, SetInteger>()
+      .template Put<&AIDictionarySuite::GetBooleanEntry, GetBoolean>()
+      .template Put<&AIDictionarySuite::SetBooleanEntry, SetBoolean>()
+      .template Put<&AIDictionarySuite::GetRealEntry, GetReal>()
+      .template Put<&AIDictionarySuite::SetRealEntry, SetReal>()
+      .template Put<&AIDictionarySuite::GetDictEntry, GetDictEntry>()
+      .template Put<&AIDictionarySuite::NewDictEntry, NewDictEntry>()
+      .template Put<&AIDictionarySuite::GetStringEntry, GetString>()
+      .template Put<&AIDictionarySuite::SetStringEntry, SetString>()
       .Take();
 }
 

@@ -106,28 +106,32 @@ ASErr GetScale(double* scale) {
   return kNoErr;
 }
 
-// Version-16 positions; versions 19 to 21 have each from 4 on one further, from 48 on two.
+// The version-16 layout; versions 19 to 21 insert the scale at 4 and one function at 49, moving
+// each from 4 on one further and from 48 on two.
+template <int32_t V>
+using DocumentLayout = std::conditional_t<V != 16, Inserts<kAIDocumentScalePosition19, 49>, Inserts<>>;
+static_assert(kAIDocumentSuiteCount16 + DocumentLayout<19>::kCount == kAIDocumentSuiteCount19);
+
 template <int32_t V>
 std::vector<SPSuiteFn> DocumentTable() {
   constexpr bool later = V != 16;
-  constexpr size_t a = later ? 1 : 0, b = later ? 2 : 0;
-  ServedTable<kName, V> t(later ? kAIDocumentSuiteCount19 : kAIDocumentSuiteCount16);
-  t.template Put<0, GetRulerOrigin>()
-      .template Put<4 + a, GetNumber<&DocumentState::rulerUnits, 0, 5>>()
-      .template Put<5 + a, SetNumber<&DocumentState::rulerUnits, 0, 5>>()
-      .template Put<12 + a, GetModified>()
-      .template Put<13 + a, SetModified>()
-      .template Put<18 + a, Sync>()
-      .template Put<19 + a, GetDocument>()
-      .template Put<20 + a, GetDictionary>()
-      .template Put<29 + a, GetNumber<&DocumentState::colorModel, 0, 2>>()
-      .template Put<30 + a, SetNumber<&DocumentState::colorModel, 0, 2>>()
-      .template Put<36 + a, Sync>()
-      .template Put<48 + b, SuspendTextReflow>()
-      .template Put<49 + b, ResumeTextReflow>()
-      .template Put<50 + b, GetTextSelection>()
-      .template Put<51 + b, GetTextEditing>();
-  if constexpr (later) t.template Put<kAIDocumentScalePosition19, GetScale>();
+  ServedTable<kName, V, AIDocumentSuite, DocumentLayout<V>> t;
+  t.template Put<&AIDocumentSuite::Function0, GetRulerOrigin>()
+      .template Put<&AIDocumentSuite::GetDocumentRulerUnits, GetNumber<&DocumentState::rulerUnits, 0, 5>>()
+      .template Put<&AIDocumentSuite::SetDocumentRulerUnits, SetNumber<&DocumentState::rulerUnits, 0, 5>>()
+      .template Put<&AIDocumentSuite::GetDocumentModified, GetModified>()
+      .template Put<&AIDocumentSuite::SetDocumentModified, SetModified>()
+      .template Put<&AIDocumentSuite::UpdateAfterSelectionChange, Sync>()
+      .template Put<&AIDocumentSuite::GetDocument, GetDocument>()
+      .template Put<&AIDocumentSuite::GetDocumentDictionary, GetDictionary>()
+      .template Put<&AIDocumentSuite::GetDocumentColorModel, GetNumber<&DocumentState::colorModel, 0, 2>>()
+      .template Put<&AIDocumentSuite::SetDocumentColorModel, SetNumber<&DocumentState::colorModel, 0, 2>>()
+      .template Put<&AIDocumentSuite::SyncDocument, Sync>()
+      .template Put<&AIDocumentSuite::SuspendTextReflow, SuspendTextReflow>()
+      .template Put<&AIDocumentSuite::ResumeTextReflow, ResumeTextReflow>()
+      .template Put<&AIDocumentSuite::GetTextSelection, GetTextSelection>()
+      .template Put<&AIDocumentSuite::GetTextEditingState, GetTextEditing>();
+  if constexpr (later) t.template PutInserted<kAIDocumentScalePosition19, GetScale>();
   return t.Take();
 }
 

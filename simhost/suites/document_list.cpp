@@ -35,11 +35,11 @@ ASErr Close(AIDocumentHandle document) {
 
 template <int32_t V>
 std::vector<SPSuiteFn> DocumentListTable() {
-  return ServedTable<kName, V>(kAIDocumentListSuiteCount)
-      .template Put<0, Count>()
-      .template Put<1, GetNthDocument>()
-      .template Put<2, Activate>()
-      .template Put<3, Close>()
+  return ServedTable<kName, V, AIDocumentListSuite>()
+      .template Put<&AIDocumentListSuite::Count, Count>()
+      .template Put<&AIDocumentListSuite::GetNthDocument, GetNthDocument>()
+      .template Put<&AIDocumentListSuite::Activate, Activate>()
+      .template Put<&AIDocumentListSuite::Close, Close>()
       .Take();
 }
 

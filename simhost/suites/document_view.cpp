@@ -109,11 +109,6 @@ ASErr GetNth(int32_t index, AIDocumentViewHandle* view) {
   return kNoErr;
 }
 
-template <class F>
-SPSuiteFn Fn(F f) {
-  return reinterpret_cast<SPSuiteFn>(f);
-}
-
 template <int32_t V>
 std::vector<SPSuiteFn> DocumentViewTable() {
   constexpr bool kOld = V == 13;
@@ -122,10 +117,10 @@ std::vector<SPSuiteFn> DocumentViewTable() {
   constexpr size_t kToView = kOld ? kAIDocumentViewArtworkToViewPosition13 : kAIDocumentViewArtworkToViewPosition14;
   constexpr size_t kNth = kOld ? kAIDocumentViewGetNthPosition13 : kAIDocumentViewGetNthPosition14;
   std::vector<SPSuiteFn> table(kOld ? kAIDocumentViewSuiteCount13 : kAIDocumentViewSuiteCount14, Unimplemented());
-  table[kBounds] = Fn(&GetBounds<V, kBounds>);
-  table[kZoom] = Fn(&GetZoom<V, kZoom>);
-  table[kToView] = Fn(&ArtworkToView<V, kToView>);
-  table[kNth] = Fn(&GetNth<V, kNth>);
+  table[kBounds] = SlotOf(&GetBounds<V, kBounds>);
+  table[kZoom] = SlotOf(&GetZoom<V, kZoom>);
+  table[kToView] = SlotOf(&ArtworkToView<V, kToView>);
+  table[kNth] = SlotOf(&GetNth<V, kNth>);
   return table;
 }
 

@@ -23,7 +23,7 @@ ASErr Expand(AIArtHandle art, int32_t flags, int32_t) {
 
 void InstallExpandSuite(Host& host) {
   constexpr int32_t V = kAIExpandSuiteVersion;
-  host.Suites().Offer(kName, V, ServedTable<kName, V>(kAIExpandSuiteCount).Put<0, Expand>().Take());
+  host.Suites().Offer(kName, V, ServedTable<kName, V, AIExpandSuite>().Put<&AIExpandSuite::Expand, Expand>().Take());
 }
 
 }  // namespace simhost

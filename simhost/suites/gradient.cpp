@@ -159,21 +159,21 @@ ASErr DeleteGradientStop(AIGradientHandle h, int16_t n) {
 
 template <int32_t V>
 std::vector<SPSuiteFn> GradientTable() {
-  return ServedTable<kName, V>(kAIGradientSuiteCount9)
-      .template Put<0, NewGradient>()
-      .template Put<1, DeleteGradient>()
-      .template Put<2, CountGradients>()
-      .template Put<3, GetNthGradient>()
-      .template Put<4, GetGradientByName>()
-      .template Put<5, GetGradientName>()
-      .template Put<6, SetGradientName>()
-      .template Put<7, GetGradientType>()
-      .template Put<8, SetGradientType>()
-      .template Put<9, GetGradientStopCount>()
-      .template Put<10, GetNthGradientStop>()
-      .template Put<11, SetNthGradientStop>()
-      .template Put<12, InsertGradientStop>()
-      .template Put<13, DeleteGradientStop>()
+  return ServedTable<kName, V, AIGradientSuite>()
+      .template Put<&AIGradientSuite::NewGradient, NewGradient>()
+      .template Put<&AIGradientSuite::DeleteGradient, DeleteGradient>()
+      .template Put<&AIGradientSuite::CountGradients, CountGradients>()
+      .template Put<&AIGradientSuite::GetNthGradient, GetNthGradient>()
+      .template Put<&AIGradientSuite::GetGradientByName, GetGradientByName>()
+      .template Put<&AIGradientSuite::GetGradientName, GetGradientName>()
+      .template Put<&AIGradientSuite::SetGradientName, SetGradientName>()
+      .template Put<&AIGradientSuite::GetGradientType, GetGradientType>()
+      .template Put<&AIGradientSuite::SetGradientType, SetGradientType>()
+      .template Put<&AIGradientSuite::GetGradientStopCount, GetGradientStopCount>()
+      .template Put<&AIGradientSuite::GetNthGradientStop, GetNthGradientStop>()
+      .template Put<&AIGradientSuite::SetNthGradientStop, SetNthGradientStop>()
+      .template Put<&AIGradientSuite::InsertGradientStop, InsertGradientStop>()
+      .template Put<&AIGradientSuite::DeleteGradientStop, DeleteGradientStop>()
       .Take();
 }
 

@@ -28,11 +28,11 @@ constexpr auto SetFlag = WriteFlag<SettableGroup, Field, AIArtHandle>;
 
 void InstallGroupSuite(Host& host) {
   host.Suites().Offer(kAIGroupSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIGroupSuiteCount5)
-                          .Put<0, GetFlag<&Art::clipped>>()
-                          .Put<1, SetFlag<&Art::clipped>>()
-                          .Put<2, GetFlag<&Art::maskLock>>()
-                          .Put<3, SetFlag<&Art::maskLock>>()
+                      ServedTable<kName, kVersion, AIGroupSuite>()
+                          .Put<&AIGroupSuite::GetGroupClipped, GetFlag<&Art::clipped>>()
+                          .Put<&AIGroupSuite::SetGroupClipped, SetFlag<&Art::clipped>>()
+                          .Put<&AIGroupSuite::GetGroupMaskLock, GetFlag<&Art::maskLock>>()
+                          .Put<&AIGroupSuite::SetGroupMaskLock, SetFlag<&Art::maskLock>>()
                           .Take());
 }
 

@@ -29,11 +29,11 @@ ASErr ConvertMatrix(AIRealMatrix* matrix) {
 
 template <int32_t V>
 std::vector<SPSuiteFn> HardSoftTable() {
-  return ServedTable<kName, V>(kAIHardSoftSuiteCount5)
-      .template Put<0, ConvertPoint<Harden>>()
-      .template Put<1, ConvertPoint<Soften>>()
-      .template Put<2, ConvertMatrix<HardenMatrix>>()
-      .template Put<3, ConvertMatrix<SoftenMatrix>>()
+  return ServedTable<kName, V, AIHardSoftSuite>()
+      .template Put<&AIHardSoftSuite::AIRealPointHarden, ConvertPoint<Harden>>()
+      .template Put<&AIHardSoftSuite::AIRealPointSoften, ConvertPoint<Soften>>()
+      .template Put<&AIHardSoftSuite::AIRealMatrixHarden, ConvertMatrix<HardenMatrix>>()
+      .template Put<&AIHardSoftSuite::AIRealMatrixSoften, ConvertMatrix<SoftenMatrix>>()
       .Take();
 }
 

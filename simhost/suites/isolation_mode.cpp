@@ -56,13 +56,14 @@ ASBoolean IsInsideIsolatedArt(AIArtHandle art) {
 
 template <int32_t V>
 std::vector<SPSuiteFn> IsolationTable() {
-  ServedTable<kName, V> t(V == 6 ? kAIIsolationModeSuiteCount6 : kAIIsolationModeSuiteCount5);
-  t.template Put<0, Enter>()
-      .template Put<1, Exit>()
-      .template Put<2, GetIsolatedArt>()
-      .template Put<3, IsInIsolationMode>()
-      .template Put<4, IsIsolatedLayer>();
-  if constexpr (V == 6) t.template Put<5, IsInsideIsolatedArt>();
+  // Version 6 adds position 5 after the version-5 layout.
+  ServedTable<kName, V, AIIsolationModeSuite, std::conditional_t<V == 6, Inserts<5>, Inserts<>>> t;
+  t.template Put<&AIIsolationModeSuite::EnterIsolationMode, Enter>()
+      .template Put<&AIIsolationModeSuite::ExitIsolationMode, Exit>()
+      .template Put<&AIIsolationModeSuite::GetIsolatedArt, GetIsolatedArt>()
+      .template Put<&AIIsolationModeSuite::IsInIsolationMode, IsInIsolationMode>()
+      .template Put<&AIIsolationModeSuite::IsIsolatedLayer, IsIsolatedLayer>();
+  if constexpr (V == 6) t.template PutInserted<5, IsInsideIsolatedArt>();
   return t.Take();
 }
 

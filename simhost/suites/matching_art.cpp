@@ -101,12 +101,12 @@ ASErr DeselectAll() {
 
 void InstallMatchingArtSuite(Host& host) {
   host.Suites().Offer(kAIMatchingArtSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIMatchingArtSuiteCount7)
-                          .Put<0, GetSelectedArt>()
-                          .Put<1, GetMatchingArt>()
-                          .Put<2, IsSomeArtSelected>()
-                          .Put<3, DeselectAll>()
-                          .Put<4, GetMatchingArtFromArt>()
+                      ServedTable<kName, kVersion, AIMatchingArtSuite>()
+                          .Put<&AIMatchingArtSuite::GetSelectedArt, GetSelectedArt>()
+                          .Put<&AIMatchingArtSuite::GetMatchingArt, GetMatchingArt>()
+                          .Put<&AIMatchingArtSuite::IsSomeArtSelected, IsSomeArtSelected>()
+                          .Put<&AIMatchingArtSuite::DeselectAll, DeselectAll>()
+                          .Put<&AIMatchingArtSuite::GetMatchingArtFromArt, GetMatchingArtFromArt>()
                           .Take());
 }
 

@@ -59,13 +59,13 @@ ASErr UnLockHandle(AIMdMemoryHandle handle) { return Handles().Live(handle) ? kN
 
 void InstallMdMemorySuite(Host& host) {
   host.Suites().Offer(kAIMdMemorySuite, kVersion,
-                      ServedTable<kName, kVersion>(kAIMdMemorySuiteCount3)
-                          .Put<0, NewHandle>()
-                          .Put<1, DisposeHandle>()
-                          .Put<2, GetSize>()
-                          .Put<3, ResizeHandle>()
-                          .Put<4, LockHandle>()
-                          .Put<5, UnLockHandle>()
+                      ServedTable<kName, kVersion, AIMdMemorySuite>()
+                          .Put<&AIMdMemorySuite::MdMemoryNewHandle, NewHandle>()
+                          .Put<&AIMdMemorySuite::MdMemoryDisposeHandle, DisposeHandle>()
+                          .Put<&AIMdMemorySuite::MdMemoryGetSize, GetSize>()
+                          .Put<&AIMdMemorySuite::MdMemoryResizeHandle, ResizeHandle>()
+                          .Put<&AIMdMemorySuite::MdMemoryLockHandle, LockHandle>()
+                          .Put<&AIMdMemorySuite::MdMemoryUnLockHandle, UnLockHandle>()
                           .Take());
 }
 

@@ -126,26 +126,30 @@ ASErr Area(AIArtHandle path, double* area) {
   return kNoErr;
 }
 
-// Version-12 positions; version 13 has 11 and 12 one further and the rest from 13 on two.
+// The version-12 layout; version 13 inserts functions at 11 and 14, moving 11 and 12 one further
+// and the rest from 13 on two.
+template <int32_t V>
+using PathLayout = std::conditional_t<V == 13, Inserts<11, 14>, Inserts<>>;
+static_assert(kAIPathSuiteCount12 + PathLayout<13>::kCount == kAIPathSuiteCount13);
+
 template <int32_t V>
 std::vector<SPSuiteFn> PathTable() {
-  constexpr size_t a = V == 13 ? 1 : 0, b = V == 13 ? 2 : 0;
-  return ServedTable<kName, V>(V == 13 ? kAIPathSuiteCount13 : kAIPathSuiteCount12)
-      .template Put<0, GetSegmentCount>()
-      .template Put<1, SetSegmentCount>()
-      .template Put<2, GetSegments>()
-      .template Put<3, SetSegments>()
-      .template Put<4, InsertSegments>()
-      .template Put<5, DeleteSegments>()
-      .template Put<6, GetFlag<&Art::closed>>()
-      .template Put<7, SetFlag<&Art::closed>>()
-      .template Put<8, GetFlag<&Art::guide>>()
-      .template Put<9, SetFlag<&Art::guide>>()
-      .template Put<10, GetSegmentSelected>()
-      .template Put<11 + a, SetSegmentSelected>()
-      .template Put<12 + a, Reverse>()
-      .template Put<13 + b, Length>()
-      .template Put<14 + b, Area>()
+  return ServedTable<kName, V, AIPathSuite, PathLayout<V>>()
+      .template Put<&AIPathSuite::GetPathSegmentCount, GetSegmentCount>()
+      .template Put<&AIPathSuite::SetPathSegmentCount, SetSegmentCount>()
+      .template Put<&AIPathSuite::GetPathSegments, GetSegments>()
+      .template Put<&AIPathSuite::SetPathSegments, SetSegments>()
+      .template Put<&AIPathSuite::InsertPathSegments, InsertSegments>()
+      .template Put<&AIPathSuite::DeletePathSegments, DeleteSegments>()
+      .template Put<&AIPathSuite::GetPathClosed, GetFlag<&Art::closed>>()
+      .template Put<&AIPathSuite::SetPathClosed, SetFlag<&Art::closed>>()
+      .template Put<&AIPathSuite::GetPathGuide, GetFlag<&Art::guide>>()
+      .template Put<&AIPathSuite::SetPathGuide, SetFlag<&Art::guide>>()
+      .template Put<&AIPathSuite::GetPathSegmentSelected, GetSegmentSelected>()
+      .template Put<&AIPathSuite::SetPathSegmentSelected, SetSegmentSelected>()
+      .template Put<&AIPathSuite::ReversePathSegments, Reverse>()
+      .template Put<&AIPathSuite::GetPathLength, Length>()
+      .template Put<&AIPathSuite::GetPathArea, Area>()
       .Take();
 }
 

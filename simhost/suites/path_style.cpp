@@ -71,12 +71,12 @@ ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* fi
 
 template <int32_t V>
 std::vector<SPSuiteFn> PathStyleTable() {
-  return ServedTable<kName, V>(kAIPathStyleSuiteCount13)
-      .template Put<1, SetStyle>()
-      .template Put<6, SetStyle>()
-      .template Put<23, GetPathStyle>()
-      .template Put<24, SetPathStyle>()
-      .template Put<25, GetCurrentPathStyle>()
+  return ServedTable<kName, V, AIPathStyleSuite>()
+      .template Put<&AIPathStyleSuite::SetArtStyle, SetStyle>()
+      .template Put<&AIPathStyleSuite::ApplyStyleToArt, SetStyle>()
+      .template Put<&AIPathStyleSuite::GetPathStyle, GetPathStyle>()
+      .template Put<&AIPathStyleSuite::SetPathStyle, SetPathStyle>()
+      .template Put<&AIPathStyleSuite::GetCurrentPathStyle, GetCurrentPathStyle>()
       .Take();
 }
 

@@ -91,15 +91,15 @@ ASErr GetPlacedInfo(AIArtHandle art, AIRasterRecord* info, ASBoolean* isRaster) 
 
 template <int32_t V>
 std::vector<SPSuiteFn> PlacedTable() {
-  return ServedTable<kName, V>(kAIPlacedSuiteCount9)
-      .template Put<0, GetPlacedFilePath>()
-      .template Put<1, SetPlacedFilePath>()
-      .template Put<2, GetPlacedMatrix>()
-      .template Put<3, SetPlacedMatrix>()
-      .template Put<4, GetPlacedBoundingBox>()
-      .template Put<5, GetPlacedEmbedded>()
-      .template Put<8, EmbedPlaced>()
-      .template Put<20, GetPlacedInfo>()
+  return ServedTable<kName, V, AIPlacedSuite>()
+      .template Put<&AIPlacedSuite::GetPlacedFilePath, GetPlacedFilePath>()
+      .template Put<&AIPlacedSuite::SetPlacedFilePath, SetPlacedFilePath>()
+      .template Put<&AIPlacedSuite::GetPlacedMatrix, GetPlacedMatrix>()
+      .template Put<&AIPlacedSuite::SetPlacedMatrix, SetPlacedMatrix>()
+      .template Put<&AIPlacedSuite::GetPlacedBoundingBox, GetPlacedBoundingBox>()
+      .template Put<&AIPlacedSuite::GetPlacedEmbedded, GetPlacedEmbedded>()
+      .template Put<&AIPlacedSuite::EmbedPlaced, EmbedPlaced>()
+      .template Put<&AIPlacedSuite::GetPlacedInfo, GetPlacedInfo>()
       .Take();
 }
 

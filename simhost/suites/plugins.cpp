@@ -16,9 +16,9 @@ ASErr SetPluginName(SPPluginRef plugin, const char* name) {
 }  // namespace
 
 void InstallPluginsSuite(Host& host) {
-  std::vector<SPSuiteFn> table(kSPPluginsSuiteCount, Unimplemented());
-  table[kSPPluginsSetNamePosition] = reinterpret_cast<SPSuiteFn>(SetPluginName);
-  host.Suites().Offer(kSPPluginsSuite, kSPPluginsSuiteVersion, std::move(table));
+  SPPluginsSuite suite = UnimplementedTable<SPPluginsSuite>();
+  suite.SetPluginName = SetPluginName;
+  host.Suites().OfferStruct(kSPPluginsSuite, kSPPluginsSuiteVersion, suite);
 }
 
 }  // namespace simhost

@@ -157,16 +157,16 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
 void InstallRasterSuite(Host& host) {
   constexpr int32_t V = kAIRasterSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kAIRasterSuiteCount)
-                          .Put<0, GetRasterInfo>()
-                          .Put<1, SetRasterInfo>()
-                          .Put<2, GetRasterMatrix>()
-                          .Put<3, SetRasterMatrix>()
-                          .Put<4, GetRasterBoundingBox>()
-                          .Put<6, GetRasterTile>()
-                          .Put<7, SetRasterTile>()
-                          .Put<12, GetOverprint>()
-                          .Put<13, SetOverprint>()
+                      ServedTable<kName, V, AIRasterSuite>()
+                          .Put<&AIRasterSuite::GetRasterInfo, GetRasterInfo>()
+                          .Put<&AIRasterSuite::SetRasterInfo, SetRasterInfo>()
+                          .Put<&AIRasterSuite::GetRasterMatrix, GetRasterMatrix>()
+                          .Put<&AIRasterSuite::SetRasterMatrix, SetRasterMatrix>()
+                          .Put<&AIRasterSuite::GetRasterBoundingBox, GetRasterBoundingBox>()
+                          .Put<&AIRasterSuite::GetRasterTile, GetRasterTile>()
+                          .Put<&AIRasterSuite::SetRasterTile, SetRasterTile>()
+                          .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
+                          .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
                           .Take());
 }
 

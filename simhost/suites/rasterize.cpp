@@ -66,9 +66,9 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
 
 template <int32_t V>
 std::vector<SPSuiteFn> RasterizeTable() {
-  return ServedTable<kName, V>(kAIRasterizeSuiteCount11)
-      .template Put<0, GetRasterizeBounds>()
-      .template Put<1, Rasterize>()
+  return ServedTable<kName, V, AIRasterizeSuite>()
+      .template Put<&AIRasterizeSuite::GetRasterizeBounds, GetRasterizeBounds>()
+      .template Put<&AIRasterizeSuite::Rasterize, Rasterize>()
       .Take();
 }
 

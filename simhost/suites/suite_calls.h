@@ -1,6 +1,5 @@
 // A journal of calls into the host's suites: which suite, version and position was called and
-// with which arguments, so that a test can see what the plug-in asked for. Functions whose model
-// is still to come record their call and answer '!IMP', as every unmodelled position does.
+// with which arguments, so that a test can see what the plug-in asked for.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -77,18 +76,6 @@ std::string ArgumentWords(Args... args) {
   };
   (add(ArgumentWord(args)), ...);
   return words;
-}
-
-// A table function that records (Suite, Version, Position, arguments) and answers '!IMP'.
-template <const char* Suite, int32_t Version, size_t Position, class... Args>
-ASErr RecordedUnimplemented(Args... args) {
-  if (CurrentSuiteCalls().Enabled()) CurrentSuiteCalls().Record(Suite, Version, Position, ArgumentWords(args...));
-  return kUnimplementedCode;
-}
-
-template <const char* Suite, int32_t Version, size_t Position, class... Args>
-SPSuiteFn Recorder(ASErr (*)(Args...)) {
-  return reinterpret_cast<SPSuiteFn>(&RecordedUnimplemented<Suite, Version, Position, Args...>);
 }
 
 }  // namespace simhost

@@ -160,22 +160,22 @@ ASErr IsFitting(AIArtHandle art, ASBoolean* fits) {
 void InstallTextFrameSuite(Host& host) {
   constexpr int32_t V = kAITextFrameSuiteVersion;
   host.Suites().Offer(kName, V,
-                      ServedTable<kName, V>(kAITextFrameSuiteCount)
-                          .Put<0, NewPointText>()
-                          .Put<1, NewInPathText>()
-                          .Put<2, NewOnPathText>()
-                          .Put<3, GetType>()
-                          .Put<4, GetOrientation>()
-                          .Put<5, SetOrientation>()
-                          .Put<6, GetATETextRange>()
-                          .Put<7, GetATETextFrame>()
-                          .Put<8, GetAITextFrame>()
-                          .Put<9, CreateOutline>()
-                          .Put<10, GetNextFrame>()
-                          .Put<11, GetPreviousFrame>()
-                          .Put<12, GetMatrix>()
-                          .Put<13, SetMatrix>()
-                          .Put<26, IsFitting>()
+                      ServedTable<kName, V, AITextFrameSuite>()
+                          .Put<&AITextFrameSuite::NewPointText, NewPointText>()
+                          .Put<&AITextFrameSuite::NewInPathText, NewInPathText>()
+                          .Put<&AITextFrameSuite::NewOnPathText, NewOnPathText>()
+                          .Put<&AITextFrameSuite::GetType, GetType>()
+                          .Put<&AITextFrameSuite::GetOrientation, GetOrientation>()
+                          .Put<&AITextFrameSuite::SetOrientation, SetOrientation>()
+                          .Put<&AITextFrameSuite::GetATETextRange, GetATETextRange>()
+                          .Put<&AITextFrameSuite::GetATETextFrame, GetATETextFrame>()
+                          .Put<&AITextFrameSuite::GetAITextFrame, GetAITextFrame>()
+                          .Put<&AITextFrameSuite::CreateOutline, CreateOutline>()
+                          .Put<&AITextFrameSuite::GetNextFrame, GetNextFrame>()
+                          .Put<&AITextFrameSuite::GetPreviousFrame, GetPreviousFrame>()
+                          .Put<&AITextFrameSuite::GetMatrix, GetMatrix>()
+                          .Put<&AITextFrameSuite::SetMatrix, SetMatrix>()
+                          .Put<&AITextFrameSuite::IsFitting, IsFitting>()
                           .Take());
 }
 

@@ -171,30 +171,25 @@ ASErr SetSelectedToolByName(const char* name) {
   return kNoErr;
 }
 
-template <class F>
-SPSuiteFn Fn(F f) {
-  return reinterpret_cast<SPSuiteFn>(f);
-}
-
 template <int32_t V>
 std::vector<SPSuiteFn> ToolTable() {
   constexpr bool kMoved = V >= 17;
   constexpr size_t kGetName = kMoved ? kAIToolGetSelectedNamePosition : kAIToolGetSelectedNamePositionV16;
   constexpr size_t kSetName = kMoved ? kAIToolSetSelectedByNamePosition : kAIToolSetSelectedByNamePositionV16;
   std::vector<SPSuiteFn> table(kTableSize, Unimplemented());
-  table[kAIToolAddPosition] = Fn(&AddTool<V>);
-  table[kAIToolGetSelectedPosition] = Fn(&GetSelectedTool<V>);
-  table[kAIToolSetSelectedPosition] = Fn(&SetSelectedTool<V>);
-  table[kAIToolGetNumberPosition] = Fn(&GetToolNumber<V>);
+  table[kAIToolAddPosition] = SlotOf(&AddTool<V>);
+  table[kAIToolGetSelectedPosition] = SlotOf(&GetSelectedTool<V>);
+  table[kAIToolSetSelectedPosition] = SlotOf(&SetSelectedTool<V>);
+  table[kAIToolGetNumberPosition] = SlotOf(&GetToolNumber<V>);
   if constexpr (V == 19) {
-    table[kAIToolSetTitlePosition] = Fn(&SetText<V, kAIToolSetTitlePosition, &AIToolOpaque::title>);
-    table[kAIToolSetTooltipPosition] = Fn(&SetText<V, kAIToolSetTooltipPosition, &AIToolOpaque::tooltip>);
+    table[kAIToolSetTitlePosition] = SlotOf(&SetText<V, kAIToolSetTitlePosition, &AIToolOpaque::title>);
+    table[kAIToolSetTooltipPosition] = SlotOf(&SetText<V, kAIToolSetTooltipPosition, &AIToolOpaque::tooltip>);
   } else {
-    table[kAIToolSetTitlePosition] = Fn(&SetPlatformText<V, kAIToolSetTitlePosition, &AIToolOpaque::title>);
-    table[kAIToolSetTooltipPosition] = Fn(&SetPlatformText<V, kAIToolSetTooltipPosition, &AIToolOpaque::tooltip>);
+    table[kAIToolSetTitlePosition] = SlotOf(&SetPlatformText<V, kAIToolSetTitlePosition, &AIToolOpaque::title>);
+    table[kAIToolSetTooltipPosition] = SlotOf(&SetPlatformText<V, kAIToolSetTooltipPosition, &AIToolOpaque::tooltip>);
   }
-  table[kGetName] = Fn(&GetSelectedToolName<V, kGetName>);
-  table[kSetName] = Fn(&SetSelectedToolByName<V, kSetName>);
+  table[kGetName] = SlotOf(&GetSelectedToolName<V, kGetName>);
+  table[kSetName] = SlotOf(&SetSelectedToolByName<V, kSetName>);
   return table;
 }
 

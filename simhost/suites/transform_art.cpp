@@ -63,7 +63,7 @@ ASErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, double lineScale
 
 void InstallTransformArtSuite(Host& host) {
   host.Suites().Offer(kAITransformArtSuite, kVersion,
-                      ServedTable<kName, kVersion>(kAITransformArtSuiteCount3).Put<0, TransformArt>().Take());
+                      ServedTable<kName, kVersion, AITransformArtSuite>().Put<&AITransformArtSuite::TransformArt, TransformArt>().Take());
 }
 
 }  // namespace simhost

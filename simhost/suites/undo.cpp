@@ -50,26 +50,30 @@ ASErr GetUndoTexts(AIUnicodeStringHandle undo, AIUnicodeStringHandle redo) {
   return kNoErr;
 }
 
-// Version-8 positions; versions 10 and 12 insert two and three functions from position 1 on.
+// The version-8 layout; versions 10 and 12 insert two and three functions from position 1 on.
 template <int32_t V>
-std::vector<SPSuiteFn> UndoTable(size_t count) {
-  constexpr size_t s = V == 12 ? 3 : V == 10 ? 2 : 0;
-  return ServedTable<kName, V>(count)
-      .template Put<0, SetUndoText>()
-      .template Put<1 + s, UndoTransaction>()
-      .template Put<2 + s, SetSilent>()
-      .template Put<3 + s, GetUndoCounts>()
-      .template Put<4 + s, GetUndoTexts>()
+using UndoLayout = std::conditional_t<V == 12, Inserts<1, 2, 3>, std::conditional_t<V == 10, Inserts<1, 2>, Inserts<>>>;
+static_assert(kAIUndoSuiteCount8 + UndoLayout<10>::kCount == kAIUndoSuiteCount10);
+static_assert(kAIUndoSuiteCount8 + UndoLayout<12>::kCount == kAIUndoSuiteCount12);
+
+template <int32_t V>
+std::vector<SPSuiteFn> UndoTable() {
+  return ServedTable<kName, V, AIUndoSuite, UndoLayout<V>>()
+      .template Put<&AIUndoSuite::SetUndoText, SetUndoText>()
+      .template Put<&AIUndoSuite::UndoTransaction, UndoTransaction>()
+      .template Put<&AIUndoSuite::SetSilent, SetSilent>()
+      .template Put<&AIUndoSuite::GetUndoCounts, GetUndoCounts>()
+      .template Put<&AIUndoSuite::GetUndoTexts, GetUndoTexts>()
       .Take();
 }
 
 }  // namespace
 
 void InstallUndoSuite(Host& host) {
-  host.Suites().Offer(kAIUndoSuite, 8, UndoTable<8>(kAIUndoSuiteCount8));
-  host.Suites().Offer(kAIUndoSuite, 9, UndoTable<9>(kAIUndoSuiteCount8));
-  host.Suites().Offer(kAIUndoSuite, 10, UndoTable<10>(kAIUndoSuiteCount10));
-  host.Suites().Offer(kAIUndoSuite, 12, UndoTable<12>(kAIUndoSuiteCount12));
+  host.Suites().Offer(kAIUndoSuite, 8, UndoTable<8>());
+  host.Suites().Offer(kAIUndoSuite, 9, UndoTable<9>());
+  host.Suites().Offer(kAIUndoSuite, 10, UndoTable<10>());
+  host.Suites().Offer(kAIUndoSuite, 12, UndoTable<12>());
 }
 
 }  // namespace simhost

@@ -5,6 +5,7 @@
 
 #include "platform/utf8.h"
 #include "simhost/host.h"
+#include "simhost/suites/slots.h"
 
 namespace simhost {
 
@@ -299,15 +300,10 @@ const AIUnicodeStringSuite kVersion8 = {
     StartsWith, EndsWith, CodePointCount, EqualsUTF8, Trim,   IsValid,
 };
 
-template <class F>
-SPSuiteFn Fn(F f) {
-  return reinterpret_cast<SPSuiteFn>(f);
-}
-
 }  // namespace
 
 void InstallUnicodeStringSuites(Host& host) {
-  auto* v8 = reinterpret_cast<const SPSuiteFn*>(&kVersion8);
+  const std::vector<SPSuiteFn> v8 = SlotsOf(kVersion8);
   // Builds a newer table: the version-8 functions in order, with `extras` inserted at their positions.
   auto layout = [&](size_t count, std::vector<std::pair<size_t, SPSuiteFn>> extras) {
     std::vector<SPSuiteFn> table;
@@ -322,11 +318,11 @@ void InstallUnicodeStringSuites(Host& host) {
   };
   host.Suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion8, layout(kUnicodeStringV8Count, {}));
   host.Suites().Offer(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion9,
-                      layout(kUnicodeStringV9Count, {{31, Fn(CopyUTF16)}, {32, Fn(IsASCII)}}));
+                      layout(kUnicodeStringV9Count, {{31, SlotOf(CopyUTF16)}, {32, SlotOf(IsASCII)}}));
   host.Suites().Offer(
       kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion10,
       layout(kUnicodeStringV10Count,
-             {{10, Fn(Reserve)}, {14, Fn(CompareUTF8)}, {33, Fn(CopyUTF16)}, {34, Fn(IsASCII)}}));
+             {{10, SlotOf(Reserve)}, {14, SlotOf(CompareUTF8)}, {33, SlotOf(CopyUTF16)}, {34, SlotOf(IsASCII)}}));
 }
 
 }  // namespace simhost

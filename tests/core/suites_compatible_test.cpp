@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,11 @@ constexpr std::array<SPSuiteFn, sizeof...(I)> MakeDistinct(std::index_sequence<I
   return {reinterpret_cast<SPSuiteFn>(&Distinct<I>)...};
 }
 const auto kDistinct = MakeDistinct(std::make_index_sequence<128>());
+// A typed member's pointer as the slot it fills, to compare it with the distinct functions.
+template <class Fn>
+SPSuiteFn SlotOf(Fn member) {
+  return std::bit_cast<SPSuiteFn>(member);
+}
 
 class CompatibleSuitesTest : public pexa_test::SuiteHostTest {
  protected:
@@ -244,8 +250,8 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
     EXPECT_EQ(holder.ObtainedVersion(), 21);
     EXPECT_EQ(holder.RequestedVersion(), 19);
     auto* art = static_cast<const AIArtSuite*>(holder.Get());
-    EXPECT_EQ(art->GetArtBounds, kDistinct[13]);
-    EXPECT_EQ(art->GetContentTimeStamp, kDistinct[70]);
+    EXPECT_EQ(SlotOf(art->GetArtBounds), kDistinct[13]);
+    EXPECT_EQ(SlotOf(art->GetContentTimeStamp), kDistinct[70]);
     EXPECT_EQ(art->reserved15_16[0], nullptr);
     // Identical arguments again: no second request.
     EXPECT_EQ(holder.Acquire(basic(), kAIArtSuite, 19), kNoErr);
@@ -257,14 +263,14 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
   {
     pexa::ScopedArtSuite scoped(basic(), kAIArtSuite, 19);
     EXPECT_EQ(scoped.ObtainedVersion(), 21);
-    EXPECT_EQ(scoped.As<AIArtSuite>()->DuplicateArt, kDistinct[3]);
+    EXPECT_EQ(SlotOf(scoped.As<AIArtSuite>()->DuplicateArt), kDistinct[3]);
   }
   EXPECT_EQ(requests().back(), "release AI Art Suite v21");
 
   // An adapted scoped suite of the Undo kind calls the moved position.
   OfferOnly(kAIUndoSuite, 10);
   pexa::ScopedUndoSuite undo(basic(), kAIUndoSuite, 8);
-  EXPECT_EQ(undo.As<AIUndoSuite>()->UndoTransaction, kDistinct[3]);
+  EXPECT_EQ(SlotOf(undo.As<AIUndoSuite>()->UndoTransaction), kDistinct[3]);
   EXPECT_EQ(reinterpret_cast<ASErr (*)()>(undo.As<AIUndoSuite>()->UndoTransaction)(), 4);
 }
 
