@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "host_services/screen.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/ui_language.h"
 #include "host_services/control_bar/control_bar.h"
@@ -19,7 +20,6 @@
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "host_services/window_text.h"
 #include "sdk/suites/ai_control_bar.h"
 
@@ -110,11 +110,12 @@ void SetHostBarWidth(int cursor) {
   ScopedSuite scope(NativeHostBasicSuite(), kAIControlBarSuite, kAIControlBarSuiteVersion);
   const AIControlBarSuite* suite = scope.As<AIControlBarSuite>();
   const BarScale S = CurrentScale();
-  ThrowIfSdkError(CallSuiteSlot(suite->SetMinimumWidth, bar.hostBar, S(160)), "Set control bar minimum width");
+  ThrowIfSdkError(HostCall(suite, &AIControlBarSuite::SetMinimumWidth, bar.hostBar, S(160)),
+                  "Set control bar minimum width");
   RECT parent{};
   GetClientRect(GetParent(bar.window), &parent);
   const int width = ControlBarWidthRequest(cursor, parent.right, S);
-  ThrowIfSdkError(CallSuiteSlot(suite->SetWidth, bar.hostBar, width), "Set control bar width");
+  ThrowIfSdkError(HostCall(suite, &AIControlBarSuite::SetWidth, bar.hostBar, width), "Set control bar width");
 }
 
 void BuildControls() {

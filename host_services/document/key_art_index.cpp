@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/selection/matched_art.h"
 #include "artwork/selection/top_level_selection.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "core/suites/suite_acquire.h"
 #include "core/suites/suite_holder.h"
 #include "host_services/services.h"
@@ -46,7 +46,7 @@ ASErr ListSelection(const AIArtSuite* art, const AIMatchingArtSuite* matching, c
 ASErr Answer(const AIArtSuite* art, const AIMatchingArtSuite* matching, const AIMdMemorySuite* memory, char* buffer,
              size_t size, bool& success) {
   AIArtHandle key = nullptr;
-  if (ASErr code = art_calls::KeyArt(art, &key)) return code;
+  if (ASErr code = HostCall(art, &AIArtSuite::GetKeyArt, &key)) return code;
   if (key == nullptr) {
     Put(buffer, size, "No key object. Click one selected object again with the Selection tool.");
     return kNoErr;
@@ -74,7 +74,7 @@ ASErr IsArtInside(const AIArtSuite* artSuite, AIArtHandle first, AIArtHandle sec
   *inside = first == second;
   if (*inside) return kNoErr;
   int16_t order = kUnknownOrder;
-  if (ASErr code = art_calls::Order(artSuite, first, second, &order)) return code;
+  if (ASErr code = HostCall(artSuite, &AIArtSuite::GetArtOrder, first, second, &order)) return code;
   *inside = order == kFirstInsideSecond;
   return kNoErr;
 }
@@ -111,7 +111,7 @@ ASErr FindKeyArtIndex(const SPBasicSuite* basic, char* buffer, size_t size, bool
   const AIMdMemorySuite* memory = nullptr;
   ASErr code = AcquireSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
   if (code == kNoErr) {
-    code = Answer(static_cast<const AIArtSuite*>(artHolder.Get()), matching, memory, buffer, size, success);
+    code = Answer(artHolder.As<AIArtSuite>(), matching, memory, buffer, size, success);
     ReleaseSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
   }
   ReleaseSuite(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching);

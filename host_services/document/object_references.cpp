@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/art/layer_chain.h"
 #include "core/errors.h"
 #include "core/json/json_value.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "host_services/native_host_state.h"
 #include "host_services/services.h"
@@ -15,8 +15,6 @@
 
 namespace pexa {
 namespace {
-namespace ac = art_calls;
-
 struct ReferencedObject {
   AIArtHandle art = nullptr;
   AIDocumentHandle document = nullptr;
@@ -59,7 +57,9 @@ AIArtHandle ResolveObjectReference(const JsonValue& request) {
                      found->second.revision == s.contextRevision,
                  "Object reference expired; reload the selected object");
   ScopedArtSuite suite(s.basic, kAIArtSuite, kAIArtSuiteVersion19);
-  RequireOrThrow(ac::Valid(Art(suite), found->second.art) != 0, "Object no longer exists");
+  // Searching every layer list, as the validity checks of saved selections do.
+  RequireOrThrow(HostCall(Art(suite), &AIArtSuite::ValidArt, found->second.art, ASBoolean{1}) != 0,
+                 "Object no longer exists");
   return found->second.art;
 }
 
@@ -67,12 +67,12 @@ JsonValue DescribeObject(AIArtHandle art) {
   ScopedArtSuite suite(NativeHost().basic, kAIArtSuite, kAIArtSuiteVersion19);
   const AIArtSuite* a = Art(suite);
   int16_t type = 0;
-  ThrowIfSdkError(ac::Type(a, art, &type), "Read object type");
+  ThrowIfSdkError(HostCall(a, &AIArtSuite::GetArtType, art, &type), "Read object type");
   HostString name;
   ASBoolean isDefault = 0;
-  ThrowIfSdkError(ac::Name(a, art, name.get(), &isDefault), "Read object name");
+  ThrowIfSdkError(HostCall(a, &AIArtSuite::GetArtName, art, name.get(), &isDefault), "Read object name");
   AIRealRect bounds{};
-  ThrowIfSdkError(ac::Bounds(a, art, &bounds), "Read object bounds");
+  ThrowIfSdkError(HostCall(a, &AIArtSuite::GetArtBounds, art, &bounds), "Read object bounds");
   JsonValue box = MakeJsonArray();
   for (double edge : {bounds.left, bounds.top, bounds.right, bounds.bottom}) box.items.push_back(MakeJsonNumber(edge));
 
@@ -100,18 +100,18 @@ void RequireObjectEditable(AIArtHandle art) {
   AIArtHandle current = art;
   for (int walked = 1;; ++walked) {
     int32_t attributes = 0;
-    ThrowIfSdkError(ac::UserAttr(a, current, ac::kLockedAttr | ac::kHiddenAttr, &attributes),
+    ThrowIfSdkError(HostCall(a, &AIArtSuite::GetArtUserAttr, current, kArtLocked | kArtHidden, &attributes),
                     "Read object editability");
-    RequireOrThrow((attributes & (ac::kLockedAttr | ac::kHiddenAttr)) == 0, kRefusal);
+    RequireOrThrow((attributes & (kArtLocked | kArtHidden)) == 0, kRefusal);
     AIArtHandle parent = nullptr;
-    ThrowIfSdkError(ac::Parent(a, current, &parent), "Read object parent");
+    ThrowIfSdkError(HostCall(a, &AIArtSuite::GetArtParent, current, &parent), "Read object parent");
     if (parent == nullptr) break;
     RequireOrThrow(walked < kMaxEditChain, "Object nesting exceeds limit");
     current = parent;
   }
   // A layer's own group does not carry its layer's lock or visibility: the layers are asked too.
   AILayerHandle layer = nullptr;
-  ThrowIfSdkError(ac::LayerOf(a, art, &layer), "Read object layer");
+  ThrowIfSdkError(HostCall(a, &AIArtSuite::GetLayerOfArt, art, &layer), "Read object layer");
   ScopedSuite layers(basic, kAILayerSuite, kAILayerSuiteVersion);
   RequireLayerChainVisibleAndEditable(layers.As<AILayerSuite>(), layer,
                                       {"Read object layer visibility", "Read object layer lock",

@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
-#include "artwork/art/art_calls.h"
 #include "artwork/art/documents.h"
 #include "core/errors.h"
 #include "core/json/json_request.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_ref.h"
 #include "host_services/native_host_state.h"
@@ -50,13 +50,12 @@ JsonValue BuildSelectionState() {
   bool hasSelection = false, hasKeyObject = false;
   if (hasDocument) {
     ScopedSuite matching(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion);
-    const auto* suite = matching.As<AIMatchingArtSuite>();
-    hasSelection = suite->IsSomeArtSelected != nullptr && suite->IsSomeArtSelected() != 0;
+    hasSelection = HostCall(matching.As<AIMatchingArtSuite>(), &AIMatchingArtSuite::IsSomeArtSelected) != 0;
   }
   if (hasSelection) {
     ArtSuiteRef art(basic);
     AIArtHandle key = nullptr;
-    ThrowIfSdkError(art_calls::KeyArt(art.art, &key), "Read selection key object");
+    ThrowIfSdkError(HostCall(art.art, &AIArtSuite::GetKeyArt, &key), "Read selection key object");
     hasKeyObject = key != nullptr;
   }
   JsonValue state = StateHeader();
