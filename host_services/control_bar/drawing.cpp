@@ -70,8 +70,8 @@ bool DrawControlBarItem(const DRAWITEMSTRUCT& item) {
     const std::u16string label = type == "choiceAction" ? ChoiceDisplayText(control)
                                                         : Utf8ToUiText(AsJsonString(RequireMember(control, "label")));
     RECT box = rect;
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(label.c_str()), -1, &box,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const auto* wide = reinterpret_cast<const wchar_t*>(label.c_str());  // Windows' wchar_t is a UTF-16 unit
+    DrawTextW(dc, wide, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, previousFont);
   } else {
     if (HasMember(control, "menu")) {

@@ -67,7 +67,7 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_DRAWITEM:
       if (lParam == 0) break;
       try {
-        if (DrawControlBarItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        if (DrawControlBarItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;  // the message's record
       } catch (const std::exception& e) {
         WriteLogLine(e.what());
       }
@@ -87,15 +87,15 @@ bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRES
     if (bar.backgroundBrush == nullptr) return false;
     RECT client;
     GetClientRect(window, &client);
-    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);  // the message's device context
     result = 1;
     return true;
   }
   if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
-  HDC dc = reinterpret_cast<HDC>(wParam);
+  HDC dc = reinterpret_cast<HDC>(wParam);  // the message's device context
   SetTextColor(dc, bar.textColour);
   SetBkColor(dc, bar.backgroundColour);
-  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
+  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);  // the brush as the message's answer
   return true;
 }
 

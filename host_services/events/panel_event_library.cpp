@@ -37,7 +37,8 @@ class FilePath {
 template <class Fn>
 Fn Export(HMODULE module, const char* name) {
   // Through void (*)(void), the one function type every other converts to without a warning.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  const auto entry = reinterpret_cast<void (*)()>(GetProcAddress(module, name));  // an export has no type of its own
+  return reinterpret_cast<Fn>(entry);  // the library's entry has the form its header gives
 }
 
 bool panelEventsAvailable = false;
