@@ -67,6 +67,7 @@ ASErr GradientSuiteHandle::Acquire(const SPBasicSuite* basic) {
     const void* table = nullptr;
     code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIGradientSuite, version, &table);
     if (code == kNoErr) {
+      // A version without the look-up is refused ('PARM'), not held to answer '!IMP' later.
       if (table != nullptr && static_cast<const AIGradientSuite*>(table)->GetGradientByName != nullptr) {
         basic_ = basic;
         table_ = table;
