@@ -8,6 +8,7 @@
 #include "core/dispatch/app_context_scope.h"
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "host_services/events/host_events.h"
 #include "host_services/native_host_state.h"
@@ -18,7 +19,6 @@
 #include "host_services/shortcuts/script_shortcuts.h"
 #include "host_services/document/selection_state.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "host_services/tool_hooks.h"
 #include "platform/win32.h"
 #include "sdk/suites/ai_notifier.h"
@@ -47,7 +47,7 @@ void SetTimerActive(bool active, const char* stage) {
   NativeHostState& s = NativeHost();
   ScopedSuite timers(s.basic, kAITimerSuite, kAITimerSuiteVersion);
   const auto* suite = timers.As<AITimerSuite>();
-  ThrowIfSdkError(CallSuiteSlot(suite->SetTimerActive, s.dispatchTimer, active), stage);
+  ThrowIfSdkError(HostCall(suite, &AITimerSuite::SetTimerActive, s.dispatchTimer, active), stage);
 }
 
 void RegisterTimerAndNotifiers() {
@@ -55,21 +55,23 @@ void RegisterTimerAndNotifiers() {
   {
     ScopedSuite timers(s.basic, kAITimerSuite, kAITimerSuiteVersion);
     const auto* suite = timers.As<AITimerSuite>();
-    // A host table with an empty slot answers as a host without the function would.
-    if (suite->AddTimer == nullptr || suite->SetTimerActive == nullptr)
-      ThrowIfSdkError(kUnimplementedCode, "Register native host timer");
-    ThrowIfSdkError(suite->AddTimer(s.plugin, kNativeDispatchTimerName, kNativeDispatchTimerPeriod, &s.dispatchTimer),
+    // A timer that could not be paused is never added: the registration fails as one without
+    // AddTimer would, before the host holds a timer.
+    if (suite->SetTimerActive == nullptr) ThrowIfSdkError(kUnimplementedCode, "Register native host timer");
+    ThrowIfSdkError(HostCall(suite, &AITimerSuite::AddTimer, s.plugin, kNativeDispatchTimerName,
+                             kNativeDispatchTimerPeriod, &s.dispatchTimer),
                     "Register native host timer");
-    ThrowIfSdkError(suite->SetTimerActive(s.dispatchTimer, false), "Initialize native host timer");
+    ThrowIfSdkError(HostCall(suite, &AITimerSuite::SetTimerActive, s.dispatchTimer, false),
+                    "Initialize native host timer");
   }
   ScopedSuite notifiers(s.basic, kAINotifierSuite, kAINotifierSuiteVersion);
   const auto* suite = notifiers.As<AINotifierSuite>();
-  if (suite->AddNotifier == nullptr) ThrowIfSdkError(kUnimplementedCode, "Register native host notifier");
   for (size_t i = 0; i < kNativeNotifierTypes.size(); ++i) {
     const std::string name = "Pexa native notification " + std::to_string(i);
     AINotifierHandle handle = nullptr;
-    ThrowIfSdkError(suite->AddNotifier(s.plugin, name.c_str(), kNativeNotifierTypes[i], &handle),
-                    "Register native host notifier");
+    ThrowIfSdkError(
+        HostCall(suite, &AINotifierSuite::AddNotifier, s.plugin, name.c_str(), kNativeNotifierTypes[i], &handle),
+        "Register native host notifier");
     s.notifiers.push_back(handle);
   }
   s.ready = true;

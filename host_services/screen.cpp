@@ -7,8 +7,9 @@ namespace pexa {
 HMODULE GetPluginModule() {
   HMODULE module = nullptr;
   // The address of this very function lies inside the plug-in; no reference is taken.
-  BOOL found = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                  reinterpret_cast<LPCWSTR>(&GetPluginModule), &module);
+  const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  const auto address = reinterpret_cast<LPCWSTR>(&GetPluginModule);  // the flag takes an address as the name
+  BOOL found = GetModuleHandleExW(flags, address, &module);
   RequireOrThrow(found && module != nullptr, "Cannot locate native plugin module");
   return module;
 }

@@ -3,31 +3,33 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/suites/host_call.h"
+#include "core/suites/suite_acquire.h"
 
 namespace pexa {
 
 ASErr AppContextScope::Enter(SPBasicSuite* basic, SPPluginRef plugin, LogCallback log) {
-  if (suite_ != nullptr || basic == nullptr || basic->AcquireSuite == nullptr || basic->ReleaseSuite == nullptr)
-    return kBadParameterCode;
+  if (suite_ != nullptr || !BasicSuiteComplete(basic)) return kBadParameterCode;
   basic_ = basic;
   log_ = log;
   for (int32_t version : {kAIContextSuiteVersion10, kAIContextSuiteVersion9, kAIContextSuiteVersion8}) {
     version_ = version;
     const void* table = nullptr;
-    ASErr code = basic_->AcquireSuite(kAIContextSuite, version, &table);
+    ASErr code = HostCall(basic_, &SPBasicSuite::AcquireSuite, kAIContextSuite, version, &table);
     if (code != kNoErr) {
       LogFailure(code, "acquire failed");
       if (code == kSuiteNotFoundCode) continue;
       return code;
     }
     auto* suite = static_cast<const AIContextSuite*>(table);
+    // A table without push or pop could enter a context it cannot leave: refused before either.
     if (suite == nullptr || suite->PushAppContext == nullptr || suite->PopAppContext == nullptr) {
-      basic_->ReleaseSuite(kAIContextSuite, version);
+      GiveBackSuite(basic_, kAIContextSuite, version);
       LogFailure(kBadParameterCode, "null/incomplete table");
       return kBadParameterCode;
     }
     suite_ = suite;
-    code = suite_->PushAppContext(plugin, &context_);
+    code = HostCall(suite_, &AIContextSuite::PushAppContext, plugin, &context_);
     if (code == kNoErr) return kNoErr;
     LogFailure(code, "push failed");
     context_ = nullptr;
@@ -41,10 +43,10 @@ ASErr AppContextScope::Leave() {
   ASErr popCode = kNoErr;
   if (suite_ != nullptr) {
     if (context_ != nullptr) {
-      popCode = suite_->PopAppContext(context_);
+      popCode = HostCall(suite_, &AIContextSuite::PopAppContext, context_);
       if (popCode != kNoErr) LogFailure(popCode, "pop failed");
     }
-    basic_->ReleaseSuite(kAIContextSuite, version_);
+    GiveBackSuite(basic_, kAIContextSuite, version_);
   }
   context_ = nullptr;
   suite_ = nullptr;

@@ -8,13 +8,14 @@
 #include "core/log.h"
 #include "core/strings/host_string.h"
 #include "core/strings/string_suites.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
 // The host's own code comes back when it refuses the reply.
 ASErr AssignReply(AIScriptMessage* message, const std::string& reply) {
   if (!HostStringsReady()) return kBadParameterCode;
-  return gUnicodeStringSuite->AssignUTF8(message->output, reply.data(), reply.size());
+  return HostCall(gUnicodeStringSuite, &AIUnicodeStringSuite::AssignUTF8, message->output, reply.data(), reply.size());
 }
 
 std::string AnswerSelector(ScriptSelectorLookup lookup, SPBasicSuite* basic, SPPluginRef plugin,

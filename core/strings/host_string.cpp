@@ -5,15 +5,18 @@
 
 #include "core/errors.h"
 #include "core/strings/string_suites.h"
+#include "core/suites/host_call.h"
 
 namespace pexa {
 namespace {
 
 constexpr char kStage[] = "Host string";
 
-const AIUnicodeStringSuite& Suite() {
+using S = AIUnicodeStringSuite;
+
+const S* Suite() {
   if (!HostStringsReady()) ThrowIfSdkError(kBadParameterCode, kStage);
-  return *gUnicodeStringSuite;
+  return gUnicodeStringSuite;
 }
 
 void Check(ASErr code) { ThrowIfSdkError(code, kStage); }
@@ -30,10 +33,11 @@ ASErr HostString::TryMake(std::string_view utf8, AIUnicodeStringHandle* made) {
   *made = nullptr;
   if (!HostStringsReady()) return kBadParameterCode;
   AIUnicodeStringHandle string = nullptr;
-  const ASErr code = gUnicodeStringSuite->NewFromUTF8(&string, utf8.data(), utf8.size());
-  // A host that refuses but still hands out a string gets it back, so nothing leaks.
+  const ASErr code = HostCall(gUnicodeStringSuite, &S::NewFromUTF8, &string, utf8.data(), utf8.size());
+  // A host that refuses but still hands out a string gets it back, so nothing leaks; the
+  // refusal's code is the answer, whatever the disposal answers.
   if (code != kNoErr) {
-    if (string != nullptr) gUnicodeStringSuite->Dispose(string);
+    if (string != nullptr) (void)HostCall(gUnicodeStringSuite, &S::Dispose, string);
     return code;
   }
   if (string == nullptr) return kBadParameterCode;
@@ -42,8 +46,9 @@ ASErr HostString::TryMake(std::string_view utf8, AIUnicodeStringHandle* made) {
 }
 
 HostString::~HostString() {
-  // The suites may have been released at shut-down before a late owner goes away.
-  if (handle_ != nullptr && HostStringsReady()) gUnicodeStringSuite->Dispose(handle_);
+  // The suites may have been released at shut-down before a late owner goes away. A refused
+  // disposal has no one to tell.
+  if (handle_ != nullptr && HostStringsReady()) (void)HostCall(gUnicodeStringSuite, &S::Dispose, handle_);
 }
 
 HostString& HostString::operator=(HostString&& other) noexcept {
@@ -61,13 +66,13 @@ std::string HostString::ReadUtf8(AIUnicodeStringHandle string) {
 }
 
 std::optional<std::string> HostString::ReadUtf8(AIUnicodeStringHandle string, size_t maxBytes) {
-  const AIUnicodeStringSuite& suite = Suite();
+  const S* suite = Suite();
   size_t bytes = 0;
-  Check(suite.UTF8Length(string, &bytes));
+  Check(HostCall(suite, &S::UTF8Length, string, &bytes));
   if (bytes > maxBytes) return std::nullopt;
   std::string text(bytes, '\0');
   size_t written = 0;
-  Check(suite.GetUTF8(string, text.data(), text.size(), &written));
+  Check(HostCall(suite, &S::GetUTF8, string, text.data(), text.size(), &written));
   // The string cannot change in between on the one thread, but never trust a length blindly.
   if (written < text.size()) text.resize(written);
   return text;
@@ -76,14 +81,14 @@ std::optional<std::string> HostString::ReadUtf8(AIUnicodeStringHandle string, si
 std::u16string HostString::ReadUtf16(AIUnicodeStringHandle string) {
   const ASUnicode* units = nullptr;
   size_t count = 0;
-  Check(Suite().GetUTF16(string, &units, &count));
+  Check(HostCall(Suite(), &S::GetUTF16, string, &units, &count));
   if (units == nullptr || count == 0) return {};
   // Copied unit by unit: the host's units are not char16_t objects.
   return std::u16string(units, units + count);
 }
 
 void HostString::AssignUtf8(AIUnicodeStringHandle target, std::string_view utf8) {
-  Check(Suite().AssignUTF8(target, utf8.data(), utf8.size()));
+  Check(HostCall(Suite(), &S::AssignUTF8, target, utf8.data(), utf8.size()));
 }
 
 }  // namespace pexa

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "core/suites/suite_acquire.h"
 #include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_artboard.h"
@@ -27,7 +28,9 @@ ASErr RegisterPluginName(const SPBasicSuite* basic, SPPluginRef plugin) {
   const SPPluginsSuite* plugins = nullptr;
   ASErr code = AcquireSuite(basic, kSPPluginsSuite, kSPPluginsSuiteVersion, &plugins);
   if (code == kNoErr) {
-    code = plugins->SetPluginName ? plugins->SetPluginName(plugin, kPluginName) : kBadParameterCode;
+    // A table without the function is refused as a bad table ('PARM'), not as a missing one.
+    code = plugins->SetPluginName == nullptr ? kBadParameterCode
+                                             : HostCall(plugins, &SPPluginsSuite::SetPluginName, plugin, kPluginName);
     ReleaseSuite(basic, kSPPluginsSuite, kSPPluginsSuiteVersion, &plugins);
   }
   if (code == kNoErr) return kNoErr;

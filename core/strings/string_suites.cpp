@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <type_traits>
 
+#include "core/suites/host_call.h"
 #include "core/suites/suite_acquire.h"
 
 namespace pexa {
@@ -12,32 +14,52 @@ namespace {
 constexpr int32_t kStringVersions[] = {kAIUnicodeStringSuiteVersion10, kAIUnicodeStringSuiteVersion9,
                                        kAIUnicodeStringSuiteVersion8};
 
-// One run of the version-8 table taken from `count` host slots starting at `from`.
-struct Run {
-  size_t to;
-  size_t from;
-  size_t count;
-};
+// The host's position of version-8 position `p`, in a table that inserts functions at
+// `inserted` (its own positions, ascending).
+size_t HostPosition(size_t p, std::initializer_list<size_t> inserted) {
+  for (size_t at : inserted)
+    if (at <= p) ++p;
+  return p;
+}
 
-bool CopyRuns(SPSuiteFn* table, const void* suite, std::initializer_list<Run> runs) {
-  for (Run r : runs)
-    for (size_t i = 0; i < r.count; ++i)
-      if (!CopySuiteSlot(table[r.to + i], suite, r.from + i)) return false;
-  return true;
+// Takes the host's function at `position` into the member; false for an empty slot.
+template <auto Member>
+bool Take(AIUnicodeStringSuite& table, const void* suite, size_t position) {
+  using Fn = std::remove_reference_t<decltype(table.*Member)>;
+  table.*Member = host_call::SlotAt<Fn>(suite, position);
+  return table.*Member != nullptr;
+}
+
+// Every member of the version-8 layout in its order, each from its position in the host's
+// table; stops at the first empty slot.
+template <auto... Members>
+bool TakeAll(AIUnicodeStringSuite& table, const void* suite, std::initializer_list<size_t> inserted) {
+  static_assert(sizeof...(Members) == kUnicodeStringV8Count);
+  size_t p = 0;
+  return (Take<Members>(table, suite, HostPosition(p++, inserted)) && ...);
+}
+
+using S = AIUnicodeStringSuite;
+bool TakeVersion8Layout(S& table, const void* suite, std::initializer_list<size_t> inserted) {
+  return TakeAll<&S::New, &S::NewFromUTF8, &S::NewFromUTF16, &S::NewCopy, &S::Dispose, &S::Assign, &S::AssignUTF8,
+                 &S::AssignUTF16, &S::Length, &S::IsEmpty, &S::Clear, &S::UTF8Length, &S::GetUTF8, &S::GetUTF16,
+                 &S::Append, &S::AppendUTF8, &S::Compare, &S::CompareNoCase, &S::Find, &S::FindLast, &S::Substring,
+                 &S::Erase, &S::Insert, &S::Replace, &S::UnitAt, &S::ToLower, &S::ToUpper, &S::Hash,
+                 &S::NewFromPlatform, &S::GetPlatform, &S::Swap, &S::Resize, &S::StartsWith, &S::EndsWith,
+                 &S::CodePointCount, &S::EqualsUTF8, &S::Trim, &S::IsValid>(table, suite, inserted);
 }
 
 }  // namespace
 
 bool StringSuiteBinder::Map(int32_t version, const void* suite) {
   table_ = AIUnicodeStringSuite{};
-  auto* table = reinterpret_cast<SPSuiteFn*>(&table_);
   switch (version) {
     case kAIUnicodeStringSuiteVersion8:
-      return CopyRuns(table, suite, {{0, 0, 38}});
-    case kAIUnicodeStringSuiteVersion9:  // 31 and 32 are new
-      return CopyRuns(table, suite, {{0, 0, 31}, {31, 33, 7}});
-    case kAIUnicodeStringSuiteVersion10:  // 10, 14, 33 and 34 are new
-      return CopyRuns(table, suite, {{0, 0, 10}, {10, 11, 1}, {11, 12, 2}, {13, 15, 1}, {14, 16, 17}, {31, 35, 7}});
+      return TakeVersion8Layout(table_, suite, {});
+    case kAIUnicodeStringSuiteVersion9:
+      return TakeVersion8Layout(table_, suite, {31, 32});
+    case kAIUnicodeStringSuiteVersion10:
+      return TakeVersion8Layout(table_, suite, {10, 14, 33, 34});
     default:
       return false;
   }
@@ -63,23 +85,23 @@ ASErr StringSuiteBinder::Bind(const SPBasicSuite* basic, const SPBlocksSuite** b
   *table = nullptr;
 
   const void* blocksTable = nullptr;
-  ASErr code = basic->AcquireSuite(kSPBlocksSuite, kSPBlocksSuiteVersion, &blocksTable);
+  ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, kSPBlocksSuite, kSPBlocksSuiteVersion, &blocksTable);
   if (code != kNoErr || blocksTable == nullptr) {
-    if (code == kNoErr) basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
+    if (code == kNoErr) GiveBackSuite(basic, kSPBlocksSuite, kSPBlocksSuiteVersion);
     LogStringSuiteStep(log, kSPBlocksSuite, kSPBlocksSuiteVersion, code == kNoErr ? kBadParameterCode : code,
                        blocksTable != nullptr ? "acquire failed" : "acquire failed/null");
     return code == kNoErr ? kBadParameterCode : code;
   }
   auto* blocksSuite = static_cast<const SPBlocksSuite*>(blocksTable);
   if (!blocksSuite->AllocateBlock || !blocksSuite->FreeBlock || !blocksSuite->ReallocateBlock) {
-    basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
+    GiveBackSuite(basic, kSPBlocksSuite, kSPBlocksSuiteVersion);
     LogStringSuiteStep(log, kSPBlocksSuite, kSPBlocksSuiteVersion, kBadParameterCode, "incomplete table");
     return kBadParameterCode;
   }
 
   for (int32_t version : kStringVersions) {
     const void* suite = nullptr;
-    code = basic->AcquireSuite(kAIUnicodeStringSuite, version, &suite);
+    code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIUnicodeStringSuite, version, &suite);
     if (code == kNoErr && suite != nullptr && Map(version, suite)) {
       version_ = version;
       suite_ = suite;
@@ -89,7 +111,7 @@ ASErr StringSuiteBinder::Bind(const SPBasicSuite* basic, const SPBlocksSuite** b
       return kNoErr;
     }
     if (code == kNoErr) {
-      basic->ReleaseSuite(kAIUnicodeStringSuite, version);
+      GiveBackSuite(basic, kAIUnicodeStringSuite, version);
       code = kBadParameterCode;
     }
     LogStringSuiteStep(log, kAIUnicodeStringSuite, version, code,
@@ -97,18 +119,18 @@ ASErr StringSuiteBinder::Bind(const SPBasicSuite* basic, const SPBlocksSuite** b
     if (code != kSuiteNotFoundCode) break;
   }
   table_ = AIUnicodeStringSuite{};
-  basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
+  GiveBackSuite(basic, kSPBlocksSuite, kSPBlocksSuiteVersion);
   return code;
 }
 
 void StringSuiteBinder::Release(const SPBasicSuite* basic, const SPBlocksSuite** blocks,
                                 const AIUnicodeStringSuite** table) {
   *table = nullptr;
-  if (suite_ != nullptr && basic != nullptr) basic->ReleaseSuite(kAIUnicodeStringSuite, version_);
+  if (suite_ != nullptr) GiveBackSuite(basic, kAIUnicodeStringSuite, version_);
   suite_ = nullptr;
   version_ = 0;
   table_ = AIUnicodeStringSuite{};
-  if (*blocks != nullptr && basic != nullptr) basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
+  if (*blocks != nullptr) GiveBackSuite(basic, kSPBlocksSuite, kSPBlocksSuiteVersion);
   *blocks = nullptr;
 }
 

@@ -109,7 +109,7 @@ ASErr AcquireCompatibleSuite(const SPBasicSuite* basic, const char* name, int32_
   for (int32_t version : kind.fallback) {
     if (version == requested) continue;
     const void* found = nullptr;
-    code = basic->AcquireSuite(name, version, &found);
+    code = HostCall(basic, &SPBasicSuite::AcquireSuite, name, version, &found);
     if (code == kNoErr) {
       for (size_t p = 0; p < kind.positions; ++p) adapter[p] = nullptr;
       if (found != nullptr && kind.rule(adapter, found, version)) {
@@ -122,7 +122,7 @@ ASErr AcquireCompatibleSuite(const SPBasicSuite* basic, const char* name, int32_
         return kNoErr;
       }
       // A version that cannot serve the requested layout ends the walk.
-      basic->ReleaseSuite(name, version);
+      GiveBackSuite(basic, name, version);
       return kBadParameterCode;
     }
     if (code != kSuiteNotFoundCode) return code;

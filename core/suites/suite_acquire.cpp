@@ -10,10 +10,10 @@ ASErr AcquireSuite(const SPBasicSuite* basic, const char* name, int32_t version,
   if (out == nullptr) return kBadParameterCode;
   *out = nullptr;
   if (!BasicSuiteComplete(basic)) return kBadParameterCode;
-  ASErr code = basic->AcquireSuite(name, version, out);
+  ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, name, version, out);
   if (code == kNoErr && *out == nullptr) {
     // The host counted an acquisition it did not hand out: give it back.
-    basic->ReleaseSuite(name, version);
+    GiveBackSuite(basic, name, version);
     code = kBadParameterCode;
   }
   if (code != kNoErr) {
@@ -28,7 +28,7 @@ ASErr AcquireSuite(const SPBasicSuite* basic, const char* name, int32_t version,
 
 void ReleaseSuite(const SPBasicSuite* basic, const char* name, int32_t version, const void** table) {
   if (*table == nullptr) return;
-  basic->ReleaseSuite(name, version);
+  GiveBackSuite(basic, name, version);
   *table = nullptr;
 }
 

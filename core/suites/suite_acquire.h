@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/suites/host_call.h"
 #include "sdk/sp_basic.h"
 
 namespace pexa {
@@ -16,6 +17,12 @@ inline bool BasicSuiteComplete(const SPBasicSuite* basic) {
 // logged as "acquire suite: NAME vN error=CODE"; a success with a null table is given back and
 // answered with 'PARM'.
 ASErr AcquireSuite(const SPBasicSuite* basic, const char* name, int32_t version, const void** out);
+
+// Gives (name, version) back to the host. Its answer is not used: a suite the host will not take
+// back leaves the plug-in nothing to undo.
+inline void GiveBackSuite(const SPBasicSuite* basic, const char* name, int32_t version) {
+  (void)HostCall(basic, &SPBasicSuite::ReleaseSuite, name, version);
+}
 
 // Releases (name, version) when *table is set, then clears it.
 void ReleaseSuite(const SPBasicSuite* basic, const char* name, int32_t version, const void** table);
@@ -67,7 +74,7 @@ class PublishedSlot {
 };
 
 // Copies the function pointer at `index` of a host table into `destination`; true when non-null.
-// The one primitive of every table mapping (adapters and the string-suite table).
+// The one primitive of the compatible suites' adapters, which copy slots without reading them.
 inline bool CopySuiteSlot(SPSuiteFn& destination, const void* suite, size_t index) {
   destination = static_cast<const SPSuiteFn*>(suite)[index];
   return destination != nullptr;

@@ -19,13 +19,13 @@ bool SuiteHandle::Walk(const SPBasicSuite* basic, const char* name, std::initial
   if (!BasicSuiteComplete(basic)) return false;
   for (int32_t version : versions) {
     const void* table = nullptr;
-    ASErr code = basic->AcquireSuite(name, version, &table);
+    ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, name, version, &table);
     if (code == kNoErr && table != nullptr) {
       table_ = table;
       version_ = version;
       return true;
     }
-    if (code == kNoErr) basic->ReleaseSuite(name, version);
+    if (code == kNoErr) GiveBackSuite(basic, name, version);
     if (diagnostic) {
       *diagnostic += " v" + std::to_string(version) + "=" + std::to_string(code);
       if (table == nullptr) *diagnostic += "(null)";
@@ -36,7 +36,7 @@ bool SuiteHandle::Walk(const SPBasicSuite* basic, const char* name, std::initial
 }
 
 void SuiteHandle::ReleaseHeld(const char* name) {
-  if (table_ != nullptr) basic_->ReleaseSuite(name, version_);
+  if (table_ != nullptr) GiveBackSuite(basic_, name, version_);
 }
 
 ToolSuiteHandle::ToolSuiteHandle(const SPBasicSuite* basic) {
@@ -65,15 +65,16 @@ ASErr GradientSuiteHandle::Acquire(const SPBasicSuite* basic) {
   ASErr code = kSuiteNotFoundCode;
   for (int32_t version : {kAIGradientSuiteVersion11, kAIGradientSuiteVersion9}) {
     const void* table = nullptr;
-    code = basic->AcquireSuite(kAIGradientSuite, version, &table);
+    code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIGradientSuite, version, &table);
     if (code == kNoErr) {
+      // A version without the look-up is refused ('PARM'), not held to answer '!IMP' later.
       if (table != nullptr && static_cast<const AIGradientSuite*>(table)->GetGradientByName != nullptr) {
         basic_ = basic;
         table_ = table;
         version_ = version;
         return kNoErr;
       }
-      basic->ReleaseSuite(kAIGradientSuite, version);
+      GiveBackSuite(basic, kAIGradientSuite, version);
       return kBadParameterCode;
     }
     if (code != kSuiteNotFoundCode) return code;
@@ -90,7 +91,7 @@ void GradientSuiteHandle::Release() {
 
 ASErr LookUpGradient(const GradientSuiteHandle& handle, AIUnicodeStringHandle name, AIGradientHandle* gradient) {
   if (handle.Table() == nullptr) return kBadParameterCode;
-  return static_cast<const AIGradientSuite*>(handle.Table())->GetGradientByName(name, gradient);
+  return HostCall(handle.As<AIGradientSuite>(), &AIGradientSuite::GetGradientByName, name, gradient);
 }
 
 }  // namespace pexa

@@ -19,6 +19,11 @@ class SuiteHandle {
 
   const SPBasicSuite* Basic() const { return basic_; }
   const void* Table() const { return table_; }
+  // The table read as its header's struct, where the header gives one.
+  template <class Suite>
+  const Suite* As() const {
+    return static_cast<const Suite*>(table_);
+  }
   int32_t Version() const { return version_; }
 
  protected:

@@ -27,6 +27,12 @@ class SuiteHolder {
   void Release();
 
   const void* Get() const { return table_; }
+  // The table read as its header's struct: a compatible holder's adapter is laid out as the
+  // requested version's.
+  template <class Suite>
+  const Suite* As() const {
+    return static_cast<const Suite*>(table_);
+  }
   int32_t ObtainedVersion() const { return obtained_; }
   int32_t RequestedVersion() const { return requested_; }
   const char* Name() const { return name_; }

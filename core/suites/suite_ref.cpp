@@ -16,7 +16,7 @@ namespace pexa {
 using pexa_selection_sdk::SuiteUnavailable;
 
 SuiteRef::~SuiteRef() {
-  if (table_ != nullptr) basic_->ReleaseSuite(name_, version_);
+  if (table_ != nullptr) GiveBackSuite(basic_, name_, version_);
 }
 
 void AcquireSuiteRef(SuiteRef& ref, const SPBasicSuite* basic, const char* name,
@@ -32,14 +32,14 @@ void AcquireSuiteRef(SuiteRef& ref, const SPBasicSuite* basic, const char* name,
   std::string tried;
   for (int32_t version : versions) {
     const void* table = nullptr;
-    ASErr code = basic->AcquireSuite(name, version, &table);
+    ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, name, version, &table);
     if (code == kNoErr && table != nullptr) {
       ref.table_ = table;
       ref.version_ = version;
       return;
     }
     if (code == kNoErr) {
-      basic->ReleaseSuite(name, version);
+      GiveBackSuite(basic, name, version);
       code = kBadParameterCode;
     }
     last = code;

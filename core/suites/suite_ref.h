@@ -22,6 +22,12 @@ class SuiteRef {
   const SPBasicSuite* Basic() const { return basic_; }
   const char* Name() const { return name_; }
   const void* Table() const { return table_; }
+  // The table read as its header's struct. A newer version keeps the struct's positions only up
+  // to the first one its header says it inserts; a function past it is called by position.
+  template <class Suite>
+  const Suite* As() const {
+    return static_cast<const Suite*>(table_);
+  }
   int32_t Version() const { return version_; }
 
  private:

@@ -1,5 +1,5 @@
-// Path and path style calls through the version-walking references. The segment count goes
-// through CallSuiteSlot0 (suite_function.h).
+// Path and path style calls through the version-walking references. The segment count keeps
+// position 0 in every version: HostCall(paths.As<AIPathSuite>(), &AIPathSuite::GetPathSegmentCount, ...).
 #pragma once
 #include <cstdint>
 

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/versioned_calls/suite_function.h"
+#include "core/suites/host_call.h"
 #include "core/versioned_calls/temporary_text.h"
 
 namespace pexa {
 namespace {
+
+// The Tool suite's header gives positions, not a table: every call goes by position.
 
 bool NamePositionsMoved(int32_t version) { return version >= 17 && version <= 19; }
 
@@ -18,12 +20,12 @@ ASErr SetToolText(const ToolSuiteHandle& tools, size_t position, AIToolHandle to
     TemporaryHostString string;
     const ASErr code = string.Make(utf8);
     if (code != kNoErr) return code;
-    return SuiteFunction<AIToolSetTextV19Fn>(tools.Table(), position)(tool, string.get());
+    return HostCallAt<AIToolSetTextV19Fn>(tools.Table(), position, tool, string.get());
   }
   std::string platform;
   const ASErr code = MakePlatformText(utf8, &platform);
   if (code != kNoErr) return code;
-  return SuiteFunction<AIToolSetTextFn>(tools.Table(), position)(tool, platform.c_str());
+  return HostCallAt<AIToolSetTextFn>(tools.Table(), position, tool, platform.c_str());
 }
 
 }  // namespace
@@ -60,7 +62,6 @@ ASErr ToolSuiteHandle::AddTool(SPPluginRef self, const char* name, const char* t
   const ToolRecordFields fields{iconId, darkIconId, sameGroupTool, sameToolsetTool};
   const std::string_view titleText = title != nullptr ? title : "";
   const std::string_view tooltipText = tooltip != nullptr ? tooltip : "";
-  auto addTool = SuiteFunction<AIToolAddToolFn>(Table(), kAIToolAddPosition);
   // The temporary strings go when this returns, whatever the host answered.
   if (Version() == 19) {
     TemporaryHostString hostTitle;
@@ -70,7 +71,7 @@ ASErr ToolSuiteHandle::AddTool(SPPluginRef self, const char* name, const char* t
     if (code != kNoErr) return code;
     AIAddToolDataV19 record;
     FillToolRecordV19(&record, hostTitle.get(), hostTooltip.get(), fields);
-    return addTool(self, name, &record, options, tool);
+    return HostCallAt<AIToolAddToolFn>(Table(), kAIToolAddPosition, self, name, &record, options, tool);
   }
   std::string platformTitle;
   std::string platformTooltip;
@@ -79,7 +80,7 @@ ASErr ToolSuiteHandle::AddTool(SPPluginRef self, const char* name, const char* t
   if (code != kNoErr) return code;
   AIAddToolDataV16 record;
   FillToolRecordV16(&record, Version(), platformTitle.c_str(), platformTooltip.c_str(), fields);
-  return addTool(self, name, &record, options, tool);
+  return HostCallAt<AIToolAddToolFn>(Table(), kAIToolAddPosition, self, name, &record, options, tool);
 }
 
 ASErr SetToolTitle(const ToolSuiteHandle& tools, AIToolHandle tool, const char* title) {
@@ -91,27 +92,27 @@ ASErr SetToolTooltip(const ToolSuiteHandle& tools, AIToolHandle tool, const char
 }
 
 ASErr GetSelectedTool(const ToolSuiteHandle& tools, AIToolHandle* tool) {
-  return SuiteFunction<AIToolGetSelectedFn>(tools.Table(), kAIToolGetSelectedPosition)(tool);
+  return HostCallAt<AIToolGetSelectedFn>(tools.Table(), kAIToolGetSelectedPosition, tool);
 }
 
 ASErr SetSelectedTool(const ToolSuiteHandle& tools, AIToolHandle tool) {
-  return SuiteFunction<AIToolSetSelectedFn>(tools.Table(), kAIToolSetSelectedPosition)(tool);
+  return HostCallAt<AIToolSetSelectedFn>(tools.Table(), kAIToolSetSelectedPosition, tool);
 }
 
 ASErr GetToolNumber(const ToolSuiteHandle& tools, AIToolHandle tool, AIToolType* number) {
-  return SuiteFunction<AIToolGetNumberFn>(tools.Table(), kAIToolGetNumberPosition)(tool, number);
+  return HostCallAt<AIToolGetNumberFn>(tools.Table(), kAIToolGetNumberPosition, tool, number);
 }
 
 ASErr GetSelectedToolName(const ToolSuiteHandle& tools, const char** name) {
   const size_t position =
       NamePositionsMoved(tools.Version()) ? kAIToolGetSelectedNamePosition : kAIToolGetSelectedNamePositionV16;
-  return SuiteFunction<AIToolGetSelectedNameFn>(tools.Table(), position)(name);
+  return HostCallAt<AIToolGetSelectedNameFn>(tools.Table(), position, name);
 }
 
 ASErr SetSelectedToolByName(const ToolSuiteHandle& tools, const char* name) {
   const size_t position =
       NamePositionsMoved(tools.Version()) ? kAIToolSetSelectedByNamePosition : kAIToolSetSelectedByNamePositionV16;
-  return SuiteFunction<AIToolSetSelectedByNameFn>(tools.Table(), position)(name);
+  return HostCallAt<AIToolSetSelectedByNameFn>(tools.Table(), position, name);
 }
 
 }  // namespace pexa

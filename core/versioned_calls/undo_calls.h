@@ -1,5 +1,5 @@
-// Undo calls through the version-walking reference. The undo and redo texts go through
-// CallSuiteSlot0 (suite_function.h).
+// Undo calls through the version-walking reference. The undo and redo texts keep position 0 in
+// every version: HostCall(undo.As<AIUndoSuite>(), &AIUndoSuite::SetUndoText, ...).
 #pragma once
 #include "core/suites/suite_ref.h"
 #include "sdk/suites/ai_undo.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/versioned_calls/suite_function.h"
+#include "core/suites/host_call.h"
 #include "sdk/ai_geometry.h"
 #include "sdk/suites/ai_document_view.h"
 
@@ -23,6 +23,8 @@ int32_t DirectPixel(double c) {
 
 int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
+const AIDocumentViewSuite* Views(const void* viewTable) { return static_cast<const AIDocumentViewSuite*>(viewTable); }
+
 }  // namespace
 
 ASErr ArtworkToViewPixel(const void* viewTable, AIDocumentViewHandle view, double x, double y, bool direct,
@@ -35,8 +37,7 @@ ASErr ArtworkToViewPixel(const void* viewTable, AIDocumentViewHandle view, doubl
   }
   if (viewTable == nullptr) return kBadParameterCode;
   const AIRealPoint artwork{x, y};
-  return SuiteFunction<AIDocumentViewArtworkToViewFn>(viewTable, kAIDocumentViewArtworkToViewPosition13)(view, &artwork,
-                                                                                                         out);
+  return HostCall(Views(viewTable), &AIDocumentViewSuite::ArtworkPointToViewPoint, view, &artwork, out);
 }
 
 AIRect InflatedViewRect(const AIPoint& a, const AIPoint& b, int32_t n) {
@@ -51,7 +52,7 @@ AIRect InflatedViewRect(const AIPoint& a, const AIPoint& b, int32_t n) {
 ASErr GetViewInvalidationRect(const void* viewTable, AIDocumentViewHandle view, AIRect* out) {
   if (viewTable == nullptr || out == nullptr) return kBadParameterCode;
   AIRealRect bounds{0, 0, 0, 0};
-  ASErr code = SuiteFunction<AIDocumentViewGetBoundsFn>(viewTable, kAIDocumentViewGetBoundsPosition)(view, &bounds);
+  ASErr code = HostCall(Views(viewTable), &AIDocumentViewSuite::GetDocumentViewBounds, view, &bounds);
   if (code != kNoErr) return code;
   AIPoint first{};
   AIPoint second{};

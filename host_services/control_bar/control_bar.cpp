@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "host_services/screen.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "host_services/control_bar/controls.h"
 #include "host_services/control_bar/input_group.h"
@@ -15,7 +16,6 @@
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "host_services/tool_hooks.h"
 #include "sdk/suites/ai_control_bar.h"
 
@@ -28,7 +28,7 @@ constexpr double kMaximumBarWidth = 8000;
 class ControlBarSuite {
  public:
   ControlBarSuite() : scope_(NativeHostBasicSuite(), kAIControlBarSuite, kAIControlBarSuiteVersion) {}
-  const AIControlBarSuite* operator->() const { return scope_.As<AIControlBarSuite>(); }
+  const AIControlBarSuite* Table() const { return scope_.As<AIControlBarSuite>(); }
 
  private:
   ScopedSuite scope_;
@@ -52,7 +52,8 @@ void DiscardIncompleteBar(const ControlBarSuite& suite) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar != nullptr) {
     try {
-      ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Hide incomplete control bar");
+      ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::SetVisible, bar.hostBar, ASBoolean{0}),
+                      "Hide incomplete control bar");
     } catch (const std::exception& e) {
       WriteLogLine(e.what());
     }
@@ -66,20 +67,23 @@ void CreateMissingParts(const ControlBarSuite& suite) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar == nullptr) {
     AIControlBarRef created = nullptr;
-    ThrowIfSdkError(CallSuiteSlot(suite->Create, NativeHostPluginRef(), double(ScaleForDpi(640)),
-                         double(ScaleForDpi(kControlBarHeight)), kMinimumBarWidth, kMaximumBarWidth, &created),
+    ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::Create, NativeHostPluginRef(), double(ScaleForDpi(640)),
+                             double(ScaleForDpi(kControlBarHeight)), kMinimumBarWidth, kMaximumBarWidth, &created),
                     "Create native control bar");
     RequireOrThrow(created != nullptr, "Host did not provide a control bar");
     bar.hostBar = created;
   }
-  ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{0}), "Initialize control bar visibility");
+  ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::SetVisible, bar.hostBar, ASBoolean{0}),
+                  "Initialize control bar visibility");
   AIControlBarPlatformWindow window = nullptr;
-  ThrowIfSdkError(CallSuiteSlot(suite->GetPlatformWindow, bar.hostBar, &window), "Read native control bar window");
+  ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::GetPlatformWindow, bar.hostBar, &window),
+                  "Read native control bar window");
   RequireOrThrow(window != nullptr, "Host did not provide a control bar window");
   bar.window = CreateControlBarWindow(static_cast<HWND>(window));
   SetControlBarWindowHandle(bar.window);
-  ThrowIfSdkError(CallSuiteSlot(suite->SetSizeChangedCallback, bar.hostBar, &OnControlBarSizeChanged),
-                  "Watch control bar size");
+  ThrowIfSdkError(
+      HostCall(suite.Table(), &AIControlBarSuite::SetSizeChangedCallback, bar.hostBar, &OnControlBarSizeChanged),
+      "Watch control bar size");
   BuildControlBarControls();
 }
 
@@ -107,7 +111,8 @@ void ShowControlBar(bool visible) {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar == nullptr) return;
   ControlBarSuite suite;
-  ThrowIfSdkError(CallSuiteSlot(suite->SetVisible, bar.hostBar, ASBoolean{visible}), "Show control bar");
+  ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::SetVisible, bar.hostBar, ASBoolean{visible}),
+                  "Show control bar");
   if (visible) LayoutControlBarWindow();
 }
 
@@ -116,7 +121,8 @@ bool IsControlBarVisible() {
   if (bar.hostBar == nullptr) return false;
   ControlBarSuite suite;
   ASBoolean visible = 0;
-  ThrowIfSdkError(CallSuiteSlot(suite->IsVisible, bar.hostBar, &visible), "Read control bar visibility");
+  ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::IsVisible, bar.hostBar, &visible),
+                  "Read control bar visibility");
   return visible != 0;
 }
 
@@ -128,7 +134,7 @@ void DestroyNativeHostUi() {
   if (bar.hostBar != nullptr) {
     try {
       ControlBarSuite suite;
-      ThrowIfSdkError(CallSuiteSlot(suite->Destroy, bar.hostBar), "Destroy native control bar");
+      ThrowIfSdkError(HostCall(suite.Table(), &AIControlBarSuite::Destroy, bar.hostBar), "Destroy native control bar");
     } catch (const std::exception& e) {
       WriteLogLine(e.what());
     }

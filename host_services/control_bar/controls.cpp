@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "host_services/screen.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/ui_language.h"
 #include "host_services/control_bar/drawing.h"
@@ -18,7 +19,6 @@
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "host_services/window_text.h"
 #include "sdk/suites/ai_control_bar.h"
 
@@ -34,16 +34,19 @@ std::string TypeOf(const JsonValue& control) { return AsJsonString(RequireMember
 
 BarScale CurrentScale() { return BarScale{ScaleForDpi(96)}; }
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());  // Windows' wchar_t is a UTF-16 unit
+}
 
 HWND CreateBarControl(const wchar_t* className, const std::u16string& text, DWORD style, int x, int y, int width,
                       int height, int id) {
   const ControlBarState& bar = ControlBar();
+  const auto childId = reinterpret_cast<HMENU>(static_cast<intptr_t>(id));  // a child window's id goes as its menu
   HWND window = CreateWindowExW(0, className, Wide(text), style | WS_CHILD | WS_VISIBLE, ScaleForDpi(x), ScaleForDpi(y),
-                                ScaleForDpi(width), ScaleForDpi(height), bar.window,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetPluginModule(), nullptr);
+                                ScaleForDpi(width), ScaleForDpi(height), bar.window, childId, GetPluginModule(),
+                                nullptr);
   RequireOrThrow(window != nullptr, "Could not create native control");
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(bar.font), TRUE);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(bar.font), TRUE);  // the font as the message's wParam
   return window;
 }
 
@@ -53,9 +56,10 @@ void AddTool(HWND window, const std::u16string& text, const char* failure) {
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = bar.window;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  tool.uId = reinterpret_cast<UINT_PTR>(window);  // with TTF_IDISHWND the id is the window's handle
   tool.lpszText = const_cast<wchar_t*>(Wide(text));
-  RequireOrThrow(SendMessageW(bar.tooltipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0, failure);
+  const auto record = reinterpret_cast<LPARAM>(&tool);  // the record as the message's lParam
+  RequireOrThrow(SendMessageW(bar.tooltipWindow, TTM_ADDTOOLW, 0, record) != 0, failure);
 }
 
 // The window of control i by the control table.
@@ -82,7 +86,7 @@ HWND CreateControlWindow(const JsonValue& control, const BarSlot& slot, size_t i
                                  slot.width, slot.height, id);
     for (const JsonValue& option : RequireMember(control, "options").items) {
       const std::u16string text = Utf8ToUiText(AsJsonString(RequireMember(option, "label")));
-      SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
+      SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));  // the text as the message's lParam
     }
     return list;
   }
@@ -109,11 +113,12 @@ void SetHostBarWidth(int cursor) {
   ScopedSuite scope(NativeHostBasicSuite(), kAIControlBarSuite, kAIControlBarSuiteVersion);
   const AIControlBarSuite* suite = scope.As<AIControlBarSuite>();
   const BarScale S = CurrentScale();
-  ThrowIfSdkError(CallSuiteSlot(suite->SetMinimumWidth, bar.hostBar, S(160)), "Set control bar minimum width");
+  ThrowIfSdkError(HostCall(suite, &AIControlBarSuite::SetMinimumWidth, bar.hostBar, S(160)),
+                  "Set control bar minimum width");
   RECT parent{};
   GetClientRect(GetParent(bar.window), &parent);
   const int width = ControlBarWidthRequest(cursor, parent.right, S);
-  ThrowIfSdkError(CallSuiteSlot(suite->SetWidth, bar.hostBar, width), "Set control bar width");
+  ThrowIfSdkError(HostCall(suite, &AIControlBarSuite::SetWidth, bar.hostBar, width), "Set control bar width");
 }
 
 void BuildControls() {

@@ -72,8 +72,8 @@ bool DrawControlBarItem(const DRAWITEMSTRUCT& item) {
     const std::u16string label = type == "choiceAction" ? ChoiceDisplayText(control)
                                                         : Utf8ToUiText(AsJsonString(RequireMember(control, "label")));
     RECT box = rect;
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(label.c_str()), -1, &box,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const auto* wide = reinterpret_cast<const wchar_t*>(label.c_str());  // Windows' wchar_t is a UTF-16 unit
+    DrawTextW(dc, wide, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, previousFont);
   } else {
     if (HasMember(control, "menu")) {
@@ -101,15 +101,15 @@ bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRES
     if (bar.backgroundBrush == nullptr) return false;
     RECT client;
     GetClientRect(window, &client);
-    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);  // the message's device context
     result = 1;
     return true;
   }
   if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
-  HDC dc = reinterpret_cast<HDC>(wParam);
+  HDC dc = reinterpret_cast<HDC>(wParam);  // the message's device context
   SetTextColor(dc, bar.textColour);
   SetBkColor(dc, bar.backgroundColour);
-  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
+  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);  // the brush as the message's answer
   return true;
 }
 

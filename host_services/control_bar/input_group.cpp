@@ -30,7 +30,9 @@ namespace pexa {
 #ifdef _WIN32
 namespace {
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());  // Windows' wchar_t is a UTF-16 unit
+}
 
 // Runs a click's or a key's action outside the native UI context; a failure becomes an event.
 template <class Action>
@@ -111,7 +113,7 @@ LRESULT CALLBACK InputGroupWindowProc(HWND window, UINT message, WPARAM wParam, 
     }
     case WM_DRAWITEM: {
       if (lParam == 0) break;
-      const DRAWITEMSTRUCT& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      const DRAWITEMSTRUCT& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);  // the message's record
       if (item.CtlID == kInputApplyPart) {
         DRAWITEMSTRUCT asControl = item;
         asControl.CtlID = static_cast<UINT>(kControlIdBase + GroupIndex(window));
@@ -153,11 +155,12 @@ class InputGroupBuilder {
       : group_(group), index_(index), enabled_(OptionalBool(control, "enabled", true) && IsClientLeaseAlive(NativeUi().owner)) {}
 
   void Part(const wchar_t* className, const std::u16string& text, DWORD style, int x, int width, int id) const {
+    const auto childId = reinterpret_cast<HMENU>(static_cast<intptr_t>(id));  // a child window's id goes as its menu
     HWND part = CreateWindowExW(0, className, Wide(text), style | WS_CHILD | WS_VISIBLE, x, ScaleForDpi(2), width,
-                                ScaleForDpi(24), group_, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
-                                GetPluginModule(), nullptr);
+                                ScaleForDpi(24), group_, childId, GetPluginModule(), nullptr);
     RequireOrThrow(part != nullptr, "Cannot create input part");
-    SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(ControlBar().font), TRUE);
+    const auto font = reinterpret_cast<WPARAM>(ControlBar().font);  // the font as the message's wParam
+    SendMessageW(part, WM_SETFONT, font, TRUE);
     EnableWindow(part, enabled_);
     if (id == kInputFieldPart) {
       SendMessageW(part, EM_LIMITTEXT, 64, 0);
@@ -189,10 +192,11 @@ int CaptionWidth(HWND group, const std::u16string& label, int width) {
 HWND CreateInputGroup(size_t index, int x, int width) {
   const JsonValue& control = CurrentHostUiConfig().controls.at(index);
   RegisterInputGroupClass();
+  const auto id = static_cast<intptr_t>(kControlIdBase + index);
+  const auto childId = reinterpret_cast<HMENU>(id);  // a child window's id goes as its menu
   HWND group = CreateWindowExW(WS_EX_CONTROLPARENT, kInputGroupClassName, L"", WS_CHILD | WS_VISIBLE, ScaleForDpi(x),
-                               ScaleForDpi(6), ScaleForDpi(width), ScaleForDpi(28), ControlBar().window,
-                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kControlIdBase + index)), GetPluginModule(),
-                               nullptr);
+                               ScaleForDpi(6), ScaleForDpi(width), ScaleForDpi(28), ControlBar().window, childId,
+                               GetPluginModule(), nullptr);
   RequireOrThrow(group != nullptr, "Cannot create toolbar input");
   SetWindowLongPtrW(group, GWLP_USERDATA, static_cast<LONG_PTR>(index));
   const std::string label = AsJsonString(RequireMember(control, "label"));

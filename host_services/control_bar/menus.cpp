@@ -180,7 +180,8 @@ HMENU BuildOverflowMenu() {
     OwnedMenu submenu(HasMember(control, "menu") ? BuildButtonMenu(control, ui.overflowCommands)
                       : action                   ? BuildPresetSubmenu(control, available, ui)
                                                  : nullptr);
-    const uintptr_t item = submenu.get() != nullptr ? reinterpret_cast<uintptr_t>(submenu.get()) : kControlIdBase + i;
+    uintptr_t item = kControlIdBase + i;
+    if (submenu.get() != nullptr) item = reinterpret_cast<uintptr_t>(submenu.get());  // a popup's id is its submenu
     Append(menu.get(), (available ? 0 : MF_GRAYED) | (submenu.get() != nullptr ? MF_POPUP : 0), item, text,
            "Cannot add overflow action");
     submenu.release();  // the menu owns it now

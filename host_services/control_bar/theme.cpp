@@ -1,10 +1,10 @@
 #include "host_services/control_bar/theme.h"
 
+#include "core/suites/host_call.h"
 #include "core/suites/suite_acquire.h"
 #include "host_services/control_bar/palette.h"
 #include "host_services/control_bar/state.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "sdk/suites/ai_ui_theme.h"
 
 namespace pexa {
@@ -15,10 +15,12 @@ void LoadControlBarTheme() {
   SPBasicSuite* basic = NativeHostBasicSuite();
   if (AcquireSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme) == kNoErr && theme != nullptr) {
     AIUIThemeColor colour{1, 0, 0, 0};
-    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorBackground, &colour) == kNoErr)
+    if (HostCall(theme, &AIUIThemeSuite::GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorBackground,
+                 &colour) == kNoErr)
       bar.backgroundColour = ThemeColorToBarColor(colour);
     colour = AIUIThemeColor{1, 0, 0, 0};
-    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorText, &colour) == kNoErr)
+    if (HostCall(theme, &AIUIThemeSuite::GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorText, &colour) ==
+        kNoErr)
       bar.textColour = ThemeColorToBarColor(colour);
     ReleaseSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme);
   }

@@ -68,7 +68,7 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_DRAWITEM:
       if (lParam == 0) break;
       try {
-        if (DrawControlBarItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        if (DrawControlBarItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;  // the message's record
       } catch (const std::exception& e) {
         WriteLogLine(e.what());
       }

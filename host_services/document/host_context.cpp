@@ -6,8 +6,8 @@
 
 #include "artwork/selection/native_selection.h"
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
-#include "core/versioned_calls/suite_function.h"
 #include "host_services/events/journal.h"
 #include "host_services/native_host_state.h"
 #include "host_services/document/object_references.h"
@@ -81,9 +81,10 @@ JsonValue BuildHostContext(int limit) {
   if (hasDocument) {
     ScopedDocumentSuite documents(state.basic, kAIDocumentSuite, kAIDocumentSuiteVersion16);
     int16_t units = 0;
-    ThrowIfSdkError(SuiteFunction<AIDocumentGetUnitsFn>(documents.Get(), 4)(&units), "Read document units");
+    ThrowIfSdkError(HostCall(documents.As<AIDocumentSuite>(), &AIDocumentSuite::GetDocumentRulerUnits, &units),
+                    "Read document units");
     ASBoolean modified = 0;
-    ThrowIfSdkError(SuiteFunction<AIDocumentGetFlagFn>(documents.Get(), 12)(&modified),
+    ThrowIfSdkError(HostCall(documents.As<AIDocumentSuite>(), &AIDocumentSuite::GetDocumentModified, &modified),
                     "Read document modified state");
     context.members["rulerUnits"] = MakeJsonNumber(units);
     context.members["modified"] = MakeJsonBool(modified != 0);

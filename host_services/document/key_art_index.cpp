@@ -111,7 +111,7 @@ ASErr FindKeyArtIndex(const SPBasicSuite* basic, char* buffer, size_t size, bool
   const AIMdMemorySuite* memory = nullptr;
   ASErr code = AcquireSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
   if (code == kNoErr) {
-    code = Answer(static_cast<const AIArtSuite*>(artHolder.Get()), matching, memory, buffer, size, success);
+    code = Answer(artHolder.As<AIArtSuite>(), matching, memory, buffer, size, success);
     ReleaseSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
   }
   ReleaseSuite(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching);

@@ -8,8 +8,8 @@
 #include "core/json/json_request.h"
 #include "core/json/json_writer.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
-#include "core/versioned_calls/suite_function.h"
 #include "host_services/native_host_state.h"
 #include "host_services/document/object_references.h"
 #include "host_services/services.h"
@@ -24,12 +24,14 @@ void NameUndoEntry(const SPBasicSuite* basic) {
   ScopedUndoSuite undo(basic, kAIUndoSuite, kAIUndoSuiteVersion8);
   HostString undoText("修改佩克对象数据");
   HostString redoText("重做修改佩克对象数据");
-  ThrowIfSdkError(SuiteFunction<AIUndoSetTextFn>(undo.Get(), 0)(undoText.get(), redoText.get()), "Name object data undo");
+  ThrowIfSdkError(HostCall(undo.As<AIUndoSuite>(), &AIUndoSuite::SetUndoText, undoText.get(), redoText.get()),
+                  "Name object data undo");
 }
 
 void MarkDocumentModified(const SPBasicSuite* basic) {
   ScopedDocumentSuite documents(basic, kAIDocumentSuite, kAIDocumentSuiteVersion16);
-  ThrowIfSdkError(SuiteFunction<AIDocumentSetFlagFn>(documents.Get(), 13)(true), "Mark object data document modified");
+  ThrowIfSdkError(HostCall(documents.As<AIDocumentSuite>(), &AIDocumentSuite::SetDocumentModified, true),
+                  "Mark object data document modified");
 }
 
 // Puts the entry found before a failed write back; a failure here must not hide the first one.

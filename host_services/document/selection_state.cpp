@@ -34,8 +34,7 @@ JsonValue BuildSelectionState() {
   bool hasSelection = false, hasKeyObject = false;
   if (hasDocument) {
     ScopedSuite matching(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion);
-    const auto* suite = matching.As<AIMatchingArtSuite>();
-    hasSelection = suite->IsSomeArtSelected != nullptr && suite->IsSomeArtSelected() != 0;
+    hasSelection = HostCall(matching.As<AIMatchingArtSuite>(), &AIMatchingArtSuite::IsSomeArtSelected) != 0;
   }
   if (hasSelection) {
     ArtSuiteRef art(basic);

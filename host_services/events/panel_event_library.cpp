@@ -6,6 +6,7 @@
 
 #include "core/json/json_writer.h"
 #include "core/strings/host_string.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/wide_text.h"
 #include "host_services/services.h"
@@ -15,9 +16,12 @@ namespace {
 // A host file path given back on every way out.
 class FilePath {
  public:
-  explicit FilePath(const AIFilePathSuite* paths) : paths_(paths) { code_ = paths->NewFilePath(&path_); }
+  explicit FilePath(const AIFilePathSuite* paths) : paths_(paths) {
+    code_ = HostCall(paths, &AIFilePathSuite::NewFilePath, &path_);
+  }
   ~FilePath() {
-    if (path_ != nullptr) paths_->DisposeFilePath(path_);
+    // The load's answer is already decided; a refused disposal has no one to tell.
+    if (path_ != nullptr) (void)HostCall(paths_, &AIFilePathSuite::DisposeFilePath, path_);
   }
   FilePath(const FilePath&) = delete;
   FilePath& operator=(const FilePath&) = delete;
@@ -33,7 +37,8 @@ class FilePath {
 template <class Fn>
 Fn Export(HMODULE module, const char* name) {
   // Through void (*)(void), the one function type every other converts to without a warning.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  const auto entry = reinterpret_cast<void (*)()>(GetProcAddress(module, name));  // an export has no type of its own
+  return reinterpret_cast<Fn>(entry);  // the library's entry has the form its header gives
 }
 }  // namespace
 
@@ -45,17 +50,21 @@ ASErr PanelEventLibrary::Unload() {
 }
 
 ASErr LoadPlugPlug(PanelEventLibrary& library, const AIFoldersSuite* folders, const AIFilePathSuite* paths) {
+  // A host table with an empty slot cannot load the library: 'CANT', as any other failure to find
+  // it, not the '!IMP' of a single call.
   if (folders->FindFolder == nullptr || paths->NewFilePath == nullptr || paths->DisposeFilePath == nullptr ||
       paths->AddComponent == nullptr || paths->Exists == nullptr || paths->GetFullPath == nullptr)
-    return kCantCode;  // a host table with an empty slot
+    return kCantCode;
   FilePath path(paths);
   if (path.code() != kNoErr) return path.code();
-  if (ASErr code = folders->FindFolder(kAIApplicationFolderType, false, path.get()); code != kNoErr) return code;
-  if (paths->AddComponent(path.get(), kPanelEventsLibraryName) != kNoErr) return kCantCode;
+  if (ASErr code = HostCall(folders, &AIFoldersSuite::FindFolder, kAIApplicationFolderType, false, path.get());
+      code != kNoErr)
+    return code;
+  if (HostCall(paths, &AIFilePathSuite::AddComponent, path.get(), kPanelEventsLibraryName) != kNoErr) return kCantCode;
   ASBoolean exists = false, isFile = false;
-  if (paths->Exists(path.get(), &exists, &isFile) != kNoErr || !exists) return kCantCode;
+  if (HostCall(paths, &AIFilePathSuite::Exists, path.get(), &exists, &isFile) != kNoErr || !exists) return kCantCode;
   HostString text;
-  if (paths->GetFullPath(path.get(), text.get()) != kNoErr) return kCantCode;
+  if (HostCall(paths, &AIFilePathSuite::GetFullPath, path.get(), text.get()) != kNoErr) return kCantCode;
   library.module = LoadLibraryW(ToWide(text.Utf8()).c_str());
   if (library.module == nullptr) return kCantCode;
   auto find = [&library](const char* name, auto& entry) {

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/locale/locale_record.h"
 #include "core/log.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_handles.h"
 #include "core/ui_language.h"
@@ -18,7 +19,6 @@
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
-#include "host_services/suite_slot_call.h"
 #include "sdk/suites/ai_control_bar.h"
 
 namespace pexa {
@@ -31,7 +31,7 @@ constexpr char kControlBarMenuText[] = "显示佩克控制条";
 class MenuSuite {
  public:
   explicit MenuSuite(const SPBasicSuite* basic) : scope_(basic, kAIMenuSuite, kAIMenuSuiteVersion) {}
-  const AIMenuSuite* operator->() const { return scope_.As<AIMenuSuite>(); }
+  const AIMenuSuite* Table() const { return scope_.As<AIMenuSuite>(); }
 
  private:
   ScopedSuite scope_;
@@ -43,14 +43,17 @@ AIMenuItemHandle AddItem(const MenuSuite& menus, const std::string& name, const 
   ThrowIfSdkError(hostText.Make(text), stage);
   const AIPlatformAddMenuItemDataUS data{group, hostText.get()};
   AIMenuItemHandle item = nullptr;
-  ThrowIfSdkError(CallSuiteSlot(menus->AddMenuItem, NativeHostPluginRef(), name.c_str(), &data, options, &item), stage);
+  ThrowIfSdkError(
+      HostCall(menus.Table(), &AIMenuSuite::AddMenuItem, NativeHostPluginRef(), name.c_str(), &data, options, &item),
+      stage);
   return item;
 }
 
 void SetItemState(const MenuSuite& menus, AIMenuItemHandle item, bool enabled, bool checked, const char* enableStage,
                   const char* checkStage) {
-  ThrowIfSdkError(CallSuiteSlot(enabled ? menus->EnableItem : menus->DisableItem, item), enableStage);
-  ThrowIfSdkError(CallSuiteSlot(menus->CheckItem, item, static_cast<ASBoolean>(checked)), checkStage);
+  ThrowIfSdkError(HostCall(menus.Table(), enabled ? &AIMenuSuite::EnableItem : &AIMenuSuite::DisableItem, item),
+                  enableStage);
+  ThrowIfSdkError(HostCall(menus.Table(), &AIMenuSuite::CheckItem, item, static_cast<ASBoolean>(checked)), checkStage);
 }
 
 void RegisterTools(NativeUiState& ui) {
@@ -79,8 +82,8 @@ void RegisterMenus(NativeUiState& ui) {
   NativeMenuHandles& handles = ui.menus;
   handles.nativeMenuItem = AddItem(menus, kNativeMenuName, kToolPalettesMenuGroup, kNativeMenuText, 0,
                                    "Register native menu");
-  ThrowIfSdkError(CallSuiteSlot(menus->AddMenuGroupAsSubMenu, kNativeSubmenuGroup, 0, handles.nativeMenuItem,
-                       &handles.nativeSubmenuGroup),
+  ThrowIfSdkError(HostCall(menus.Table(), &AIMenuSuite::AddMenuGroupAsSubMenu, kNativeSubmenuGroup, 0,
+                           handles.nativeMenuItem, &handles.nativeSubmenuGroup),
                   "Register native submenu");
   handles.controlBarMenuItem = AddItem(menus, kControlBarMenuName, kNativeSubmenuGroup, kControlBarMenuText,
                                        kMenuItemWantsUpdateOption, "Register control bar menu");
@@ -181,7 +184,8 @@ void RemoveNativeCommandMenu() {
   if (items.empty()) return;
   MenuSuite menus(NativeHostBasicSuite());
   while (!items.empty()) {
-    ThrowIfSdkError(CallSuiteSlot(menus->RemoveMenuItem, items.back().item), "Remove native command menu");
+    ThrowIfSdkError(HostCall(menus.Table(), &AIMenuSuite::RemoveMenuItem, items.back().item),
+                    "Remove native command menu");
     items.pop_back();
   }
 }

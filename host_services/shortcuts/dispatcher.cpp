@@ -51,7 +51,7 @@ LRESULT WINAPI ScriptShortcutKeyHook(int code, WPARAM wParam, LPARAM lParam) {
   ShortcutDispatcherState& d = ShortcutDispatcher();
   if (code >= 0 && wParam == PM_REMOVE && d.window != nullptr && !ScriptShortcuts().owner.empty()) {
     try {
-      ExamineKey(reinterpret_cast<MSG*>(lParam));
+      ExamineKey(reinterpret_cast<MSG*>(lParam));  // a message hook's lParam is the message
     } catch (...) {
       ScriptShortcuts().keyPosted = false;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "host_services/native_host_state.h"
 #include "host_services/shortcuts/script_shortcuts.h"
@@ -61,17 +62,19 @@ void CheckMenuShortcutConflict(const ShortcutBinding& binding) {
   const auto* suite = menus.As<AIMenuSuite>();
   const bool functionKey = binding.key >= kF1 && binding.key <= kF12;
   int32_t count = 0;
-  ThrowIfSdkError(suite->CountMenuItems(&count), "Read Illustrator shortcuts");
+  ThrowIfSdkError(HostCall(suite, &AIMenuSuite::CountMenuItems, &count), "Read Illustrator shortcuts");
   for (int32_t index = 0; index < count; ++index) {
     AIMenuItemHandle item = nullptr;
-    ThrowIfSdkError(suite->GetNthMenuItem(index, &item), "Read Illustrator menu");
+    ThrowIfSdkError(HostCall(suite, &AIMenuSuite::GetNthMenuItem, index, &item), "Read Illustrator menu");
     int16_t value = 0, flags = 0;
     int key = 0;
     if (functionKey) {
-      ThrowIfSdkError(suite->GetItemFunctionKey(item, &value, &flags), "Read Illustrator function key");
+      ThrowIfSdkError(HostCall(suite, &AIMenuSuite::GetItemFunctionKey, item, &value, &flags),
+                      "Read Illustrator function key");
       key = value != 0 ? value + kF1 - 1 : 0;
     } else {
-      ThrowIfSdkError(suite->GetItemCmd(item, &value, &flags), "Read Illustrator command shortcut");
+      ThrowIfSdkError(HostCall(suite, &AIMenuSuite::GetItemCmd, item, &value, &flags),
+                      "Read Illustrator command shortcut");
       key = value >= 'a' && value <= 'z' ? value - 'a' + 'A' : value;
     }
     // A menu command shortcut implies Ctrl.

@@ -115,7 +115,9 @@ ASErr FakePluginMain(const char* caller, const char* selector, void* message) {
   return pexa::RouteHostMessage(kFakeRoutes, caller, selector, message);
 }
 
-AIAnnotatorHandle Annotator(intptr_t id) { return reinterpret_cast<AIAnnotatorHandle>(id); }
+AIAnnotatorHandle Annotator(intptr_t id) {
+  return reinterpret_cast<AIAnnotatorHandle>(id);  // handles named by number, never read
+}
 
 class RoutingTest : public pexa_test::HostTest {
  protected:

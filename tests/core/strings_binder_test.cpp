@@ -9,6 +9,7 @@
 #include "core/strings/string_suites.h"
 #include "sdk/suites/sp_plugins.h"
 #include "simhost/suites/plugins.h"
+#include "simhost/suites/slots.h"
 #include "simhost/suites/unicode_strings.h"
 #include "tests/support/suite_host_test.h"
 
@@ -67,7 +68,7 @@ TEST_F(StringSuitesTest, BindsTheNewestVersionOfferedAndMapsItIntoTheVersion8Lay
     EXPECT_EQ(binder.ObtainedVersion(), c.bound);
     EXPECT_EQ(pexa::gUnicodeStringSuite, &binder.Table());
     EXPECT_NE(pexa::gSPBlocksSuite, nullptr);
-    auto* table = reinterpret_cast<const SPSuiteFn*>(&binder.Table());
+    const std::vector<SPSuiteFn> table = simhost::SlotsOf(binder.Table());
     for (size_t p = 0; p < kUnicodeStringV8Count; ++p)
       EXPECT_EQ(table[p], host().Suites().Slot(kAIUnicodeStringSuite, c.bound, SourceSlot(c.bound, p))) << p;
 

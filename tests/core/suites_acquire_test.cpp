@@ -49,7 +49,7 @@ TEST_F(SuitesTest, AcquireSuiteAnswersAndLogsEachFailure) {
     FreshHost();
     c.configure(host().Suites());
 
-    const void* table = reinterpret_cast<const void*>(&c);
+    const void* table = &c;  // not null: the acquisition must clear it
     EXPECT_EQ(pexa::AcquireSuite(basic(), kAIContextSuite, 9, &table), c.code);
     EXPECT_EQ(table != nullptr, c.code == kNoErr);
     pexa::ReleaseSuite(basic(), kAIContextSuite, 9, &table);
@@ -115,7 +115,7 @@ TEST_F(SuitesTest, FailedHolderAcquisitionLeavesItEmpty) {
 }
 
 TEST_F(SuitesTest, PublishSlotsAreRestoredStepByStepInReverseOrder) {
-  const void* before = reinterpret_cast<const void*>(0x1234);
+  const void* before = reinterpret_cast<const void*>(0x1234);  // a table address no host gives out, never read
   const void* slot = before;
   {
     pexa::SuiteHolder outer(&slot);
@@ -136,7 +136,7 @@ TEST_F(SuitesTest, PublishSlotsAreRestoredStepByStepInReverseOrder) {
   EXPECT_EQ(slot, before);
 
   // A slot overwritten by another writer while the holder held is left as that writer left it.
-  const void* other = reinterpret_cast<const void*>(0x5678);
+  const void* other = reinterpret_cast<const void*>(0x5678);  // another writer's table, never read
   {
     pexa::SuiteHolder holder(&slot);
     ASSERT_EQ(holder.Acquire(basic(), kAIContextSuite, 9), kNoErr);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/suites/compatible_suite.h"
+#include "core/suites/host_call.h"
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_acquire.h"
 #include "core/suites/suite_holder.h"
+#include "simhost/suites/slots.h"
 #include "tests/support/suite_host_test.h"
 
 namespace {
@@ -22,8 +24,8 @@ ASErr Distinct() {
   return static_cast<ASErr>(I + 1);
 }
 template <size_t... I>
-constexpr std::array<SPSuiteFn, sizeof...(I)> MakeDistinct(std::index_sequence<I...>) {
-  return {reinterpret_cast<SPSuiteFn>(&Distinct<I>)...};
+std::array<SPSuiteFn, sizeof...(I)> MakeDistinct(std::index_sequence<I...>) {
+  return {simhost::SlotOf(&Distinct<I>)...};
 }
 const auto kDistinct = MakeDistinct(std::make_index_sequence<128>());
 // A typed member's pointer as the slot it fills, to compare it with the distinct functions.
@@ -271,7 +273,7 @@ TEST_F(CompatibleSuitesTest, HoldersAndScopedSuitesPresentTheRequestedLayoutAndR
   OfferOnly(kAIUndoSuite, 10);
   pexa::ScopedUndoSuite undo(basic(), kAIUndoSuite, 8);
   EXPECT_EQ(SlotOf(undo.As<AIUndoSuite>()->UndoTransaction), kDistinct[3]);
-  EXPECT_EQ(reinterpret_cast<ASErr (*)()>(undo.As<AIUndoSuite>()->UndoTransaction)(), 4);
+  EXPECT_EQ(pexa::HostCall(undo.As<AIUndoSuite>(), &AIUndoSuite::UndoTransaction), 4);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sdk/suites/ai_isolation_mode.h"
 #include "sdk/suites/ai_preference.h"
 #include "sdk/suites/ai_tool.h"
+#include "simhost/suites/slots.h"
 #include "tests/support/suite_host_test.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(SuiteRefsTest, HandlesWalkTheirListsAndNameEveryVersionTriedWhenNoneIsThe
   }
 }
 
-AIGradientHandle gFound = reinterpret_cast<AIGradientHandle>(0x600d);
+AIGradientHandle gFound = reinterpret_cast<AIGradientHandle>(0x600d);  // a handle only this host gives out
 AIUnicodeStringHandle gAskedFor = nullptr;
 ASErr GradientByName(AIUnicodeStringHandle name, AIGradientHandle* gradient) {
   gAskedFor = name;
@@ -155,12 +156,12 @@ ASErr GradientByName(AIUnicodeStringHandle name, AIGradientHandle* gradient) {
 TEST_F(SuiteRefsTest, GradientHandleIsAcquiredOnDemandAndLooksUpThroughPosition4) {
   pexa::GradientSuiteHandle gradient;
   AIGradientHandle out = nullptr;
-  auto name = reinterpret_cast<AIUnicodeStringHandle>(0x1);
+  auto name = reinterpret_cast<AIUnicodeStringHandle>(0x1);  // a handle passed through, never read
   EXPECT_EQ(pexa::LookUpGradient(gradient, name, &out), kBadParameterCode);
   EXPECT_EQ(gradient.Acquire(nullptr), kBadParameterCode);
 
   host().Suites().SetMissing(kAIGradientSuite, 9);
-  host().Suites().SetSlot(kAIGradientSuite, 11, 4, reinterpret_cast<SPSuiteFn>(GradientByName));
+  host().Suites().SetSlot(kAIGradientSuite, 11, 4, simhost::SlotOf(&GradientByName));
   ASSERT_EQ(gradient.Acquire(basic()), kNoErr);
   EXPECT_EQ(gradient.Version(), 11);
   EXPECT_EQ(pexa::LookUpGradient(gradient, name, &out), kNoErr);

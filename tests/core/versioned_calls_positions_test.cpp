@@ -6,12 +6,12 @@
 
 #include "core/strings/host_string.h"
 #include "core/strings/string_suites.h"
+#include "core/suites/host_call.h"
 #include "core/suites/suite_handles.h"
 #include "core/suites/suite_ref.h"
 #include "core/versioned_calls/document_calls.h"
 #include "core/versioned_calls/drawer_calls.h"
 #include "core/versioned_calls/path_calls.h"
-#include "core/versioned_calls/suite_function.h"
 #include "core/versioned_calls/tool_calls.h"
 #include "core/versioned_calls/undo_calls.h"
 #include "sdk/suites/ai_document_list.h"
@@ -181,7 +181,7 @@ std::vector<Row> Rows() {
        8, "0 ptr", kNoErr},
       {"segment count", kAIPathSuite, &kPath, 12, Path([](const PathSuiteRef& p) {
          uint16_t count = 0;
-         return CallSuiteSlot0(p, AIArtHandle{}, &count);
+         return HostCall(p.As<AIPathSuite>(), &AIPathSuite::GetPathSegmentCount, AIArtHandle{}, &count);
        }),
        0, "null ptr", kParm},
       {"set segment count", kAIPathSuite, &kPath, 13,
@@ -232,7 +232,7 @@ std::vector<Row> Rows() {
        [](const SPBasicSuite* b) {
          HostString undo("Undo move");
          HostString redo("Redo move");
-         return CallSuiteSlot0(UndoSuiteRef(b), undo.get(), redo.get());
+         return HostCall(UndoSuiteRef(b).As<AIUndoSuite>(), &AIUndoSuite::SetUndoText, undo.get(), redo.get());
        },
        0, "\"Undo move\" \"Redo move\"", kParm},
       {"draw colour", kAIAnnotatorDrawerSuite, &kDrawer, 7,

@@ -38,11 +38,12 @@ std::vector<uint8_t> Bytes(const Record& record) {
 const ToolRecordFields kFields{16001, 16002, kAIToolNewGroup, kAIToolNewGroup};
 
 TEST(ToolRecords, EachVersionsRecordMatchesItsFixture) {
-  auto* title = reinterpret_cast<const char*>(uintptr_t{0x1111111111111111});
-  auto* tooltip = reinterpret_cast<const char*>(uintptr_t{0x2222222222222222});
+  auto* title = reinterpret_cast<const char*>(uintptr_t{0x1111111111111111});  // recognisable bytes, never read
+  auto* tooltip = reinterpret_cast<const char*>(uintptr_t{0x2222222222222222});  // recognisable bytes, never read
   AIAddToolDataV19 v19;
-  FillToolRecordV19(&v19, reinterpret_cast<AIUnicodeStringHandle>(const_cast<char*>(title)),
-                    reinterpret_cast<AIUnicodeStringHandle>(const_cast<char*>(tooltip)), kFields);
+  auto* hostTitle = reinterpret_cast<AIUnicodeStringHandle>(const_cast<char*>(title));  // as a handle, never read
+  auto* hostTooltip = reinterpret_cast<AIUnicodeStringHandle>(const_cast<char*>(tooltip));  // as a handle, never read
+  FillToolRecordV19(&v19, hostTitle, hostTooltip, kFields);
   EXPECT_EQ(Bytes(v19), Fixture("v19.hex"));
   for (int32_t version : {16, 17, 18}) {
     // Stale bytes must not survive into the record.

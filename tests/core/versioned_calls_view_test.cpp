@@ -94,7 +94,7 @@ TEST_F(ViewInvalidationTest, FailuresLeaveTheRectangleAlone) {
   EXPECT_EQ(GetViewInvalidationRect(nullptr, nullptr, &rect), kBadParameterCode);
   EXPECT_EQ(GetViewInvalidationRect(views.Get(), nullptr, nullptr), kBadParameterCode);
   // A view the host does not know: the bounds query fails first.
-  auto* stranger = reinterpret_cast<AIDocumentViewHandle>(&rect);
+  auto* stranger = reinterpret_cast<AIDocumentViewHandle>(&rect);  // a handle the host never gave out
   EXPECT_EQ(GetViewInvalidationRect(views.Get(), stranger, &rect), kBadParameterCode);
   // Bounds that no pixel can show: the conversion fails.
   host().Service<simhost::Views>().Nth(0)->origin = AIRealPoint{std::nan(""), 0};

@@ -5,6 +5,7 @@
 #include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_matching_art.h"
 #include "sdk/suites/ai_md_memory.h"
+#include "simhost/suites/slots.h"
 #include "tests/host_services/artwork_native_fixture.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(KeyArtIndexTest, AKeyTheSelectionDoesNotHold) {
   Start();
   auto ids = AddRects(2, false);
   reportedKey = simhost::ArtHandle(ids[0]);
-  host().Suites().SetSlot(kAIArtSuite, 19, 30, reinterpret_cast<SPSuiteFn>(&ReportKey));
+  host().Suites().SetSlot(kAIArtSuite, 19, 30, simhost::SlotOf(&ReportKey));
   EXPECT_EQ(Ask(), Envelope("error", "No selected object"));
   doc().SetSelected(ids[1], true);
   EXPECT_EQ(Ask(), Envelope("error", "Key object is not in the selected objects"));

@@ -4,6 +4,7 @@
 
 #include "sdk/suites/ai_document_list.h"
 #include "simhost/suites/app_context.h"
+#include "simhost/suites/slots.h"
 #include "tests/host_services/native_host_fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ ASErr ThrowingCount(int32_t*) { throw 42; }
 TEST_F(ShellTest, AFailureOutsideTheStandardExceptionsGetsTheGenericEnvelope) {
   Start();
   host().Suites().SetSlot(kAIDocumentListSuite, kAIDocumentListSuiteVersion12, kAIDocumentListCountPosition,
-                          reinterpret_cast<SPSuiteFn>(&ThrowingCount));
+                          simhost::SlotOf(&ThrowingCount));
   EXPECT_EQ(Reply("Host Context", "{}"), R"({"msg":"Native service failed; inspect PexaRur.log","type":"error"})");
   EXPECT_NE(Log().find("native service exception\r\n"), std::string::npos);
   EXPECT_TRUE(contexts().stack.empty());

@@ -17,6 +17,7 @@
 #include "simhost/json.h"
 #include "simhost/suites/app_context.h"
 #include "simhost/suites/blocks.h"
+#include "simhost/suites/slots.h"
 #include "simhost/suites/unicode_strings.h"
 #include "tests/support/test_env.h"
 
@@ -42,7 +43,7 @@ struct Fault {
       case kFailing: r.SetFailure(name, version, kInjectedFailure); break;
       case kNullTable: r.SetNullTable(name, version); break;
       case kNullSlot: r.SetSlot(name, version, slot, nullptr); break;
-      case kFailingSlot: r.SetSlot(name, version, slot, reinterpret_cast<SPSuiteFn>(&FailingFunction)); break;
+      case kFailingSlot: r.SetSlot(name, version, slot, simhost::SlotOf(&FailingFunction)); break;
     }
   }
   // Without the string suites no reply can be written; the host gets a code instead.

@@ -24,10 +24,10 @@ std::wstring TooltipText(HWND tooltips, HWND owner, HWND window, bool* found) {
   TOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.hwnd = owner;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
-  *found = SendMessageW(tooltips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);  // with TTF_IDISHWND the id is the window's handle
+  *found = SendMessageW(tooltips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;  // the record
   tool.lpszText = text;
-  SendMessageW(tooltips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));  // the record as the lParam
   return text;
 }
 
@@ -85,7 +85,8 @@ TEST_F(ControlBarControlsTest, EachKindGetsItsWindowPlaceFontAndTooltip) {
       EXPECT_EQ(place.bottom - place.top, r.height);
     }
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    HFONT handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));  // the answer is the font
+    GetObjectW(handle, sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, L"Segoe UI");
     EXPECT_EQ(font.lfHeight, -12);
     bool found = false;

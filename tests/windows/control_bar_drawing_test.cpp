@@ -22,7 +22,8 @@ class ItemBitmap {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    auto* bits = reinterpret_cast<void**>(&bits_);  // the bitmap's pixel bytes come back through it
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, bits, nullptr, 0);
     previous_ = SelectObject(dc_, bitmap_);
   }
   ~ItemBitmap() {
@@ -55,7 +56,7 @@ class ControlBarDrawingTest : public pexa_test::ControlBarFixture {
     item.hwndItem = GetDlgItem(bar, id);
     item.hDC = bitmap.dc();
     item.rcItem = RECT{0, 0, kWidth, kHeight};
-    return SendMessageW(bar, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+    return SendMessageW(bar, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));  // the record
   }
   // Puts the cursor over the item's window, or far from it.
   void Hover(HWND bar, int id, bool over) {
@@ -142,7 +143,7 @@ TEST_F(ControlBarDrawingTest, AnInputGroupsArrowAndIconButton) {
     item.hwndItem = GetDlgItem(group, part);
     item.hDC = bitmap.dc();
     item.rcItem = RECT{0, 0, part == 3 ? 20 : kWidth, part == 3 ? 24 : kHeight};
-    return SendMessageW(group, WM_DRAWITEM, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&item));
+    return SendMessageW(group, WM_DRAWITEM, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&item));  // the record
   };
   const struct {
     const char* what;

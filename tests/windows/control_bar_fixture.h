@@ -40,7 +40,7 @@ class ControlBarFixture : public pexa_test::HostTest {
   static RECT PlaceIn(HWND window, HWND parent) {
     RECT r{};
     GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);  // a RECT is two POINTs, as Windows maps it
     return r;
   }
   simhost::Json Data(const std::string& selector, const std::string& request) {

@@ -15,15 +15,16 @@ namespace {
 std::wstring PluginPath() { return std::filesystem::path(PEXA_PLUGIN_PATH).wstring(); }
 
 std::vector<std::string> ExportedNames(HMODULE module) {
-  auto base = reinterpret_cast<const BYTE*>(module);
-  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+  auto base = reinterpret_cast<const BYTE*>(module);  // a loaded module's handle is its image's address
+  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);  // the image's bytes read as its headers
+  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);  // the image's bytes read as its headers
   const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
   std::vector<std::string> names;
   if (entry.Size == 0) return names;
-  auto exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-  auto nameTable = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-  for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + nameTable[i]));
+  auto exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);  // the image's bytes
+  auto nameTable = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);  // the image's bytes
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+    names.emplace_back(reinterpret_cast<const char*>(base + nameTable[i]));  // the image's bytes
   EXPECT_EQ(exports->NumberOfFunctions, exports->NumberOfNames) << "exports without a name";
   return names;
 }
@@ -31,8 +32,9 @@ std::vector<std::string> ExportedNames(HMODULE module) {
 TEST(PluginDll, IsA64BitImageExportingOnlyPluginMainWithItsPropertyList) {
   HMODULE module = LoadLibraryW(PluginPath().c_str());
   ASSERT_NE(module, nullptr) << GetLastError();
-  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew);
+  auto base = reinterpret_cast<const BYTE*>(module);  // a loaded module's handle is its image's address
+  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);  // the image's bytes read as its headers
+  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);  // the image's bytes read as its headers
   EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
   EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
   EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);

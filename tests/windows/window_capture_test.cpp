@@ -24,7 +24,7 @@ LRESULT WINAPI BarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     HBRUSH brush = CreateSolidBrush(kBackground);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));  // the answer is the font
     HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, kText);
     SetBkMode(dc, TRANSPARENT);
@@ -55,11 +55,11 @@ class CaptureBar {
                               simhost::HostWindows::kControlBarWidth, simhost::HostWindows::kControlBarHeight, parent,
                               nullptr, module, nullptr);
     if (window_ == nullptr) throw std::runtime_error("CreateWindowExW failed");
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);  // the font as the wParam
     Child(L"BUTTON", L"More", BS_PUSHBUTTON, 90, 8, 60, 24);
     Child(L"EDIT", L"25.4", ES_LEFT | WS_BORDER, 160, 8, 70, 24);
     HWND combo = Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST, 240, 8, 110, 200);
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Millimetres"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Millimetres"));  // the text as the lParam
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
   }
   ~CaptureBar() {
@@ -73,7 +73,7 @@ class CaptureBar {
     HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, window_,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr) throw std::runtime_error("CreateWindowExW of a control failed");
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);  // the font as the wParam
     return child;
   }
 
