@@ -139,7 +139,7 @@ class Host {
     AIDocumentHandleValue serial;
   };
   void Opened(std::unique_ptr<Document> doc);
-  void Finish(Document& doc, const DocumentState& before);
+  void Finish(Document& doc, uint64_t revision);
   void ViewsFollow();
   std::vector<std::pair<std::string, long>> HandleCounts();
   SuiteRegistry suites_;

@@ -1,4 +1,4 @@
-// Everything a document holds, as one value: what undo snapshots and restores.
+// Everything a document holds, as one value.
 #pragma once
 #include <map>
 #include <string>
@@ -29,15 +29,13 @@ struct Artboard {
   bool operator==(const Artboard&) const = default;
 };
 
-struct DocumentState {
+// The document-wide part of a document: everything but its art, stories, gradients and custom
+// colours, which the undo history keeps one by one.
+struct DocumentSettings {
   // Every layer; the top-level ones in this order front to back (the first is the topmost),
   // sublayers in the order of their groups among their parent's art.
   std::vector<Layer> layers;
   LayerId currentLayer = LayerId::None;
-  std::unordered_map<ArtId, Art> arts;
-  std::map<CustomColorId, CustomColor> customColors;  // in the order they were added
-  std::map<StoryId, Story> stories;  // in the order they were made
-  std::map<GradientId, Gradient> gradients;  // in the order they were added
   std::vector<Artboard> artboards;
   // The user frame's origin in the page frame: user (x, y) is page (x + origin.x, origin.y - y).
   Point rulerOrigin;
@@ -50,6 +48,14 @@ struct DocumentState {
   ArtId isolatedArt = ArtId::None;   // the group in isolation mode
   bool isolationHidesOthers = false;
   ArtId editingMask = ArtId::None;   // the art whose opacity mask is being edited
+  bool operator==(const DocumentSettings&) const = default;
+};
+
+struct DocumentState : DocumentSettings {
+  std::unordered_map<ArtId, Art> arts;
+  std::map<CustomColorId, CustomColor> customColors;  // in the order they were added
+  std::map<StoryId, Story> stories;  // in the order they were made
+  std::map<GradientId, Gradient> gradients;  // in the order they were added
   bool operator==(const DocumentState&) const = default;
 };
 

@@ -147,7 +147,7 @@ class Reader {
       for (size_t i = 0; i < gradients.size(); ++i) ReadGradient(gradients[i], Index("gradients", i));
     }
     if (f.Find("stories")) stories_ = &f.Array("stories");
-    DocumentState& st = doc_->settings();
+    DocumentSettings& st = doc_->settings();
     st.rulerUnits = static_cast<int16_t>(f.Integer("rulerUnits", 0, 0, 5));
     st.colorModel = static_cast<int16_t>(f.Integer("colorModel", 2, 0, 2));
     st.scale = f.Number("scale", 1);
@@ -262,21 +262,21 @@ class Reader {
       const auto& segments = f.Array("segments");
       for (size_t i = 0; i < segments.size(); ++i)
         a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
-      if (const Json* s = f.Find("style")) a.style = ReadStyle(*s, f.At("style"));
+      if (const Json* s = f.Find("style")) a.style() = ReadStyle(*s, f.At("style"));
       return;
     }
     if (k == ArtKind::TextFrame) return ReadText(f, id);
     if (k == ArtKind::Raster) {
-      a.raster = ReadImage(f.Need("image"), f.At("image"));
-      a.raster.matrix = ReadMatrix(f, "matrix");
-      a.raster.overprint = f.Bool("overprint", false);
+      a.raster() = ReadImage(f.Need("image"), f.At("image"));
+      a.raster().matrix = ReadMatrix(f, "matrix");
+      a.raster().overprint = f.Bool("overprint", false);
       return;
     }
     if (k == ArtKind::Placed) {
-      a.placed.file = f.String("file", "");
-      a.placed.embedded = f.Bool("embedded", false);
-      a.placed.matrix = ReadMatrix(f, "matrix");
-      a.placed.image = ReadImage(f.Need("image"), f.At("image"));
+      a.placed().file = f.String("file", "");
+      a.placed().embedded = f.Bool("embedded", false);
+      a.placed().matrix = ReadMatrix(f, "matrix");
+      a.placed().image = ReadImage(f.Need("image"), f.At("image"));
       return;
     }
     if (k == ArtKind::Group) {
@@ -369,10 +369,10 @@ class Reader {
 
   void ReadText(const Fields& f, ArtId id) {
     Art& a = *doc_->art(id);
-    a.text.orientation = static_cast<int16_t>(f.Integer("orientation", 0, 0, 1));
-    a.text.matrix = ReadMatrix(f, "matrix");
-    a.text.pathStart = f.Number("pathStart", 0);
-    if (a.text.type != TextType::Point) {
+    a.text().orientation = static_cast<int16_t>(f.Integer("orientation", 0, 0, 1));
+    a.text().matrix = ReadMatrix(f, "matrix");
+    a.text().pathStart = f.Number("pathStart", 0);
+    if (a.text().type != TextType::Point) {
       a.closed = f.Bool("closed", false);
       const auto& segments = f.Array("segments");
       for (size_t i = 0; i < segments.size(); ++i)
@@ -384,7 +384,7 @@ class Reader {
     auto thread = static_cast<size_t>(f.Integer("thread", 0, 0, 1e6));
     auto& frames = threads_[index];
     if (frames.count(thread) != 0) Fields::Fail(f.At("thread"), "a story has one frame at each place of its thread");
-    if (thread > 0 && a.text.type == TextType::Point) Fields::Fail(f.At("thread"), "point text is not threaded");
+    if (thread > 0 && a.text().type == TextType::Point) Fields::Fail(f.At("thread"), "point text is not threaded");
     frames[thread] = id;
   }
 
@@ -404,7 +404,7 @@ class Reader {
           if (!doc_->Thread(frame, previous)) Fields::Fail(where, "point text is not threaded");
           previous = frame;
         }
-      Story& story = *doc_->story(doc_->art(first)->text.story);
+      Story& story = *doc_->story(doc_->art(first)->text().story);
       Fields s((*stories_)[i], where, {"text", "chars", "paragraphs"});
       story.text = pexa_utf8::Utf8ToUtf16(s.String("text", ""));
       ReadRuns(s, "chars", story.text.size(), story.chars, [this](const Json& j, const std::string& at) {

@@ -148,15 +148,15 @@ class Writer {
         TextJson(a, o);
         break;
       case ArtKind::Raster:
-        o.Set("image", ImageJson(a.raster));
-        if (!(a.raster.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.raster.matrix));
-        if (a.raster.overprint) o.Set("overprint", true);
+        o.Set("image", ImageJson(a.raster()));
+        if (!(a.raster().matrix == Matrix{})) o.Set("matrix", MatrixJson(a.raster().matrix));
+        if (a.raster().overprint) o.Set("overprint", true);
         break;
       case ArtKind::Placed:
-        o.Set("file", a.placed.file);
-        if (a.placed.embedded) o.Set("embedded", true);
-        if (!(a.placed.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.placed.matrix));
-        o.Set("image", ImageJson(a.placed.image));
+        o.Set("file", a.placed().file);
+        if (a.placed().embedded) o.Set("embedded", true);
+        if (!(a.placed().matrix == Matrix{})) o.Set("matrix", MatrixJson(a.placed().matrix));
+        o.Set("image", ImageJson(a.placed().image));
         break;
       case ArtKind::Path: {
         if (a.closed) o.Set("closed", true);
@@ -164,7 +164,7 @@ class Writer {
         Json segments = Json::MakeArray();
         for (const Segment& s : a.segments) segments.Push(SegmentJson(s));
         o.Set("segments", std::move(segments));
-        Json style = StyleJson(a.style);
+        Json style = StyleJson(a.style());
         if (!style.AsObject().empty()) o.Set("style", std::move(style));
         break;
       }
@@ -261,26 +261,26 @@ class Writer {
       const Art& a = *doc_.art(id);
       if (a.mask) NumberStories(*doc_.art(a.mask->art));
       if (a.kind() == ArtKind::TextFrame) {
-        const Story* st = doc_.story(a.text.story);
-        if (st != nullptr && !st->frames.empty() && st->frames.front() == id) storyOrder_.push_back(a.text.story);
+        const Story* st = doc_.story(a.text().story);
+        if (st != nullptr && !st->frames.empty() && st->frames.front() == id) storyOrder_.push_back(a.text().story);
       }
       NumberStories(a);
     }
   }
 
   void TextJson(const Art& a, Json& o) const {
-    auto index = std::find(storyOrder_.begin(), storyOrder_.end(), a.text.story) - storyOrder_.begin();
+    auto index = std::find(storyOrder_.begin(), storyOrder_.end(), a.text().story) - storyOrder_.begin();
     o.Set("story", static_cast<double>(index));
-    if (const Story* st = doc_.story(a.text.story)) {
+    if (const Story* st = doc_.story(a.text().story)) {
       auto at = std::find(st->frames.begin(), st->frames.end(), a.id()) - st->frames.begin();
       if (at != 0) o.Set("thread", static_cast<double>(at));
     }
     static constexpr const char* kTypes[] = {"point", "area", "path"};
-    if (a.text.type != TextType::Point) o.Set("type", kTypes[static_cast<size_t>(a.text.type)]);
-    if (a.text.orientation != 0) o.Set("orientation", static_cast<double>(a.text.orientation));
-    if (!(a.text.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.text.matrix));
-    if (!Same(a.text.pathStart, 0)) o.Set("pathStart", a.text.pathStart);
-    if (a.text.type != TextType::Point) {
+    if (a.text().type != TextType::Point) o.Set("type", kTypes[static_cast<size_t>(a.text().type)]);
+    if (a.text().orientation != 0) o.Set("orientation", static_cast<double>(a.text().orientation));
+    if (!(a.text().matrix == Matrix{})) o.Set("matrix", MatrixJson(a.text().matrix));
+    if (!Same(a.text().pathStart, 0)) o.Set("pathStart", a.text().pathStart);
+    if (a.text().type != TextType::Point) {
       if (a.closed) o.Set("closed", true);
       Json segments = Json::MakeArray();
       for (const Segment& seg : a.segments) segments.Push(SegmentJson(seg));

@@ -443,7 +443,7 @@ class Importer {
       Art& a = *doc_->art(path);
       a.segments = std::move(s.segments);
       a.closed = s.closed;
-      a.style = style;
+      a.style() = style;
     }
     return made;
   }
@@ -458,7 +458,7 @@ class Importer {
     ArtId frame = doc_->NewTextFrame(TextType::Point, Place::InsideTop, container);
     Art& a = *doc_->art(frame);
     // Text space (y up) to the element's space (y down), then to the page.
-    a.text.matrix = Compose(ctm, Matrix{1, 0, 0, -1, x, y});
+    a.text().matrix = Compose(ctm, Matrix{1, 0, 0, -1, x, y});
     CharFeatures f;
     f.font = st.fontFamily;
     f.fontSize = st.fontSize;  // the matrix carries the element's scale
@@ -472,7 +472,7 @@ class Importer {
       f.strokeColor = *stroke;
       f.lineWidth = st.strokeWidth;
     }
-    doc_->story(a.text.story)->Insert(0, pexa_utf8::Utf8ToUtf16(content), f);
+    doc_->story(a.text().story)->Insert(0, pexa_utf8::Utf8ToUtf16(content), f);
     return frame;
   }
 
@@ -501,14 +501,14 @@ class Importer {
     if (embedded) {
       ArtId made = doc_->NewArt(ArtKind::Raster, Place::InsideTop, container);
       image.matrix = place;
-      doc_->art(made)->raster = std::move(image);
+      doc_->art(made)->raster() = std::move(image);
       return made;
     }
     ArtId made = doc_->NewArt(ArtKind::Placed, Place::InsideTop, container);
     Art& a = *doc_->art(made);
-    a.placed.file = file;
-    a.placed.image = std::move(image);
-    a.placed.matrix = place;
+    a.placed().file = file;
+    a.placed().image = std::move(image);
+    a.placed().matrix = place;
     return made;
   }
 

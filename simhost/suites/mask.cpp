@@ -51,15 +51,19 @@ ASErr SetEditingArt(AIMaskRef mask, ASBoolean editing) {
   return kNoErr;
 }
 
-OpacityMask* LiveMask(AIMaskRef mask) {
-  Art* owner = LiveMaskOwner(mask);
+const OpacityMask* LiveMask(AIMaskRef mask) {
+  const Art* owner = LiveMaskOwner(mask);
+  return owner != nullptr ? &*owner->mask : nullptr;
+}
+OpacityMask* EditMask(AIMaskRef mask) {
+  Art* owner = EditMaskOwner(mask);
   return owner != nullptr ? &*owner->mask : nullptr;
 }
 
 template <bool OpacityMask::*Field>
 constexpr auto GetFlag = AnswerFlag<LiveMask, Field, AIMaskRef>;
 template <bool OpacityMask::*Field>
-constexpr auto SetFlag = WriteFlag<LiveMask, Field, AIMaskRef>;
+constexpr auto SetFlag = WriteFlag<EditMask, Field, AIMaskRef>;
 
 ASErr Copy(AIArtHandle source, AIArtHandle destination) {
   if (LiveArt(source) == nullptr || LiveArt(destination) == nullptr) return kBadParameterCode;

@@ -79,7 +79,7 @@ TEST_F(ImageTrapWriterTest, TheRasterLiesAtTheBottomWithItsRecordMatrixPixelsAnd
   EXPECT_EQ(Children()[0], above);
   const simhost::Art& art = *doc().art(Children()[1]);
   ASSERT_EQ(art.kind(), simhost::ArtKind::Raster);
-  const simhost::RasterImage& r = art.raster;
+  const simhost::RasterImage& r = art.raster();
   EXPECT_EQ(r.width, 1000);
   EXPECT_EQ(r.height, 500);
   EXPECT_EQ(r.colorSpace, kAlphaCMYKColorSpace);

@@ -38,7 +38,7 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   Art& p = *doc->art(path);
   p.segments = {{{1, 2}, {3, 4}, {5, 6}, true, 3}, Segment::Corner({7, 8})};
   p.closed = true;
-  PathStyle& s = p.style;
+  PathStyle& s = p.style();
   s.fill = Color::Custom(spot, 0.5);
   s.fillPaint = false;
   s.fillOverprint = s.strokeOverprint = s.evenOdd = true;
@@ -51,8 +51,8 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   s.dash = {{1, 2, 3}, 0.5};
   for (Color c : {Color::Gray(0.5), Color::Cmyk(0.1, 0.2, 0.3, 0.4), Color::Rgb(1, 0.5, 0)}) {
     ArtId extra = doc->NewArt(ArtKind::Path, Place::InsideBottom, clipGroup);
-    doc->art(extra)->style.stroke = c;
-    doc->art(extra)->style.strokePaint = true;
+    doc->art(extra)->style().stroke = c;
+    doc->art(extra)->style().strokePaint = true;
   }
   doc->artboards().clear();
   std::string text = WriteDocumentJson(*doc);
@@ -63,8 +63,8 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   EXPECT_EQ(read->layers()[1].id, read->currentLayer());
   const Art& path2 = *read->art(read->art(back2.children()[0])->children()[0]);
   EXPECT_EQ(path2.segments, p.segments);
-  EXPECT_EQ(read->customColor(path2.style.fill.custom)->name, "Varnish");
-  PathStyle s2 = path2.style;
+  EXPECT_EQ(read->customColor(path2.style().fill.custom)->name, "Varnish");
+  PathStyle s2 = path2.style();
   s2.fill.custom = s.fill.custom;  // ids are the reading document's own
   EXPECT_EQ(s2, s);
 }
@@ -100,7 +100,7 @@ TEST(DocumentJson, WhatTheFormatCannotHoldIsNotWritten) {
       {"a NaN coordinate", [](Art& a) { a.segments = {Segment::Corner({limits::quiet_NaN(), 0})}; }},
       {"an infinite opacity", [](Art& a) { a.opacity = limits::infinity(); }},
       {"a colour of a custom colour the document lacks",
-       [](Art& a) { a.style.fill = Color::Custom(static_cast<CustomColorId>(999)); }},
+       [](Art& a) { a.style().fill = Color::Custom(static_cast<CustomColorId>(999)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
