@@ -157,6 +157,8 @@ class Art {
   // The style, shared with the art that has the same one until either changes it.
   const PathStyle& style() const { return *style_; }
   PathStyle& style() { return style_.Edit(); }
+  // Takes the style of `other`, shared until either changes it.
+  void ShareStyle(const Art& other) { style_ = other.style_; }
 
   // What art of one kind holds besides the above, kept out of line. Text frames: the story and
   // the frame's kind; area and path text flow in or along the frame's segments.

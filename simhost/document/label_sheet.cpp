@@ -16,6 +16,7 @@ std::unique_ptr<Document> LabelSheet(size_t labels, const std::string& frameName
   constexpr size_t kPerRow = 100;
   constexpr int kAnchors = 10;
   ArtId row = ArtId::None;
+  const Art* first = nullptr;
   for (size_t i = 0; i < labels; ++i) {
     if (i % kPerRow == 0) {
       row = doc->NewArt(ArtKind::Group, Place::InsideBottom);
@@ -25,7 +26,12 @@ std::unique_ptr<Document> LabelSheet(size_t labels, const std::string& frameName
     Art& a = *doc->art(id);
     a.name = "label";
     a.closed = true;
-    a.style() = style;
+    if (first == nullptr) {
+      a.style() = style;
+      first = &a;
+    } else {
+      a.ShareStyle(*first);
+    }
     const Point centre{20.0 * static_cast<double>(i % kPerRow) + 10, 20.0 * static_cast<double>(i / kPerRow) + 10};
     a.segments.reserve(kAnchors);
     for (int k = 0; k < kAnchors; ++k) {

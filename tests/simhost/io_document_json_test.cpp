@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "simhost/io/document_json.h"
 #include "tests/support/test_env.h"
@@ -67,6 +68,33 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   PathStyle s2 = path2.style();
   s2.fill.custom = s.fill.custom;  // ids are the reading document's own
   EXPECT_EQ(s2, s);
+}
+
+// An anchor's selection is written only where it differs from its path's: selected anchors of a
+// selected path, unselected ones of another, go without.
+TEST(DocumentJson, AnchorsCarryTheirSelectionOnlyWhereItDiffersFromTheirPath) {
+  auto doc = Document::New();
+  const ArtId selected = doc->NewArt(ArtKind::Path, Place::InsideTop);
+  doc->art(selected)->selected = true;
+  doc->art(selected)->segments = {Segment::Corner({0, 0}), Segment::Corner({1, 0}), Segment::Corner({1, 1})};
+  doc->art(selected)->segments[0].selection = doc->art(selected)->segments[2].selection = 1;
+  const ArtId other = doc->NewArt(ArtKind::Path, Place::InsideTop);
+  doc->art(other)->segments = {Segment::Corner({5, 5}), Segment::Corner({6, 5})};
+  doc->art(other)->segments[1].selection = 2;
+  const std::string text = WriteDocumentJson(*doc);
+  EXPECT_NE(text.find(R"("segments":[{"p":[5,5],"corner":true},{"p":[6,5],"corner":true,"selection":2}])"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find(R"("selected":true,"segments":[{"p":[0,0],"corner":true},{"p":[1,0],"corner":true,"selection":0},)"
+                      R"({"p":[1,1],"corner":true}])"),
+            std::string::npos) << text;
+  auto read = ReadDocumentJson(text);
+  for (ArtId id : {selected, other}) {
+    const Art& written = *std::as_const(*doc).art(id);
+    const auto& children = read->art(read->layers()[0].group)->children();
+    const Art& back = *read->art(children.at(id == other ? 0 : 1));
+    EXPECT_EQ(back.segments, written.segments);
+    EXPECT_EQ(back.selected, written.selected);
+  }
 }
 
 TEST(DocumentJson, NumbersSurviveExactly) {

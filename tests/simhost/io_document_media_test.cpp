@@ -92,11 +92,11 @@ TEST(DocumentMedia, MalformedPartsAreRefusedWithTheirPlace) {
   const struct {
     std::string from, to, message;
   } cases[] = {
-      {"\"pixels\": \"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\": \"AQID\"", "pixels: expected 15 bytes"},
-      {"\"pixels\": \"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\": \"AQ!D\"", "pixels: expected base64"},
-      {"\"gradient\": \"Sunset\", \"origin\"", "\"gradient\": \"Dawn\", \"origin\"", "no gradient is named \"Dawn\""},
-      {"\"story\": 1", "\"story\": 7", "story: expected an integer from 0 to 1"},
-      {"\"story\": 1", "\"story\": 0", "a story has one frame at each place of its thread"},
+      {"\"pixels\":\"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\":\"AQID\"", "pixels: expected 15 bytes"},
+      {"\"pixels\":\"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\":\"AQ!D\"", "pixels: expected base64"},
+      {"\"gradient\":\"Sunset\",\"origin\"", "\"gradient\":\"Dawn\",\"origin\"", "no gradient is named \"Dawn\""},
+      {"\"story\":1", "\"story\":7", "story: expected an integer from 0 to 1"},
+      {"\"story\":1", "\"story\":0", "a story has one frame at each place of its thread"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
