@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,11 @@ Host::~Host() {
   windows_.reset();
   ClosePluginLibrary(library_);
   current = nullptr;
+}
+
+size_t Host::NewServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Host& Host::Current() {

@@ -21,10 +21,7 @@ std::unique_ptr<Document> Document::New() {
 
 // ---- what changes
 
-Art* Document::Find(ArtId id) {
-  auto it = state_.arts.find(id);
-  return it == state_.arts.end() ? nullptr : &it->second;
-}
+Art* Document::Find(ArtId id) { return state_.arts.Find(id); }
 
 Art& Document::Edit(ArtId id) {
   Keep(id);

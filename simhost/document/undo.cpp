@@ -7,7 +7,7 @@ namespace simhost {
 namespace {
 
 // The document's objects of one kind, and a delta's.
-std::unordered_map<ArtId, Art>& Objects(DocumentState& s, ArtId) { return s.arts; }
+ArtMap& Objects(DocumentState& s, ArtId) { return s.arts; }
 std::map<StoryId, Story>& Objects(DocumentState& s, StoryId) { return s.stories; }
 std::map<GradientId, Gradient>& Objects(DocumentState& s, GradientId) { return s.gradients; }
 std::map<CustomColorId, CustomColor>& Objects(DocumentState& s, CustomColorId) { return s.customColors; }
