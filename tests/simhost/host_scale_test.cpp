@@ -79,13 +79,14 @@ class Sheet {
 // Twenty messages that change a 10,000-label sheet (data stored on labels, barcode frames
 // copied, the selection changed between them by the host), undone one by one back to the
 // first state and redone to the last, each state written exactly as it was written before.
-TEST(HostScale, TwentyMessagesOnTenThousandLabelsUndoAndRedoToEveryStateExactly) {
-  Sheet sheet(10000);
+// Under the sanitizers the sheet has 1,000 labels, which run the same way at a tenth of the cost.
+TEST(HostScale, TwentyMessagesOnALabelSheetUndoAndRedoToEveryStateExactly) {
+  Sheet sheet(kReleaseBuild ? 10000 : 1000);
   std::vector<std::string> states = {sheet.Written()};
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("message " + std::to_string(i));
     const std::string reply =
-        i % 4 == 3 ? sheet.CopyBarcodeFrame() : sheet.WriteObjectData(static_cast<size_t>(i), i);
+        i % 4 == 3 ? sheet.CopyBarcodeFrame() : sheet.WriteObjectData(static_cast<size_t>(i % 8), i);
     ASSERT_NE(reply.find("\"type\":\"success\""), std::string::npos) << reply;
     // Between messages the host itself changes the selection: undone with the message before.
     if (i % 5 == 4) sheet.Select(i % 10 == 4 ? "row" : "label");
