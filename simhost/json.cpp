@@ -536,7 +536,7 @@ class Relayout {
   bool Container(size_t at) const { return t_[at] == '[' || t_[at] == '{'; }
   // Past a string, a literal or a number.
   size_t SkipScalar(size_t at) const {
-    if (t_[at] != '"') return t_.find_first_of(",]}", at) == std::string_view::npos ? t_.size() : t_.find_first_of(",]}", at);
+    if (t_[at] != '"') return std::min(t_.find_first_of(",]}", at), t_.size());
     for (++at; t_[at] != '"'; ++at)
       if (t_[at] == '\\') ++at;
     return at + 1;
