@@ -151,8 +151,8 @@ double BestMicroseconds(int rounds, Send send) {
 void BM_RatioTrivialMessage(benchmark::State& state) {
   double small = 0, large = 0;
   for (auto _ : state) {
-    small = BestMicroseconds(20, [s = std::make_unique<Session>(1000)] { s->Ask("Prepress Capabilities", "{}"); });
-    large = BestMicroseconds(20, [s = std::make_unique<Session>(100000)] { s->Ask("Prepress Capabilities", "{}"); });
+    small = BestMicroseconds(500, [s = std::make_unique<Session>(1000)] { s->Ask("Prepress Capabilities", "{}"); });
+    large = BestMicroseconds(500, [s = std::make_unique<Session>(100000)] { s->Ask("Prepress Capabilities", "{}"); });
   }
   state.counters["at1k_us"] = small;
   state.counters["at100k_us"] = large;

@@ -124,7 +124,7 @@ TEST(HostScale, AMessageThatChangesNothingCostsTheSameOnATenTimesLargerDocument)
   const size_t sizes[2] = {1000, 10000};
   for (int k = 0; k < 2; ++k) {
     Sheet sheet(sizes[k]);
-    at[k] = BestMicroseconds(50, [&] { sheet.Ask("Prepress Capabilities", "{}"); });
+    at[k] = BestMicroseconds(500, [&] { sheet.Ask("Prepress Capabilities", "{}"); });
   }
   EXPECT_LT(at[1], 3 * at[0]) << "1k: " << at[0] << " us, 10k: " << at[1] << " us";
 }
