@@ -35,11 +35,17 @@ demo: release
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 
-# Every include follows the layer order (sdk, platform, core, artwork, features, plugin).
+# Before anything is built: every include line follows the layer order (sdk, platform, core,
+# artwork, features, plugin), and no files include each other in a circle.
 check-layers:
-	@python3 scripts/check-layers
+	@python3 scripts/check-layers --textual
+	@python3 scripts/check-circles
 
+# Once built: the headers each compilation read follow the order too (tests and benchmarks
+# included), and a feature's objects reach another feature only through its services.h.
 test-release: check-layers release
+	@python3 scripts/check-layers $(RELEASE)
+	@python3 scripts/check-feature-symbols $(RELEASE)
 	@cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure
 
 test-asan: check-layers asan

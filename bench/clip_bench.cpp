@@ -82,13 +82,36 @@ clip::PathD SelfIntersecting(int vertices, uint64_t seed) {
   return path;
 }
 
+// Second argument: the fill rule (0 even-odd, 1 non-zero).
 void BM_IntersectSelfIntersecting(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const clip::PathsD a{SelfIntersecting(n, 1)};
   const clip::PathsD b{SelfIntersecting(n, 2)};
-  for (auto _ : state) benchmark::DoNotOptimize(clip::Intersect(a, b, clip::FillRule::EvenOdd, pexa::kClipperPrecision));
+  const auto rule = static_cast<clip::FillRule>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(clip::Intersect(a, b, rule, pexa::kClipperPrecision));
 }
-BENCHMARK(BM_IntersectSelfIntersecting)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IntersectSelfIntersecting)
+    ->Args({1000, static_cast<int>(clip::FillRule::NonZero)})
+    ->Args({1000, static_cast<int>(clip::FillRule::EvenOdd)})
+    ->Args({2000, static_cast<int>(clip::FillRule::NonZero)})
+    ->Args({2000, static_cast<int>(clip::FillRule::EvenOdd)})
+    ->Args({5000, static_cast<int>(clip::FillRule::EvenOdd)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A circle of many vertices (radius 250) united with itself, as a traced outline is tidied:
+// the time should grow with the vertex count, not with its square.
+void BM_UnionDenseCircle(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  clip::PathD circle;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * kPi * k / n;
+    circle.emplace_back(kPageWidth / 2 + 250 * std::cos(a), kPageHeight / 2 + 250 * std::sin(a));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(clip::Union({circle}, clip::FillRule::NonZero, pexa::kClipperPrecision));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UnionDenseCircle)->RangeMultiplier(2)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // A circle of many vertices (radius 250), as a traced outline is, offset by 2 inwards or out.
 void BM_OffsetDenseCircle(benchmark::State& state) {

@@ -9,13 +9,21 @@ function(pexa_glob out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# One library of the plug-in per layer, each linking only the layers below it, so that an include
-# against the order fails to link in the layer's own test program (scripts/check-layers names it
-# earlier). Each layer is built once as objects: its static library (for the tests) and the
-# shared PexaRur are made of the same objects.
+# One library of the plug-in per layer, and one per feature folder, each linking only the layers
+# below it and the features whose services.h it uses, so that an include against the order fails
+# to link in the layer's own test program (scripts/check-layers names it earlier, and
+# scripts/check-feature-symbols names a reach into another feature's inside). Each library is
+# built once as objects: its static library (for the tests) and the shared PexaRur are made of
+# the same objects. A folder without sources yet is a header-only (INTERFACE) library.
 function(pexa_layer name)
   cmake_parse_arguments(LAYER "" "" "FOLDERS;BELOW" ${ARGN})
   pexa_glob(sources ${LAYER_FOLDERS})
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${LAYER_BELOW})
+    return()
+  endif()
   add_library(${name}_objects OBJECT ${sources})
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_objects PUBLIC ${LAYER_BELOW})
@@ -23,4 +31,21 @@ function(pexa_layer name)
   add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${LAYER_BELOW})
+  set_property(GLOBAL APPEND PROPERTY PEXA_LAYER_OBJECTS $<TARGET_OBJECTS:${name}_objects>)
+endfunction()
+
+# The plug-in's layers and feature folders, lowest first, over the platform libraries the core
+# links and the polygon library; sets PEXA_PLUGIN_OBJECTS to the objects of them all (PexaRur).
+function(pexa_plugin_layers)
+  cmake_parse_arguments(PLUGIN "" "" "PLATFORM;POLYCLIPPING" ${ARGN})
+  pexa_layer(pexa_core FOLDERS core BELOW ${PLUGIN_PLATFORM})
+  pexa_layer(pexa_artwork FOLDERS artwork BELOW pexa_core ${PLUGIN_POLYCLIPPING})
+  pexa_layer(pexa_host_services FOLDERS host_services BELOW pexa_artwork)
+  pexa_layer(pexa_prepress FOLDERS prepress BELOW pexa_artwork pexa_host_services)
+  pexa_layer(pexa_tools FOLDERS tools BELOW pexa_artwork pexa_host_services)
+  pexa_layer(pexa_batch FOLDERS batch BELOW pexa_artwork)
+  pexa_layer(pexa_text FOLDERS text BELOW pexa_artwork)
+  pexa_layer(pexa_plugin FOLDERS plugin resources BELOW pexa_host_services pexa_prepress pexa_tools pexa_batch pexa_text)
+  get_property(objects GLOBAL PROPERTY PEXA_LAYER_OBJECTS)
+  set(PEXA_PLUGIN_OBJECTS ${objects} PARENT_SCOPE)
 endfunction()

@@ -19,15 +19,9 @@ file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cp
 add_library(pexa_utf8 STATIC ${PLATFORM_SOURCES})
 target_include_directories(pexa_utf8 PUBLIC ${PROJECT_SOURCE_DIR})
 
-pexa_layer(pexa_core FOLDERS core BELOW pexa_utf8 shell32 user32 gdi32 comctl32)
-pexa_layer(pexa_artwork FOLDERS artwork BELOW pexa_core pexa_polyclipping)
-pexa_layer(pexa_features FOLDERS host_services prepress tools batch text BELOW pexa_artwork)
-pexa_layer(pexa_plugin FOLDERS plugin resources BELOW pexa_features)
+pexa_plugin_layers(PLATFORM pexa_utf8 shell32 user32 gdi32 comctl32 POLYCLIPPING pexa_polyclipping)
 
-add_library(PexaRur SHARED
-  $<TARGET_OBJECTS:pexa_core_objects> $<TARGET_OBJECTS:pexa_artwork_objects>
-  $<TARGET_OBJECTS:pexa_features_objects> $<TARGET_OBJECTS:pexa_plugin_objects>
-  ${PROJECT_SOURCE_DIR}/resources/PexaRur.rc)
+add_library(PexaRur SHARED ${PEXA_PLUGIN_OBJECTS} ${PROJECT_SOURCE_DIR}/resources/PexaRur.rc)
 target_link_libraries(PexaRur PRIVATE pexa_utf8 pexa_polyclipping shell32 user32 gdi32 comctl32)
 set_target_properties(PexaRur PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
 target_link_options(PexaRur PRIVATE ${PROJECT_SOURCE_DIR}/cmake/plugin.def)

@@ -20,10 +20,10 @@
 #include "host_services/document/selection_state.h"
 #include "host_services/services.h"
 #include "host_services/suite_slot_call.h"
+#include "host_services/tool_hooks.h"
 #include "platform/win32.h"
 #include "sdk/suites/ai_notifier.h"
 #include "sdk/suites/ai_timer.h"
-#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -161,9 +161,9 @@ void StartNativeHostServices(SPBasicSuite* basic, SPPluginRef plugin) {
     s.failureText = e.what();
     WriteLogLine(e.what());
   }
-  RegisterLiveSceneGroup();
+  tool_hooks::RegisterLiveSceneGroup();
   // The live-object creation hook is installed here once live objects exist.
-  RegisterDirectMarquee();
+  tool_hooks::RegisterDirectMarquee();
   RegisterSelectionToolsAndMenus();
   WriteLogLine(
       "Pexa native services protocol 1 startup finished; query Host Capabilities for individual subsystem status");
@@ -173,7 +173,7 @@ void StopNativeHostServices() {
   NativeHostState& s = NativeHost();
   if (s.stopping) return;
   s.stopping = true;
-  ClearSelectionBatchSnapshots();
+  tool_hooks::ClearSelectionBatchSnapshots();
   DestroyScriptShortcutDispatcher();
   try {
     DestroyNativeHostUi();
@@ -216,7 +216,7 @@ void OnNativeHostNotifier(AINotifierMessage* message) {
   if (row == s.notifiers.size()) return;
   try {
     if (row == kApplicationShutdown) return StopNativeHostServices();
-    if (DropsSelectionBatchSnapshots(row)) ClearSelectionBatchSnapshots();
+    if (DropsSelectionBatchSnapshots(row)) tool_hooks::ClearSelectionBatchSnapshots();
     BumpContextRevision();
     if (row == kAboutToClose) {
       s.rememberedDocument = nullptr;

@@ -19,7 +19,7 @@
 #include "host_services/shortcuts/script_shortcuts.h"
 #include "host_services/document/selection_state.h"
 #include "host_services/services.h"
-#include "tools/services.h"
+#include "host_services/tool_hooks.h"
 
 namespace pexa {
 namespace {
@@ -50,7 +50,7 @@ JsonValue DispatchNativeService(const std::string& selector, const JsonValue& re
   if (selector == "Host Events") return HandleHostEvents(request);
   if (selector == "Host UI") return HandleHostUi(request);
   if (selector == "Object Data") return HandleObjectData(request);
-  if (selector == "Live Object") return HandleLiveObject(request);
+  if (selector == "Live Object") return tool_hooks::HandleLiveObject(request);
   if (selector == "Object Reference") {
     const std::string action = AsJsonString(RequireMember(request, "action"));
     if (action == "capture") {

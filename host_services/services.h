@@ -109,6 +109,39 @@ ASErr GetKeyArtIndex(SPBasicSuite* basic, AIScriptMessage* message, std::string&
 ASErr RunNativeService(const char* selector, SPBasicSuite* basic, AIScriptMessage* message, std::string& text,
                        bool& success);
 
+// What the native services ask of tools/, which they may not include: plugin/ sets the record at
+// start-up before the native services start and clears it at shut-down. A null field answers as
+// a tool that is not there: nothing registers, resets or collects, no interaction is known, the
+// feature is unavailable with an empty reason, and a request that needs the tool throws "Not
+// available".
+struct ToolHooks {
+  // Start-up and teardown of the native services.
+  void (*registerLiveSceneGroup)() = nullptr;
+  void (*registerDirectMarquee)() = nullptr;
+  void (*resetDirectMarquee)() = nullptr;
+  void (*clearSelectionBatchSnapshots)() = nullptr;
+  // What Host Capabilities reports of the tools.
+  bool (*directMarqueeReady)() = nullptr;
+  const std::string& (*directMarqueeFailureText)() = nullptr;
+  bool (*liveObjectsAvailable)() = nullptr;
+  const std::string& (*liveObjectFailureText)() = nullptr;
+  bool (*interactiveScenesAvailable)() = nullptr;
+  const std::string& (*interactiveSceneFailureText)() = nullptr;
+  // The canvas interaction that a Host UI scene command begins; the two handlers throw runtime
+  // errors with the panel's message.
+  bool (*isInteractionCollecting)() = nullptr;
+  std::string (*activeInteractionId)() = nullptr;
+  bool (*isKnownInteraction)(const std::string& sessionId) = nullptr;
+  void (*endInteraction)(SPBasicSuite* basic, const char* state, const char* reason, bool restoreTool) = nullptr;
+  JsonValue (*handleInteractiveScene)(SPBasicSuite* basic, const JsonValue& request) = nullptr;
+  // Checks a scene definition, throwing its first violation, and answers its commit mode.
+  std::string (*sceneCommitMode)(const JsonValue& definition) = nullptr;
+  JsonValue (*handleLiveObject)(const JsonValue& request) = nullptr;
+};
+void SetToolHooks(const ToolHooks& hooks);
+// Every field null again.
+void ClearToolHooks();
+
 // A selector name as a template argument, so that each row gets an entry function of its own.
 template <std::size_t N>
 struct NativeServiceName {

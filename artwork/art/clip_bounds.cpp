@@ -61,7 +61,7 @@ ASErr GetArtBoundsClipAware(const AIArtSuite* artSuite, AIArtHandle art, AIRealR
   if ((code = art_calls::BoundsWithOptions(artSuite, measured, nullptr, art_calls::kGeometricBounds, &r)) != kNoErr)
     return code;
   const bool finite = std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
-  if (!finite || r.left > r.right || r.bottom > r.top) return kBadParameterCode;
+  if (!finite || r.left > r.right || MinY(r) > MaxY(r)) return kBadParameterCode;
   *out = NormalizeHostRect(r);
   return kNoErr;
 }

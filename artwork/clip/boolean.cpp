@@ -5,6 +5,7 @@
 
 #include "artwork/clip/crossing_rings.h"
 #include "artwork/clip/library_bridge.h"
+#include "artwork/clip/touching_edges.h"
 #include "artwork/clip/winding_repair.h"
 
 namespace clip {
@@ -39,9 +40,24 @@ void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_sc
     pending.pop_back();
     for (const ClipperLib::PolyNode* child : source->Childs) {
       if (child->IsOpen()) continue;
-      pending.emplace_back(child, target->AddChild(ToDouble(child->Contour, inverse_scale)));
+      // A ring without area is left out; what it holds moves up to its parent.
+      if (child->Contour.size() < 3)
+        pending.emplace_back(child, target);
+      else
+        pending.emplace_back(child, target->AddChild(ToDouble(child->Contour, inverse_scale)));
     }
   }
+}
+
+// Whether some closed rings of the library's answer touch: a vertex of one on another, or on
+// an edge. Only then does its strictly simple mode change anything.
+bool RingsTouch(const ClipperLib::Paths& rings) { return !bridge::TouchingEdges(bridge::FromLibrary(rings), nullptr).empty(); }
+
+bool RingsTouch(const ClipperLib::PolyTree& tree) {
+  Paths64 rings;
+  for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext())
+    if (!node->IsOpen()) rings.push_back(bridge::FromLibrary(node->Contour));
+  return !bridge::TouchingEdges(rings, nullptr).empty();
 }
 
 }  // namespace
@@ -58,11 +74,13 @@ void ClipperD::AddOpenSubject(const PathsD& open_subjects) {
 void ClipperD::AddClip(const PathsD& clips) { Append(clips_, ScalePathsToInt(clips, scale_)); }
 
 template <typename LibrarySolution>
-bool ClipperD::RunLibrary(ClipType type, FillRule rule, LibrarySolution& solution) const {
+bool ClipperD::RunLibrary(ClipType type, FillRule rule, bool strictly_simple, LibrarySolution& solution) const {
   try {
     ClipperLib::Clipper clipper;
     // Rings that touch at a vertex come out apart, so no result ring passes through itself.
-    clipper.StrictlySimple(true);
+    // The mode compares every pair of a ring's vertices, so it is asked for only where the
+    // answer without it has rings that touch.
+    clipper.StrictlySimple(strictly_simple);
     bool added = clipper.AddPaths(bridge::ToLibrary(subjects_), ClipperLib::ptSubject, true);
     added = clipper.AddPaths(bridge::ToLibrary(open_subjects_), ClipperLib::ptSubject, false) || added;
     added = clipper.AddPaths(bridge::ToLibrary(clips_), ClipperLib::ptClip, true) || added;
@@ -111,7 +129,8 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
     return true;
   }
   ClipperLib::Paths result;
-  if (!RunLibrary(type, rule, result)) return false;
+  if (!RunLibrary(type, rule, false, result)) return false;
+  if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
   closed = ScalePathsToDouble(bridge::ArrangeRings(rings, {&subjects_, &clips_}), inverse_scale_);
@@ -127,7 +146,8 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& op
   tree.Clear();
   open.clear();
   ClipperLib::PolyTree result;
-  if (!RunLibrary(type, rule, result)) return false;
+  if (!RunLibrary(type, rule, false, result)) return false;
+  if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
   for (const ClipperLib::PolyNode* child : result.Childs)
     if (child->IsOpen()) open.push_back(ToDouble(child->Contour, inverse_scale_));
   // A ring that came out the wrong way round also sits at the wrong level: the tree is built

@@ -30,9 +30,10 @@ class ClipperD {
   bool Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& open);
 
  private:
-  // Runs the library on the stored paths into its path list or tree; false when it fails.
+  // Runs the library on the stored paths into its path list or tree, in its strictly simple
+  // mode if asked; false when it fails.
   template <typename LibrarySolution>
-  bool RunLibrary(ClipType type, FillRule rule, LibrarySolution& solution) const;
+  bool RunLibrary(ClipType type, FillRule rule, bool strictly_simple, LibrarySolution& solution) const;
 
   double scale_;
   double inverse_scale_;

@@ -111,8 +111,8 @@ class Rings {
         const bool incoming = m >= 2;
         const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
         const bool below = other.y == at.y ? horizontals.PointsToStart(at, other.x > at.x) : other.y > at.y;
-        spokes[m] = {std::atan2(static_cast<double>(other.y - at.y), static_cast<double>(other.x - at.x)), edges[m],
-                     incoming, below};
+        const PointD d(other - at);
+        spokes[m] = {std::atan2(d.y, d.x), edges[m], incoming, below};
       }
       std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
       if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
@@ -200,11 +200,14 @@ class Rings {
     std::vector<bool> done(edges_.size(), false);
     for (size_t start = 0; start < edges_.size(); ++start) {
       if (done[start] || (!removed_.empty() && removed_[start])) continue;
-      Path64& ring = result.emplace_back();
+      Path64 ring;
       for (size_t e = start; !done[e]; e = next_[e]) {
         done[e] = true;
         ring.push_back(edges_[e].from);
       }
+      // What is left of a ring whose edges were joined away, or a spoke pair closed on itself,
+      // has no area.
+      if (ring.size() >= 3) result.push_back(std::move(ring));
     }
     return result;
   }
@@ -237,11 +240,11 @@ Paths64 SplitAtOverlaps(const Paths64& rings) {
   const auto along = [](size_t ring, size_t index, const Paths64& paths) {
     const Point64& a = paths[ring][index];
     const Point64& b = paths[ring][(index + 1) % paths[ring].size()];
-    int64_t dx = b.x - a.x, dy = b.y - a.y;
-    const int64_t g = std::gcd(dx, dy);
-    dx /= g, dy /= g;
-    const bool forward = dx > 0 || (dx == 0 && dy > 0);
-    if (!forward) dx = -dx, dy = -dy;
+    Point64 d = b - a;
+    d = d / std::gcd(d.x, d.y);
+    const bool forward = d.x > 0 || (d.x == 0 && d.y > 0);
+    if (!forward) d = -d;
+    const int64_t dx = d.x, dy = d.y;
     const auto position = [&](const Point64& p) { return static_cast<Wide>(p.x) * dx + static_cast<Wide>(p.y) * dy; };
     return Along{dx, dy, static_cast<Wide>(dy) * a.x - static_cast<Wide>(dx) * a.y, position(a), ring, index, forward, position(b)};
   };
@@ -330,7 +333,13 @@ Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& op
   Rings graph(rings);
   const bool joined = graph.JoinAlongSharedEdges();
   const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings(Horizontals(operands));
-  if (crossings.empty() && !joined) return rings;
+  if (crossings.empty() && !joined) {
+    Paths64 kept;
+    kept.reserve(rings.size());
+    for (const Path64& ring : rings)
+      if (ring.size() >= 3) kept.push_back(ring);
+    return kept;
+  }
   for (const std::array<Spoke, 4>& spokes : crossings) {
     bool round_filled = true;
     // The wedge between the two edges the sweep meets first: unfilled when, counter-clockwise,

@@ -7,8 +7,8 @@
 // Vertices where more edges meet keep the rings as they are. Along a horizontal edge of the
 // operands the sweep runs from one end to the other, so a horizontal spoke pointing back to that
 // end counts as swept before the crossing (without the operands, as swept after it). The rings
-// must have their filled side on the left (outer polygons positive). Never fails; used inside
-// artwork/clip only.
+// must have their filled side on the left (outer polygons positive). No ring of fewer than three
+// vertices comes out. Never fails; used inside artwork/clip only.
 #pragma once
 #include <vector>
 

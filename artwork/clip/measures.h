@@ -13,8 +13,9 @@ double Area(const Path64& path);
 RectD GetBounds(const PathD& path);
 RectD GetBounds(const PathsD& paths);
 
-inline double DotProduct(const PointD& a, const PointD& b) { return a.x * b.x + a.y * b.y; }
-// The library's sign: a.y*b.x - b.y*a.x, the negative of the usual a.x*b.y - a.y*b.x.
-inline double CrossProduct(const PointD& a, const PointD& b) { return a.y * b.x - b.y * a.x; }
+inline double DotProduct(const PointD& a, const PointD& b) { return a.Dot(b); }
+// The library's sign: a.y*b.x - b.y*a.x, the negative of the usual a.Cross(b). Written as
+// b.Cross(a), which is that expression term for term (a.Cross(b) negated would turn +0 to -0).
+inline double CrossProduct(const PointD& a, const PointD& b) { return b.Cross(a); }
 
 }  // namespace clip

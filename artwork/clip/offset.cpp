@@ -6,6 +6,7 @@
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/measures.h"
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/touching_edges.h"
 
 namespace clip {
 namespace {
@@ -22,19 +23,16 @@ constexpr double kNearlyFlatCosine = 0.999;
 constexpr double kMaxArcStepsPer360 = 32768;
 
 PointD UnitNormal(const Point64& a, const Point64& b) {
-  const double dx = static_cast<double>(b.x - a.x);
-  const double dy = static_cast<double>(b.y - a.y);
-  if (dx == 0 && dy == 0) return {};
-  const double inverse = 1.0 / std::hypot(dx, dy);
-  return {dy * inverse, -dx * inverse};
+  const PointD d(b - a);
+  if (d.x == 0 && d.y == 0) return {};
+  const double inverse = 1.0 / d.Length();
+  return {d.y * inverse, -d.x * inverse};
 }
 
-PointD Scaled(const PointD& v, double s) { return {v.x * s, v.y * s}; }
-
 PointD Normalized(const PointD& v) {
-  const double length = std::hypot(v.x, v.y);
+  const double length = v.Length();
   if (!(length > 1e-12)) return {};
-  return Scaled(v, 1.0 / length);
+  return v * (1.0 / length);
 }
 
 // The direction of the edge whose unit normal is n.
@@ -91,8 +89,8 @@ class ClipperOffset::Engine {
 
   bool failed() const { return failed_; }
 
-  // Lets concave joins take the offset edges' crossing where that changes nothing: the input
-  // never winds against its orientation, so nothing else unwinds the region near the vertex.
+  // Lets concave joins take the offset edges' crossing where that changes nothing: the paths
+  // are apart and simple, so nothing else unwinds the region near the vertex.
   void CrossConcaveJoins(bool drop) { cross_concave_ = drop; }
 
   void OffsetGroup(const Group& group) {
@@ -264,9 +262,9 @@ class ClipperOffset::Engine {
         Crossing(path, j, k, cos_a);
         return;
       }
-      Push(path[j], Scaled(normals_[k], group_delta_));
+      Push(path[j], normals_[k] * group_delta_);
       out_.push_back(path[j]);
-      Push(path[j], Scaled(normals_[j], group_delta_));
+      Push(path[j], normals_[j] * group_delta_);
     } else if (cos_a > kNearlyFlatCosine && join_ != JoinType::Round) {
       Miter(path, j, k, cos_a);
     } else if (join_ == JoinType::Miter) {
@@ -290,7 +288,7 @@ class ClipperOffset::Engine {
     const double reach = 2 * std::fabs(group_delta_ * sin_a);
     const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
     const auto length = [](const Point64& a, const Point64& b) {
-      return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+      return PointD(b - a).Length();
     };
     return reach <= length(path[k], path[j]) && reach <= length(path[j], next);
   }
@@ -308,12 +306,13 @@ class ClipperOffset::Engine {
     const PointD a0 = rounded(path[k], normals_[k]), a1 = rounded(path[j], normals_[k]);
     const PointD b0 = rounded(path[j], normals_[j]), b1 = rounded(next, normals_[j]);
     const PointD u = a1 - a0, v = b1 - b0, w = b0 - a1;
-    const double denominator = u.x * v.y - u.y * v.x;
+    const double denominator = u.Cross(v);
     if (denominator != 0) {
-      const double t = (w.x * v.y - w.y * v.x) / denominator;  // along u, back from a1
-      const double s = (w.x * u.y - w.y * u.x) / denominator;  // along v, on from b0
+      const double t = w.Cross(v) / denominator;  // along u, back from a1
+      const double s = w.Cross(u) / denominator;  // along v, on from b0
       if (t >= -1 && t <= 0 && s >= 0 && s <= 1) {
-        Push(std::trunc(a1.x + u.x * t), std::trunc(a1.y + u.y * t));
+        const PointD crossing = a1 + u * t;
+        Push(std::trunc(crossing.x), std::trunc(crossing.y));
         return;
       }
     }
@@ -322,17 +321,17 @@ class ClipperOffset::Engine {
 
   void Miter(const Path64& path, size_t j, size_t k, double cos_a) {
     const double q = group_delta_ / (cos_a + 1);
-    Push(path[j], Scaled(normals_[k] + normals_[j], q));
+    Push(path[j], (normals_[k] + normals_[j]) * q);
   }
 
   void Bevel(const Path64& path, size_t j, size_t k) {
     if (j == k) {
       const double d = std::fabs(group_delta_);
-      Push(path[j], Scaled(normals_[j], -d));
-      Push(path[j], Scaled(normals_[j], d));
+      Push(path[j], normals_[j] * -d);
+      Push(path[j], normals_[j] * d);
     } else {
-      Push(path[j], Scaled(normals_[k], group_delta_));
-      Push(path[j], Scaled(normals_[j], group_delta_));
+      Push(path[j], normals_[k] * group_delta_);
+      Push(path[j], normals_[j] * group_delta_);
     }
   }
 
@@ -342,35 +341,35 @@ class ClipperOffset::Engine {
   void Square(const Path64& path, size_t j, size_t k) {
     const double d = std::fabs(group_delta_);
     if (j == k) {
-      const PointD back = Scaled(EdgeDirection(normals_[j]), -d);
-      Push(path[j], Scaled(normals_[j], -group_delta_) + back);
-      Push(path[j], Scaled(normals_[j], group_delta_) + back);
+      const PointD back = EdgeDirection(normals_[j]) * -d;
+      Push(path[j], normals_[j] * -group_delta_ + back);
+      Push(path[j], normals_[j] * group_delta_ + back);
       return;
     }
     const PointD in = EdgeDirection(normals_[k]);
     const PointD bisector = Normalized(in - EdgeDirection(normals_[j]));
-    const PointD centre = Scaled(bisector, d);
+    const PointD centre = bisector * d;
     // Where the incoming edge's offset line meets the cut, as a distance from the centre along
     // the cut (the cut runs along the bisector's perpendicular).
     const PointD across = EdgeDirection(bisector);
     const double along = DotProduct(in, bisector);
-    const PointD offset_start = Scaled(normals_[k], group_delta_);
+    const PointD offset_start = normals_[k] * group_delta_;
     double reach = d;
     if (std::fabs(along) > 1e-12) {
       const double t = (d - DotProduct(offset_start, bisector)) / along;
-      reach = DotProduct(offset_start + Scaled(in, t) - centre, across);
+      reach = DotProduct(offset_start + in * t - centre, across);
       reach = std::clamp(reach, -d, d);
     } else {
       reach = DotProduct(offset_start - centre, across) < 0 ? -d : d;
     }
-    const PointD first = centre + Scaled(across, reach);
+    const PointD first = centre + across * reach;
     Push(path[j], first);
     Push(path[j], centre + centre - first);
   }
 
   // An arc about vertex j from the incoming edge's offset point through `angle`.
   void Round(const Path64& path, size_t j, size_t k, double angle) {
-    PointD v = Scaled(normals_[k], group_delta_);
+    PointD v = normals_[k] * group_delta_;
     if (j == k) v = -v;
     Push(path[j], v);
     const double count = std::ceil(steps_per_rad_ * std::fabs(angle));
@@ -379,7 +378,7 @@ class ClipperOffset::Engine {
       v = {v.x * step_cos_ - step_sin_ * v.y, v.x * step_sin_ + v.y * step_cos_};
       Push(path[j], v);
     }
-    Push(path[j], Scaled(normals_[j], group_delta_));
+    Push(path[j], normals_[j] * group_delta_);
   }
 
   const double delta_;
@@ -426,13 +425,15 @@ void ClipperOffset::Clear() {
   error_code_ = 0;
 }
 
-bool ClipperOffset::NeverWindsAgainstOrientation() const {
+bool ClipperOffset::PathsApartAndSimple() const {
   Paths64 input;
   for (const Group& group : groups_) {
     if (group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed) return false;
     input.insert(input.end(), group.paths.begin(), group.paths.end());
   }
-  return !bridge::FillsAnything(input, groups_[0].reversed ? FillRule::Positive : FillRule::Negative);
+  // Paths meeting at a vertex, or a vertex on another edge, are not apart.
+  if (!bridge::TouchingEdges(input, nullptr).empty()) return false;
+  return bridge::UnionKeepsEveryVertex(input, groups_[0].reversed ? FillRule::Negative : FillRule::Positive);
 }
 
 void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }
@@ -457,7 +458,7 @@ void ClipperOffset::Run(double delta, const DeltaCallback64* width, Paths64& sol
     for (const Group& group : groups_) raw.insert(raw.end(), group.paths.begin(), group.paths.end());
   } else {
     Engine engine(delta, miter_limit_, arc_tolerance_, width, raw);
-    engine.CrossConcaveJoins(!width && NeverWindsAgainstOrientation());
+    engine.CrossConcaveJoins(!width && PathsApartAndSimple());
     for (const Group& group : groups_) {
       engine.OffsetGroup(group);
       if (engine.failed()) {

@@ -1,7 +1,7 @@
 // Offsetting of integer paths: closed polygons grow or shrink, open paths become outlines.
 // Raw offset loops are built per path (concave joins back-tracked through the vertex, or cut at
-// the offset edges' crossing where the input never winds against its orientation and the turn
-// is gentle, convex joins shaped by the join type) and then cleaned by a union under the
+// the offset edges' crossing where the paths are apart and simple and the turn is gentle, convex
+// joins shaped by the join type) and then cleaned by a union under the
 // positive fill rule, or the negative one when the polygons of the first closed group run
 // clockwise.
 #pragma once
@@ -55,8 +55,10 @@ class ClipperOffset {
   class Engine;
 
   void Run(double delta, const DeltaCallback64* width, Paths64& solution);
-  // Whether every group is a set of polygons of one orientation whose windings never go against it.
-  bool NeverWindsAgainstOrientation() const;
+  // Whether every group is a set of polygons of one orientation that neither touch, cross nor
+  // cover each other or themselves, holes inside their outers: nothing but a path's own loops
+  // then unwinds the region near one of its vertices.
+  bool PathsApartAndSimple() const;
 
   double miter_limit_;
   double arc_tolerance_;

@@ -8,6 +8,7 @@ namespace clip::bridge {
 namespace {
 
 using Wide = __int128;
+using WidePoint = Point<Wide>;
 
 
 std::vector<Path64> Rings(const Paths64& a, const Paths64* b) {
@@ -28,8 +29,8 @@ std::vector<Path64> Rings(const Paths64& a, const Paths64* b) {
 bool OnSegment(const Point64& p, const Segment& e) {
   if (p.x < std::min(e.a.x, e.b.x) || p.x > std::max(e.a.x, e.b.x)) return false;
   if (p.y < std::min(e.a.y, e.b.y) || p.y > std::max(e.a.y, e.b.y)) return false;
-  return (static_cast<Wide>(e.b.x) - e.a.x) * (static_cast<Wide>(p.y) - e.a.y) ==
-         (static_cast<Wide>(e.b.y) - e.a.y) * (static_cast<Wide>(p.x) - e.a.x);
+  const WidePoint a(e.a);
+  return (WidePoint(e.b) - a).Cross(WidePoint(p) - a) == 0;
 }
 
 }  // namespace
@@ -49,8 +50,8 @@ class SegmentGrid {
         lo_x_ = std::min(lo_x_, p.x), hi_x_ = std::max(hi_x_, p.x);
         lo_y_ = std::min(lo_y_, p.y), hi_y_ = std::max(hi_y_, p.y);
       }
-      extent += std::max(std::fabs(static_cast<double>(e.b.x) - static_cast<double>(e.a.x)),
-                         std::fabs(static_cast<double>(e.b.y) - static_cast<double>(e.a.y)));
+      const PointD d = PointD(e.b) - PointD(e.a);
+      extent += std::max(std::fabs(d.x), std::fabs(d.y));
     }
     const double n = static_cast<double>(edges.size());
     const double span = static_cast<double>(std::max(static_cast<Wide>(hi_x_) - lo_x_, static_cast<Wide>(hi_y_) - lo_y_)) + 1;
@@ -120,8 +121,8 @@ class SegmentGrid {
     const Point64& r = e.a.x <= e.b.x ? e.b : e.a;
     const uint64_t first = Column(l.x), last = Column(r.x);
     const uint64_t row_lo = Row(std::min(l.y, r.y)), row_hi = Row(std::max(l.y, r.y));
-    const double slope = l.x == r.x ? 0 : (static_cast<double>(r.y) - static_cast<double>(l.y)) /
-                                              (static_cast<double>(r.x) - static_cast<double>(l.x));
+    const PointD d = PointD(r) - PointD(l);
+    const double slope = l.x == r.x ? 0 : d.y / d.x;
     const double margin = 2 + 1e-12 * (std::fabs(static_cast<double>(l.y)) + std::fabs(static_cast<double>(r.y)) +
                                        std::fabs(static_cast<double>(l.x)) + std::fabs(static_cast<double>(r.x)));
     for (uint64_t column = first; column <= last; ++column) {

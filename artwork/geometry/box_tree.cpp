@@ -7,8 +7,6 @@
 namespace pexa {
 namespace {
 
-bool IsValidBox(const clip::RectD& box) { return box.right >= box.left && box.bottom >= box.top; }
-
 // Orders by key, then by index. A NaN key (an infinite box's -inf + inf) sorts after every number,
 // so the ordering stays strict and weak for the selection.
 struct KeyThenIndex {
@@ -17,7 +15,7 @@ struct KeyThenIndex {
 
   double Key(uint64_t i) const {
     const clip::RectD& box = (*boxes)[i];
-    return x_axis ? box.left + box.right : box.top + box.bottom;
+    return x_axis ? box.left + box.right : box.MinY() + box.MaxY();
   }
   bool operator()(uint64_t a, uint64_t b) const {
     const double ka = Key(a);
@@ -34,7 +32,7 @@ struct KeyThenIndex {
 
 BoxTree::BoxTree(std::vector<clip::RectD> boxes) : boxes_(std::move(boxes)) {
   for (uint64_t i = 0; i < boxes_.size(); ++i) {
-    if (IsValidBox(boxes_[i])) order_.push_back(i);
+    if (!boxes_[i].IsEmpty()) order_.push_back(i);
   }
   if (!order_.empty()) Build(0, order_.size());
 }
@@ -45,7 +43,7 @@ uint64_t BoxTree::Build(uint64_t first, uint64_t last) {
   const uint64_t index = nodes_.size();
   nodes_.push_back({bounds, first, last, UINT64_MAX, UINT64_MAX});
   if (last - first > kBoxTreeLeafSize) {
-    const bool x_axis = bounds.right - bounds.left >= bounds.bottom - bounds.top;
+    const bool x_axis = bounds.Width() >= bounds.Height();
     const uint64_t mid = (first + last) / 2;
     std::nth_element(order_.begin() + first, order_.begin() + mid, order_.begin() + last,
                      KeyThenIndex{&boxes_, x_axis});

@@ -19,7 +19,7 @@ struct BoxTreeNode {
 
 class BoxTree {
  public:
-  // Invalid boxes (right < left, bottom < top, or NaN) are kept in boxes() but never indexed.
+  // Empty boxes (right < left, bottom < top, or NaN) are kept in boxes() but never indexed.
   explicit BoxTree(std::vector<clip::RectD> boxes);
 
   // Indices of the valid boxes that overlap q (touching counts), each once, ascending.

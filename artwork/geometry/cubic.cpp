@@ -84,8 +84,10 @@ std::pair<CubicBezier, CubicBezier> HalveCubic(const CubicBezier& c) {
 }
 
 void AppendBoxEdgesAsCubics(const clip::RectD& box, std::vector<CubicBezierVec2>& out) {
-  const Vec2 corners[4] = {
-      {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+  const Vec2 corners[4] = {{box.left, box.MinY()},
+                           {box.right, box.MinY()},
+                           {box.right, box.MaxY()},
+                           {box.left, box.MaxY()}};
   for (int i = 0; i < 4; ++i) {
     const Vec2 from = corners[i];
     const Vec2 to = corners[(i + 1) % 4];

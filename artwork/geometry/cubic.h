@@ -37,7 +37,7 @@ clip::RectD ControlPointBounds(const CubicBezier& curve);
 // The curve split at t = 0.5 (de Casteljau): the half from p0, then the half to p3.
 std::pair<CubicBezier, CubicBezier> HalveCubic(const CubicBezier& curve);
 
-// Appends the box's four edges as straight segments, from (left, top) round to (left, bottom).
+// Appends the box's four edges as straight segments, from (left, MinY) round to (left, MaxY).
 void AppendBoxEdgesAsCubics(const clip::RectD& box, std::vector<CubicBezierVec2>& out);
 
 }  // namespace pexa

@@ -13,11 +13,12 @@ namespace {
 
 using clip::PointD;
 
-PointD Times(PointD a, double s) { return {a.x * s, a.y * s}; }
+HostPathSegment Anchor(PointD p) {
+  const HostPoint anchor = ToHostPoint(p);
+  return {anchor, anchor, anchor, 1};
+}
 
-HostPathSegment Anchor(PointD p) { return {{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1}; }
-
-PointD SegmentAnchor(const HostPathSegment& s) { return {s.p.h, s.p.v}; }
+PointD SegmentAnchor(const HostPathSegment& s) { return PointFromHost(s.p); }
 
 // A turn of more than about 19.95 degrees is a corner.
 constexpr double kCornerCosine = 0.94;
@@ -96,7 +97,7 @@ CurveFit FitCurvesToPolygon(const clip::PathD& poly, double tol, bool smooth) {
     const bool corner = clip::DotProduct(r.tin, r.tout) < kCornerCosine;
     if (!corner) {
       // Each direction weighted by the length of the other edge.
-      PointD t = UnitVector(Times(r.tin, lens[k]) + Times(r.tout, lens[prev]));
+      PointD t = UnitVector(r.tin * lens[k] + r.tout * lens[prev]);
       if (dp) {
         t = r.tin;
       } else if (dk) {
@@ -147,7 +148,7 @@ void FitCurveSpan(const clip::PathD& points, const std::vector<VertexTangent>& r
     const PointD ta = records[a].tout;
     const PointD tb = records[b].tin;
     const PointD chord = p3 - p0;
-    const double d = std::hypot(chord.x, chord.y);
+    const double d = chord.Length();
     double la = d / 3;
     double lb = d / 3;
     const double f = clip::CrossProduct(ta, tb);
@@ -163,8 +164,8 @@ void FitCurveSpan(const clip::PathD& points, const std::vector<VertexTangent>& r
         lb = v;
       }
     }
-    c1 = p0 + Times(ta, la);
-    c2 = p3 - Times(tb, lb);
+    c1 = p0 + ta * la;
+    c2 = p3 - tb * lb;
     if (!SpanFollowsPolygon(points, a, b, c1, c2, tol)) {
       const uint64_t mid = a + (b - a) / 2;
       FitCurveSpan(points, records, a, mid, tol, spans);
@@ -289,9 +290,9 @@ std::vector<HostPathSegment> CurveFitToSegments(const CurveFit& fit) {
       for (uint64_t i = span.first + 1; i <= span.last; ++i) segments.push_back(Anchor(points[i]));
       continue;
     }
-    segments.back().out = {span.c1.x, span.c1.y};
-    const PointD end = points[span.last];
-    segments.push_back({{end.x, end.y}, {span.c2.x, span.c2.y}, {end.x, end.y}, 1});
+    segments.back().out = ToHostPoint(span.c1);
+    const HostPoint end = ToHostPoint(points[span.last]);
+    segments.push_back({end, ToHostPoint(span.c2), end, 1});
   }
   // The last anchor is the closing copy of the first: it hands over its in handle.
   segments.front().in = segments.back().in;
@@ -302,8 +303,8 @@ std::vector<HostPathSegment> CurveFitToSegments(const CurveFit& fit) {
   for (size_t i = 0; i < count; ++i) {
     const HostPathSegment& s = segments[i];
     const PointD p = SegmentAnchor(s);
-    const PointD in{s.in.h, s.in.v};
-    const PointD out{s.out.h, s.out.v};
+    const PointD in = PointFromHost(s.in);
+    const PointD out = PointFromHost(s.out);
     const PointD before =
         PointsEqual(in, p) ? SegmentAnchor(segments[(i + count - 1) % count]) : in;
     const PointD after = PointsEqual(out, p) ? SegmentAnchor(segments[(i + 1) % count]) : out;

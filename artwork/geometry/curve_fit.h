@@ -41,7 +41,7 @@ struct ProjectAlong {
   clip::PointD origin;
   clip::PointD direction;
   double operator()(clip::PointD x) const {
-    return (x.x - origin.x) * direction.x + (x.y - origin.y) * direction.y;
+    return (x - origin).Dot(direction);
   }
 };
 

@@ -22,11 +22,11 @@ bool SeparatedAcross(clip::PointD chord, const CubicBezier& a, const CubicBezier
     min_b = std::min(min_b, vb);
     max_b = std::max(max_b, vb);
   }
-  return std::max(min_b - max_a, min_a - max_b) > tol * std::hypot(normal.x, normal.y);
+  return std::max(min_b - max_a, min_a - max_b) > tol * normal.Length();
 }
 
 double LargerSide(const clip::RectD& box) {
-  return std::max(box.right - box.left, box.bottom - box.top);
+  return std::max(box.Width(), box.Height());
 }
 
 }  // namespace

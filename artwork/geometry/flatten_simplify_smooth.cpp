@@ -10,10 +10,8 @@
 namespace pexa {
 namespace {
 
-clip::PointD Times(clip::PointD a, double s) { return {a.x * s, a.y * s}; }
-
 HostPathSegment CornerSegment(clip::PointD p) {
-  const AIRealPoint anchor{p.x, p.y};
+  const HostPoint anchor = ToHostPoint(p);
   return {anchor, anchor, anchor, 1};
 }
 
@@ -86,7 +84,7 @@ clip::PointD ArcMomentAt(const SmoothingContext& context, double s) {
   const double length = context.cum[edge + 1] - context.cum[edge];
   const double t = length > 0 ? e / (2 * length) : 0;
   const clip::PointD c = LerpPoint(poly[edge], poly[(edge + 1) % n], t);
-  return Times(context.mom[n], laps) + context.mom[edge] + Times(c - poly[0], e);
+  return context.mom[n] * laps + context.mom[edge] + (c - poly[0]) * e;
 }
 
 clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
@@ -102,7 +100,7 @@ clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
     const double length = std::sqrt(PointDistanceSquared(poly[i], b));
     context.cum[i + 1] = context.cum[i] + length;
     context.mom[i + 1] =
-        context.mom[i] + Times(LerpPoint(poly[i], b, 0.5) - poly[0], length);
+        context.mom[i] + (LerpPoint(poly[i], b, 0.5) - poly[0]) * length;
   }
   context.perimeter = context.cum[n];
   // A NaN or infinite coordinate makes the perimeter non-finite, and every window's moment NaN.
@@ -121,7 +119,7 @@ clip::PathD SmoothClosedPolygon(const clip::PathD& poly, double w) {
     }
     const clip::PointD ahead = ArcMomentAt(context, context.cum[k] + w);
     const clip::PointD behind = ArcMomentAt(context, context.cum[k] - w);
-    result[k] = poly[0] + Times(ahead - behind, 0.5 / w);
+    result[k] = poly[0] + (ahead - behind) * (0.5 / w);
   }
   return result;
 }
@@ -140,16 +138,16 @@ std::vector<HostPathSegment> SmoothPolygonToSegments(const clip::PathD& poly, do
     const clip::PointD next = poly[(i + 1) % n];
     const clip::PointD e1 = cur - prev;
     const clip::PointD e2 = next - cur;
-    const double l1 = std::hypot(e1.x, e1.y);
-    const double l2 = std::hypot(e2.x, e2.y);
+    const double l1 = e1.Length();
+    const double l2 = e2.Length();
     if (l1 < 1e-8 || l2 < 1e-8) continue;
     const double cosine = clip::DotProduct(e1, e2) / (l1 * l2);
     if (cosLimit > cosine) continue;
     const clip::PointD d = next - prev;
-    const double length = std::hypot(d.x, d.y);
+    const double length = d.Length();
     const double m = std::min(l1, l2) / 3;
     if (length < 1e-8) continue;
-    const clip::PointD handle{d.x / length * m, d.y / length * m};
+    const clip::PointD handle = d / length * m;
     clip::PointD in = cur - handle;
     clip::PointD out = cur + handle;
     const double stray =
@@ -161,7 +159,7 @@ std::vector<HostPathSegment> SmoothPolygonToSegments(const clip::PathD& poly, do
     } else if (stray > limit + 1e-16) {
       continue;
     }
-    segments[i] = {{cur.x, cur.y}, {in.x, in.y}, {out.x, out.y}, 0};
+    segments[i] = {ToHostPoint(cur), ToHostPoint(in), ToHostPoint(out), 0};
   }
   return segments;
 }

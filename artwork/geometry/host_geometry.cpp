@@ -2,9 +2,9 @@
 
 namespace pexa {
 
-Vec2 Vec2FromPair(HostPoint p) { return {p.h, p.v}; }
+Vec2 Vec2FromPair(HostPoint p) { return PointFromHost<Vec2>(p); }
 
-clip::RectD BoxFromHostRect(HostRect r) { return {r.left, r.bottom, r.right, r.top}; }
+clip::RectD BoxFromHostRect(HostRect r) { return {r.left, MinY(r), r.right, MaxY(r)}; }
 
 HostRect NormalizeHostRect(HostRect r) {
   return {MinOf(r.left, r.right), MaxOf(r.top, r.bottom), MaxOf(r.left, r.right),
@@ -12,13 +12,13 @@ HostRect NormalizeHostRect(HostRect r) {
 }
 
 HostRect UnionHostRects(HostRect a, HostRect b) {
-  return {MinOf(a.left, b.left), MaxOf(a.top, b.top), MaxOf(a.right, b.right),
-          MinOf(a.bottom, b.bottom)};
+  return {MinOf(a.left, b.left), MaxOf(MaxY(a), MaxY(b)), MaxOf(a.right, b.right),
+          MinOf(MinY(a), MinY(b))};
 }
 
 bool HostRectContains(HostRect outer, HostRect inner) {
-  return inner.left >= outer.left && outer.right >= inner.right && outer.top >= inner.top &&
-         inner.bottom >= outer.bottom;
+  return inner.left >= outer.left && outer.right >= inner.right && MaxY(outer) >= MaxY(inner) &&
+         MinY(inner) >= MinY(outer);
 }
 
 HostMatrix TranslateMatrixByPixelOffset(HostMatrix m, int32_t dx, int32_t dy) {

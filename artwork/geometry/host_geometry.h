@@ -12,6 +12,22 @@ using HostRect = AIRealRect;              // y up: top >= bottom when normalised
 using HostMatrix = AIRealMatrix;          // (x, y) -> (a*x + c*y + tx, b*x + d*y + ty)
 using HostPathSegment = AIPathSegment;    // anchor, in and out handles, corner flag
 
+// The host's y-up rectangle read by which way y points: its top is the largest y, its bottom
+// the smallest (clip::RectD keeps them the other way round).
+inline double MinY(const HostRect& r) { return r.bottom; }
+inline double MaxY(const HostRect& r) { return r.top; }
+
+// Between our points and the host's point record: x and y are its h and v, unchanged. A scene
+// point made from a host point is range-checked as every scene point is.
+template <class Point = clip::PointD>
+Point PointFromHost(HostPoint p) {
+  return Point(p.h, p.v);
+}
+template <class Policy>
+HostPoint ToHostPoint(const clip::Point<double, Policy>& p) {
+  return {p.x, p.y};
+}
+
 Vec2 Vec2FromPair(HostPoint p);
 
 // The y-up rectangle read as a box: its bottom is the box's smallest y.

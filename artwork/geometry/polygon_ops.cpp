@@ -100,7 +100,7 @@ bool PathsContainPoint(const clip::PathsD& paths, clip::PointD q) {
     for (size_t i = 0; i < n; ++i) {
       const clip::PointD& a = path[i];
       const clip::PointD& b = path[(i + 1) % n];
-      const double d = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+      const double d = (b - a).Cross(q - a);
       if (a.y <= q.y && q.y < b.y && d > 0)
         ++winding;
       else if (b.y <= q.y && q.y < a.y && d < 0)

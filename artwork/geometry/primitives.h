@@ -1,6 +1,6 @@
 // The small shared vocabulary of plane geometry: points, vectors, boxes and scalar helpers.
-// Boxes are clip::RectD read as left = smallest x, top = smallest y, right = largest x,
-// bottom = largest y; a box is valid when right >= left and bottom >= top.
+// Boxes are clip::RectD read as left = smallest x, top = smallest y (MinY()), right = largest x,
+// bottom = largest y (MaxY()); a box is valid when right >= left and bottom >= top.
 #pragma once
 #include <cstdint>
 
@@ -9,11 +9,13 @@
 
 namespace pexa {
 
-// A plain point or vector in artwork coordinates; no checks on construction.
-struct Vec2 {
-  double x = 0;
-  double y = 0;
-};
+// The points here are the one template clip::Point (types.h) with its operators (a - b, a + v * t,
+// p / s, a.Dot(b), a.Cross(b), v.Length()); the named functions below forward to them.
+
+// A plain point or vector in artwork coordinates; no checks on construction. It is a type of its
+// own beside clip::PointD, so the library's CrossProduct, of the opposite sign, never takes it.
+struct Vec2Coordinates : clip::AnyCoordinate {};
+using Vec2 = clip::Point<double, Vec2Coordinates>;
 
 Vec2 SubtractVec2(Vec2 a, Vec2 b);
 Vec2 MidpointVec2(Vec2 a, Vec2 b);
@@ -28,14 +30,14 @@ double DistanceToSegmentVec2(Vec2 p, Vec2 a, Vec2 b);
 // The largest coordinate magnitude a scene point holds, the same as a JSON number's limit.
 inline constexpr double kMaxSceneCoordinate = 1e7;
 
-// A point of the interactive scene. Every coordinate is checked on construction: one that is not
-// finite or exceeds 10,000,000 in magnitude throws "Numeric result out of range".
-struct ScenePoint {
-  ScenePoint() = default;
-  ScenePoint(double x, double y);
-  double x = 0;
-  double y = 0;
+// The range of a scene coordinate: one that is not finite or exceeds 10,000,000 in magnitude
+// throws "Numeric result out of range".
+struct SceneCoordinates {
+  static double Checked(double v);
 };
+// A point of the interactive scene. Every coordinate is checked, on construction and in the
+// result of every operator.
+using ScenePoint = clip::Point<double, SceneCoordinates>;
 
 ScenePoint AddScenePoints(ScenePoint a, ScenePoint b);
 ScenePoint SubtractScenePoints(ScenePoint a, ScenePoint b);
@@ -64,7 +66,7 @@ double MinOf(double a, double b);
 // Rounds to six decimals, halves away from zero.
 double RoundToMillionths(double x);
 
-// Touching counts in all three; a NaN anywhere answers false.
+// Touching counts in all three; a NaN anywhere answers false (RectD::Intersects and Contains).
 bool BoxesOverlap(const clip::RectD& a, const clip::RectD& b);
 bool BoxContainsPoint(const clip::RectD& box, clip::PointD p);
 bool BoxContainsBox(const clip::RectD& outer, const clip::RectD& inner);

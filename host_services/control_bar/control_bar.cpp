@@ -7,20 +7,17 @@
 #include "core/log.h"
 #include "host_services/screen.h"
 #include "core/suites/scoped_suite.h"
-#include "core/suites/suite_acquire.h"
 #include "host_services/control_bar/controls.h"
 #include "host_services/control_bar/input_group.h"
 #include "host_services/control_bar/state.h"
 #include "host_services/control_bar/window.h"
-#include "host_services/control_bar/values.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
 #include "host_services/suite_slot_call.h"
+#include "host_services/tool_hooks.h"
 #include "sdk/suites/ai_control_bar.h"
-#include "sdk/suites/ai_ui_theme.h"
-#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -86,15 +83,6 @@ void CreateMissingParts(const ControlBarSuite& suite) {
   BuildControlBarControls();
 }
 
-#ifdef _WIN32
-// The text of a window, at most kControlTextUnits units.
-std::u16string WindowText(HWND window) {
-  WCHAR buffer[kControlTextUnits + 1] = {};
-  const int length = GetWindowTextW(window, buffer, static_cast<int>(kControlTextUnits + 1));
-  return std::u16string(buffer, buffer + (length > 0 ? length : 0));
-}
-#endif
-
 }  // namespace
 
 void CreateNativeControlBar() {
@@ -132,63 +120,8 @@ bool IsControlBarVisible() {
   return visible != 0;
 }
 
-void LoadControlBarTheme() {
-  ControlBarState& bar = ControlBar();
-  const AIUIThemeSuite* theme = nullptr;
-  SPBasicSuite* basic = NativeHostBasicSuite();
-  if (AcquireSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme) == kNoErr && theme != nullptr) {
-    AIUIThemeColor colour{1, 0, 0, 0};
-    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorBackground, &colour) == kNoErr)
-      bar.backgroundColour = ThemeColorToBarColor(colour);
-    colour = AIUIThemeColor{1, 0, 0, 0};
-    if (CallSuiteSlot(theme->GetUIThemeColor, kAIUIComponentControlBar, kAIUIThemeColorText, &colour) == kNoErr)
-      bar.textColour = ThemeColorToBarColor(colour);
-    ReleaseSuite(basic, kAIUIThemeSuite, kAIUIThemeSuiteVersion, &theme);
-  }
-#ifdef _WIN32
-  if (bar.backgroundBrush != nullptr) DeleteObject(bar.backgroundBrush);
-  bar.backgroundBrush = CreateSolidBrush(bar.backgroundColour);
-#endif
-}
-
-void OnControlCommand(size_t index, uint16_t notification) {
-  const ControlBarState& bar = ControlBar();
-  RequireOrThrow(index < bar.controlWindows.size(), "Unknown control");
-  const JsonValue& control = RequireBarControl(index);
-  ControlInput input;
-  input.notification = notification;
-  const std::string type = AsJsonString(RequireMember(control, "type"));
-#ifdef _WIN32
-  HWND window = bar.controlWindows[index];
-  if (type == "toggle") input.checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  if (type == "select") input.selection = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
-  if (type == "number") input.text = WindowText(window);
-#endif
-  ApplyControlInput(index, input);
-}
-
-JsonValue ReadActionControlValue(size_t index) {
-  const JsonValue& control = RequireBarControl(index, {"numberAction", "choiceAction"});
-  std::u16string text;
-  if (AsJsonString(RequireMember(control, "type")) == "numberAction") {
-    const ControlBarState& bar = ControlBar();
-    RequireOrThrow(index < bar.controlWindows.size(), "Unknown control");
-#ifdef _WIN32
-    text = WindowText(GetDlgItem(bar.controlWindows[index], 2));
-#endif
-  }
-  return ActionControlValueFromText(control, text);
-}
-
-void ApplyActionControl(size_t index) {
-  // Checked before the edit is read, so that a disabled control never reports its text.
-  RequireUsableBarControl(index, {"numberAction", "choiceAction"});
-  ApplyActionControlValue(index, ReadActionControlValue(index));
-  RefreshControlValue(index);
-}
-
 void DestroyNativeHostUi() {
-  ResetDirectMarquee();
+  tool_hooks::ResetDirectMarquee();
   ControlBarState& bar = ControlBar();
   bar.rebuilding = true;
   DestroyBarWindow();

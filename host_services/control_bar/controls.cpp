@@ -5,17 +5,16 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/json/json_writer.h"
 #include "host_services/screen.h"
 #include "core/suites/scoped_suite.h"
 #include "core/ui_language.h"
-#include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/drawing.h"
 #include "host_services/control_bar/input_group.h"
+#include "host_services/control_bar/input_parts.h"
 #include "host_services/control_bar/layout.h"
 #include "host_services/control_bar/state.h"
-#include "host_services/control_bar/text.h"
-#include "host_services/control_bar/window.h"
-#include "host_services/control_bar/values.h"
+#include "host_services/control_bar/theme.h"
+#include "host_services/control_bar/value_display.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
@@ -168,34 +167,6 @@ void BuildControls() {
 
 }  // namespace
 
-#ifdef _WIN32
-LRESULT CALLBACK HoverButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR) {
-  switch (message) {
-    case WM_MOUSEMOVE: {
-      TRACKMOUSEEVENT track{};
-      track.cbSize = sizeof track;
-      track.dwFlags = TME_LEAVE;
-      track.hwndTrack = window;
-      TrackMouseEvent(&track);
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    }
-    case WM_MOUSELEAVE:
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, HoverButtonSubclassProc, 1);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
-#endif
-
 void BuildControlBarControls() {
   ControlBarState& bar = ControlBar();
   if (bar.hostBar == nullptr || bar.window == nullptr) return;
@@ -235,37 +206,25 @@ void LayoutControlBarControls() {
 #endif
 }
 
+#ifdef _WIN32
+void LayoutControlBarWindow() {
+  const ControlBarState& bar = ControlBar();
+  if (bar.window == nullptr) return;
+  RECT client{};
+  HWND parent = GetParent(bar.window);
+  if (parent == nullptr || !GetClientRect(parent, &client) || client.right <= 0) return;
+  MoveWindow(bar.window, 0, 0, client.right, ScaleForDpi(kControlBarHeight), TRUE);
+}
+
+#else
+void LayoutControlBarWindow() {}
+#endif
+
 void DestroyControlBarTooltips() {
   ControlBarState& bar = ControlBar();
   if (bar.tooltipWindow != nullptr) DestroyWindow(bar.tooltipWindow);
   bar.tooltipWindow = nullptr;
   bar.tooltipTexts.clear();
-}
-
-void RefreshControlValue(size_t index) {
-#ifdef _WIN32
-  const ControlBarState& bar = ControlBar();
-  const std::vector<JsonValue>& controls = CurrentHostUiConfig().controls;
-  if (index >= controls.size() || index >= bar.controlWindows.size()) return;
-  const JsonValue& control = controls[index];
-  HWND window = bar.controlWindows[index];
-  const std::string type = TypeOf(control);
-  if (type == "toggle") {
-    SendMessageW(window, BM_SETCHECK, AsJsonBool(RequireMember(control, "value")) ? BST_CHECKED : BST_UNCHECKED, 0);
-  } else if (type == "select") {
-    const int chosen = ChosenOptionIndex(control);
-    if (chosen >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-  } else if (type == "number") {
-    const std::u16string text = Utf8ToUiText(SerializeJson(RequireMember(control, "value"), 12));
-    SetWindowTextW(window, Wide(text));
-  } else if (type == "numberAction") {
-    SetWindowTextW(GetDlgItem(window, kInputFieldPart), Wide(FormatNumberWithUnit(control)));
-  } else if (type == "choiceAction") {
-    SetWindowTextW(GetDlgItem(window, kInputApplyPart), Wide(ChoiceDisplayText(control)));
-  }
-#else
-  (void)index;
-#endif
 }
 
 }  // namespace pexa

@@ -12,19 +12,15 @@
 
 namespace pexa {
 
+// Rebuilds the bar's controls from the current configuration (reading the theme's colours again);
+// nothing while no bar window exists.
+void BuildControlBarControls();
+// Moves the bar's child window to the host bar's client width and ScaleForDpi(40) high, when both
+// exist; the host bar's width follows the controls.
+void LayoutControlBarWindow();
 // Shows and hides the controls of an action-only bar for the bar window's width.
 void LayoutControlBarControls();
 // Destroys the tooltip window and forgets the tooltip texts.
 void DestroyControlBarTooltips();
-// Shows control `index`'s stored value in whatever window shows it (a number field, a toggle, a
-// select, the field of a numeric action or the button of a choice action).
-void RefreshControlValue(size_t index);
-
-#ifdef _WIN32
-// Repaints an owner-drawn button as the mouse enters, leaves or its enabled state changes
-// (subclass id 1).
-LRESULT CALLBACK HoverButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
-#endif
 
 }  // namespace pexa

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "host_services/screen.h"
 #include "host_services/control_bar/layout.h"
 #include "host_services/control_bar/state.h"
 #include "host_services/control_bar/text.h"
-#include "host_services/host_ui/config.h"
+#include "host_services/host_ui/state.h"
 #include "host_services/window_text.h"
 
 namespace pexa {
@@ -91,6 +93,49 @@ bool DrawControlBarItem(const DRAWITEMSTRUCT& item) {
     DrawFocusRect(dc, &focus);
   }
   return true;
+}
+
+bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRESULT& result) {
+  const ControlBarState& bar = ControlBar();
+  if (message == WM_ERASEBKGND) {
+    if (bar.backgroundBrush == nullptr) return false;
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
+    result = 1;
+    return true;
+  }
+  if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetTextColor(dc, bar.textColour);
+  SetBkColor(dc, bar.backgroundColour);
+  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
+  return true;
+}
+
+LRESULT CALLBACK HoverButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR) {
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{};
+      track.cbSize = sizeof track;
+      track.dwFlags = TME_LEAVE;
+      track.hwndTrack = window;
+      TrackMouseEvent(&track);
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    }
+    case WM_MOUSELEAVE:
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, HoverButtonSubclassProc, 1);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace pexa

@@ -1,6 +1,6 @@
 // The input groups of the control bar: one child window of class "Pexa.NativeHost.InputGroup.v1"
 // per numeric or choice action, holding its parts (caption, number field, presets arrow and
-// apply button; or choice button and options arrow) with ids 1 to 4. The group's window
+// apply button; or choice button and options arrow) with the ids of control_bar/input_parts.h. The group's window
 // procedure and the number field's keys (Enter applies, Esc shows the stored value again, F4 and
 // Alt+Down open the presets) run the action; their failures become "controlBar" error events.
 // Creation throws "Cannot register toolbar input", "Cannot create toolbar input", "Cannot create
@@ -12,12 +12,6 @@
 namespace pexa {
 
 inline constexpr const wchar_t* kInputGroupClassName = L"Pexa.NativeHost.InputGroup.v1";
-
-// Part ids inside a group.
-inline constexpr int kInputCaptionPart = 1;
-inline constexpr int kInputFieldPart = 2;
-inline constexpr int kInputArrowPart = 3;
-inline constexpr int kInputApplyPart = 4;
 
 #ifdef _WIN32
 // The group of action control `index` at logical x and width inside the bar window.

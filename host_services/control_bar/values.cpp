@@ -8,9 +8,8 @@
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/ui_language.h"
-#include "host_services/control_bar/menus.h"
 #include "host_services/host_ui/config.h"
-#include "host_services/host_ui/service.h"
+#include "host_services/host_ui/command_queue.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
 #include "host_services/window_text.h"
@@ -91,33 +90,13 @@ const JsonValue& RequireUsableBarControl(size_t index, std::initializer_list<std
   return control;
 }
 
-void ApplyControlInput(size_t index, const ControlInput& input) {
+JsonValue NumberControlValueFromText(const JsonValue& control, const std::u16string& text) {
+  return MakeJsonNumber(ParseControlNumber(text.substr(0, kControlTextUnits), control, PlainNumberMessages()));
+}
+
+void StoreControlInput(size_t index, const JsonValue& value) {
   NativeUiState& ui = NativeUi();
-  const JsonValue& control = RequireUsableBarControl(index);
-  const std::string type = AsJsonString(RequireMember(control, "type"));
-  if (type == "button" || type == "iconButton") {
-    if (input.notification != kButtonClicked) return;
-    // A control with a menu opens it instead; the menu itself queues what the user picks.
-    if (HasMember(control, "menu")) {
-      ShowButtonMenu(index);
-      return;
-    }
-    QueueNativeCommand(AsJsonString(RequireMember(control, "command")), "controlBar", nullptr);
-    return;
-  }
-  JsonValue value;
-  if (type == "toggle" && input.notification == kButtonClicked) {
-    value = MakeJsonBool(input.checked);
-  } else if (type == "select" && input.notification == kSelectionChanged) {
-    const JsonItems& options = RequireMember(control, "options").items;
-    RequireOrThrow(input.selection >= 0 && static_cast<size_t>(input.selection) < options.size(), "Invalid option");
-    value = RequireMember(options[static_cast<size_t>(input.selection)], "value");
-  } else if (type == "number" && input.notification == kEditLostFocus) {
-    value = MakeJsonNumber(
-        ParseControlNumber(input.text.substr(0, kControlTextUnits), control, PlainNumberMessages()));
-  } else {
-    return;
-  }
+  const JsonValue& control = RequireBarControl(index);
   if (SameControlValue(value, RequireMember(control, "value"))) return;
   const std::string id = AsJsonString(RequireMember(control, "id"));
   StoreValue(index, value);

@@ -1,12 +1,11 @@
-// The values of the control bar's controls: what the user's input in a toggle, select or number
-// field becomes, the numbers typed into a numeric action, and how a value is stored back into the
-// current configuration and announced ("controlChanged", "parameterChanged"). Every entry point
-// that takes a control index checks it against the current configuration and the kinds it
-// expects, else "Unknown control", so a window outliving its configuration reads nothing past it.
-// Refusals throw their messages and store nothing.
+// The values of the control bar's controls: the numbers typed into a number field or a numeric
+// action, and how a value is stored back into the current configuration and announced
+// ("controlChanged", "parameterChanged"). Every entry point that takes a control index checks it
+// against the current configuration and the kinds it expects, else "Unknown control", so a
+// window outliving its configuration reads nothing past it. Refusals throw their messages and
+// store nothing.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,11 +14,7 @@
 
 namespace pexa {
 
-// Notification codes of WM_COMMAND that carry a value.
-inline constexpr uint16_t kButtonClicked = 0;      // BN_CLICKED
-inline constexpr uint16_t kSelectionChanged = 1;   // CBN_SELCHANGE
-inline constexpr uint16_t kEditLostFocus = 0x200;  // EN_KILLFOCUS
-inline constexpr size_t kControlTextUnits = 95;    // what is read of an edit's text
+inline constexpr size_t kControlTextUnits = 95;  // what is read of an edit's text
 
 // The control at `index` of the current configuration when its type is one of `types` (any type
 // when empty); "Unknown control" otherwise.
@@ -34,18 +29,13 @@ bool SameControlValue(const JsonValue& a, const JsonValue& b);
 // when none is.
 int ChosenOptionIndex(const JsonValue& control);
 
-// What the window of control `index` reported with a WM_COMMAND.
-struct ControlInput {
-  uint16_t notification = 0;
-  bool checked = false;   // a toggle's BM_GETCHECK is BST_CHECKED
-  int selection = -1;     // a select's CB_GETCURSEL
-  std::u16string text;    // a number edit's text
-};
-
-// The command of a control's window once its input is read: a button queues its command (or
-// opens its menu), a toggle, select or number stores a changed value, raises the revision, marks
-// the values pending and publishes "controlChanged".
-void ApplyControlInput(size_t index, const ControlInput& input);
+// The number a number field's text stands for: its first kControlTextUnits units read in the
+// classic locale within the control's limits ("Enter a valid number", "Number is outside the
+// allowed range", "Control requires an integer").
+JsonValue NumberControlValueFromText(const JsonValue& control, const std::u16string& text);
+// Stores the value the user gave a toggle, select or number unless it equals the stored one:
+// raises the revision, marks the values pending and publishes "controlChanged".
+void StoreControlInput(size_t index, const JsonValue& value);
 
 // The number a numeric action's edit text stands for: trailing blanks and the control's "unit"
 // removed, then read as a number field is, with messages in the UI language.

@@ -7,12 +7,13 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "host_services/screen.h"
-#include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/commands.h"
 #include "host_services/control_bar/controls.h"
 #include "host_services/control_bar/drawing.h"
 #include "host_services/control_bar/menus.h"
 #include "host_services/control_bar/state.h"
-#include "host_services/host_ui/config.h"
+#include "host_services/control_bar/value_display.h"
+#include "host_services/host_ui/state.h"
 #include "host_services/services.h"
 
 namespace pexa {
@@ -81,24 +82,6 @@ LRESULT WINAPI ControlBarWindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
-bool AnswerBarColours(HWND window, UINT message, WPARAM wParam, bool edits, LRESULT& result) {
-  const ControlBarState& bar = ControlBar();
-  if (message == WM_ERASEBKGND) {
-    if (bar.backgroundBrush == nullptr) return false;
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(reinterpret_cast<HDC>(wParam), &client, bar.backgroundBrush);
-    result = 1;
-    return true;
-  }
-  if (message != WM_CTLCOLORBTN && message != WM_CTLCOLORSTATIC && !(edits && message == WM_CTLCOLOREDIT)) return false;
-  HDC dc = reinterpret_cast<HDC>(wParam);
-  SetTextColor(dc, bar.textColour);
-  SetBkColor(dc, bar.backgroundColour);
-  result = reinterpret_cast<LRESULT>(bar.backgroundBrush);
-  return true;
-}
-
 HWND CreateControlBarWindow(HWND parent) {
   HINSTANCE module = GetPluginModule();
   WNDCLASSEXW windowClass{};
@@ -115,15 +98,6 @@ HWND CreateControlBarWindow(HWND parent) {
   return window;
 }
 
-void LayoutControlBarWindow() {
-  const ControlBarState& bar = ControlBar();
-  if (bar.window == nullptr) return;
-  RECT client{};
-  HWND parent = GetParent(bar.window);
-  if (parent == nullptr || !GetClientRect(parent, &client) || client.right <= 0) return;
-  MoveWindow(bar.window, 0, 0, client.right, ScaleForDpi(kControlBarHeight), TRUE);
-}
-
 void UnregisterControlBarClass() { UnregisterClassW(kControlBarClassName, GetPluginModule()); }
 
 #else
@@ -136,8 +110,6 @@ HWND CreateControlBarWindow(HWND) {
   RequireOrThrow(RegisterClassExW(&windowClass) != 0, "Cannot register native control window");
   return nullptr;
 }
-
-void LayoutControlBarWindow() {}
 
 void UnregisterControlBarClass() {}
 

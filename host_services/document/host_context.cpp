@@ -13,8 +13,8 @@
 #include "host_services/document/object_references.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
+#include "host_services/tool_hooks.h"
 #include "sdk/suites/ai_document.h"
-#include "tools/services.h"
 
 namespace pexa {
 
@@ -36,14 +36,14 @@ JsonValue BuildHostCapabilities() {
   const NativeFeatureStatus& tools = SelectionToolsStatus();
   add("tools", tools.available, tools.reason);
   add("menus", NativeMenusStatus().available, NativeMenusStatus().reason);
-  const bool marquee = tools.available && DirectMarqueeReady();
-  add("directMarquee", marquee, DirectMarqueeFailureText());
-  add("directLasso", marquee, DirectMarqueeFailureText());
+  const bool marquee = tools.available && tool_hooks::DirectMarqueeReady();
+  add("directMarquee", marquee, tool_hooks::DirectMarqueeFailureText());
+  add("directLasso", marquee, tool_hooks::DirectMarqueeFailureText());
   const NativeFeatureStatus& bar = ControlBarStatus();
   for (const char* name : {"controlBar", "controlBarIcons", "controlBarOverflow", "controlBarMenus", "controlBarInputs"})
     add(name, bar.available, bar.reason);
-  add("liveObject", LiveObjectsAvailable(), LiveObjectFailureText());
-  add("interactiveScene", InteractiveScenesAvailable(), InteractiveSceneFailureText());
+  add("liveObject", tool_hooks::LiveObjectsAvailable(), tool_hooks::LiveObjectFailureText());
+  add("interactiveScene", tool_hooks::InteractiveScenesAvailable(), tool_hooks::InteractiveSceneFailureText());
 
   JsonValue limits = MakeJsonObject();
   limits.members["toolSlots"] = MakeJsonNumber(0);

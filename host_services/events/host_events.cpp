@@ -8,8 +8,8 @@
 #include "host_services/document/host_context.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/services.h"
+#include "host_services/tool_hooks.h"
 #include "platform/win32.h"
-#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -45,9 +45,10 @@ JsonValue Poll(const JsonValue& request, const std::string& clientId) {
     reply.members["ui"] = BuildHostUiState();
   }
   const NativeUiState& ui = NativeUi();
-  if (ui.interactionOwner == clientId && !ui.commandSessionId.empty() && IsKnownInteraction(ui.commandSessionId))
+  if (ui.interactionOwner == clientId && !ui.commandSessionId.empty() &&
+      tool_hooks::IsKnownInteraction(ui.commandSessionId))
     reply.members["interaction"] =
-        HandleInteractiveScene(NativeHostBasicSuite(), SessionRequest("status", ui.commandSessionId));
+        tool_hooks::HandleInteractiveScene(NativeHostBasicSuite(), SessionRequest("status", ui.commandSessionId));
   return reply;
 }
 }  // namespace
@@ -87,7 +88,7 @@ JsonValue HandleHostEvents(const JsonValue& request) {
   if (action == "cancelInteraction") {
     const NativeUiState& ui = NativeUi();
     RequireOrThrow(ui.interactionOwner == clientId, "No canvas interaction belongs to this client");
-    return HandleInteractiveScene(NativeHostBasicSuite(), SessionRequest("cancel", ui.commandSessionId));
+    return tool_hooks::HandleInteractiveScene(NativeHostBasicSuite(), SessionRequest("cancel", ui.commandSessionId));
   }
   RequireOrThrow(action == "poll", "Unknown native event action");
   return Poll(request, clientId);

@@ -6,6 +6,7 @@
 #include "core/suites/suite_handles.h"
 #include "core/versioned_calls/tool_calls.h"
 #include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/controls.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/native_menus.h"
 #include "host_services/host_ui/state.h"

@@ -8,8 +8,7 @@
 #include "core/errors.h"
 #include "core/json/json_request.h"
 #include "core/json/json_writer.h"
-#include "host_services/host_ui/state.h"
-#include "tools/services.h"
+#include "host_services/tool_hooks.h"
 
 namespace pexa {
 namespace {
@@ -54,9 +53,9 @@ void ParseCommand(const JsonValue& command, HostUiConfig& config) {
   const bool scene = type == "scene";
   bool editable = false;
   if (scene) {
-    const SceneDefinition definition = ParseSceneDefinition(RequireMember(command, "scene"));
+    const std::string mode = tool_hooks::SceneCommitMode(RequireMember(command, "scene"));
     editable = OptionalBool(command, "editable", false);
-    RequireOrThrow(!editable || definition.mode == "artwork", "Editable scenes must create artwork");
+    RequireOrThrow(!editable || mode == "artwork", "Editable scenes must create artwork");
   } else {
     RequireOrThrow(!HasMember(command, "scene") && !HasMember(command, "editable"),
                    "Event commands cannot contain scene data");
@@ -207,19 +206,6 @@ bool HostUiMenusUnchanged(const HostUiConfig& current, const HostUiConfig& candi
       return false;
   }
   return true;
-}
-
-HostUiConfig& CurrentHostUiConfig() { return NativeUi().current; }
-
-const JsonValue* FindCurrentCommand(const std::string& id) {
-  const auto& commands = CurrentHostUiConfig().commands;
-  const auto it = commands.find(id);
-  return it != commands.end() ? &it->second : nullptr;
-}
-
-const JsonValue* FindCurrentMenuCommand(const std::string& id) {
-  const auto& menus = CurrentHostUiConfig().menus;
-  return std::find(menus.begin(), menus.end(), id) != menus.end() ? FindCurrentCommand(id) : nullptr;
 }
 
 }  // namespace pexa

@@ -41,13 +41,6 @@ HostUiConfig ParseHostUiConfig(const JsonValue& config);
 // True when both list the same menu ids in the same order with the same titles.
 bool HostUiMenusUnchanged(const HostUiConfig& current, const HostUiConfig& candidate);
 
-// The run's current configuration; empty at load.
-HostUiConfig& CurrentHostUiConfig();
-// The command of the current configuration, or null.
-const JsonValue* FindCurrentCommand(const std::string& id);
-// The command when the current configuration also lists it among its menus, or null.
-const JsonValue* FindCurrentMenuCommand(const std::string& id);
-
 void ApplyHostUiConfig(const HostUiConfig& candidate);
 
 }  // namespace pexa

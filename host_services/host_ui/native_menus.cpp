@@ -14,7 +14,7 @@
 #include "host_services/control_bar/control_bar.h"
 #include "host_services/events/host_events.h"
 #include "host_services/host_ui/config.h"
-#include "host_services/host_ui/service.h"
+#include "host_services/host_ui/command_queue.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"

@@ -2,11 +2,6 @@
 // current configuration's menu commands, and the two selection tools' registration and texts.
 // Host errors throw their stage text with " (SDK <code>)"; what never throws says so.
 #pragma once
-#include <string>
-#include <vector>
-
-#include "sdk/ai_messages.h"
-#include "sdk/suites/ai_menu.h"
 
 namespace pexa {
 
@@ -16,21 +11,6 @@ inline constexpr char kControlBarMenuName[] = "Pexa.Native.ControlBar";
 inline constexpr char kCommandMenuPrefix[] = "Pexa.Native.";
 inline constexpr char kMarqueeToolName[] = "Pexa Selection Marquee";
 inline constexpr char kLassoToolName[] = "Pexa Selection Lasso";
-
-// One command item: the command it runs is looked up by this id in the current configuration,
-// so an item left from an older configuration never runs another command.
-struct CommandMenuItem {
-  AIMenuItemHandle item = nullptr;
-  std::string commandId;
-};
-
-struct NativeMenuHandles {
-  AIToolHandle toolHandles[2] = {nullptr, nullptr};  // marquee, lasso
-  AIMenuItemHandle nativeMenuItem = nullptr;
-  AIMenuGroup nativeSubmenuGroup = nullptr;
-  AIMenuItemHandle controlBarMenuItem = nullptr;
-  std::vector<CommandMenuItem> commandMenuItems;
-};
 
 // Replaces the command items by those of the current configuration's menus, then refreshes
 // their states; nothing while the native menus are unavailable.

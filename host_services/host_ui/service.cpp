@@ -1,18 +1,18 @@
-#include "host_services/host_ui/service.h"
-
+// The "Host UI" service: ownership of the native UI, configure (with the rollback of a failed
+// one), show, invoke, and running a queued command (host_ui/command_queue.h).
 #include <exception>
 #include <string>
 
-#include "artwork/art/documents.h"
 #include "core/errors.h"
 #include "core/json/json_request.h"
 #include "host_services/control_bar/control_bar.h"
+#include "host_services/host_ui/command_queue.h"
 #include "host_services/events/host_events.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"
 #include "host_services/pending_services.h"
 #include "host_services/services.h"
-#include "tools/services.h"
+#include "host_services/tool_hooks.h"
 
 namespace pexa {
 namespace {
@@ -110,33 +110,6 @@ JsonValue HandleHostUi(const JsonValue& request) {
   return {};
 }
 
-bool IsCommandAvailable(const JsonValue& command) {
-  const NativeUiState& ui = NativeUi();
-  if (ui.controlsPending || !IsClientLeaseAlive(ui.owner)) return false;
-  if (!OptionalBool(command, "enabled", true)) return false;
-  if (OptionalBool(command, "requiresDocument", true)) return CurrentSelectionDocument() != nullptr;
-  return true;
-}
-
-void QueueNativeCommand(const std::string& commandId, const std::string& source, const JsonValue* value) {
-  NativeUiState& ui = NativeUi();
-  RequireClientLease(ui.owner);
-  const JsonValue* command = FindCurrentCommand(commandId);
-  RequireOrThrow(command != nullptr, "Unknown native UI command");
-  RequireOrThrow(!ui.controlsPending, "Control values are synchronizing with CEP; retry after synchronization");
-  RequireOrThrow(IsCommandAvailable(*command), "Command is unavailable in the current document");
-  RequireOrThrow(ui.queue.size() < kMaxPendingNativeCommands, "Too many pending native commands");
-  JsonValue request = MakeJsonObject();
-  request.members["command"] = *command;
-  request.members["clientId"] = MakeJsonString(ui.owner);
-  request.members["source"] = MakeJsonString(source);
-  if (value != nullptr) request.members["value"] = *value;
-  TrackCurrentDocument();
-  request.members["documentId"] = MakeJsonString(CurrentDocumentId());
-  ui.queue.push_back(std::move(request));
-  ScheduleNativeHostDispatch();
-}
-
 JsonValue ExecuteQueuedCommand(const JsonValue& request) {
   NativeUiState& ui = NativeUi();
   const std::string clientId = AsJsonString(RequireMember(request, "clientId"));
@@ -157,7 +130,7 @@ JsonValue ExecuteQueuedCommand(const JsonValue& request) {
     return data;
   }
   const std::string sessionId = NewHostScopedId("scene");
-  HandleInteractiveScene(NativeHostBasicSuite(), SceneBegin(command, sessionId));
+  tool_hooks::HandleInteractiveScene(NativeHostBasicSuite(), SceneBegin(command, sessionId));
   ui.interactionOwner = ui.owner;
   ui.commandSessionId = sessionId;
   data.members["sessionId"] = MakeJsonString(sessionId);
@@ -168,8 +141,9 @@ JsonValue ExecuteQueuedCommand(const JsonValue& request) {
 void DisconnectNativeClient(const std::string& clientId) {
   NativeClients().erase(clientId);
   NativeUiState& ui = NativeUi();
-  if (ui.interactionOwner == clientId && IsInteractionCollecting() && ActiveInteractionId() == ui.commandSessionId)
-    EndInteraction(NativeHostBasicSuite(), "cancelled", "Native UI client disconnected", true);
+  if (ui.interactionOwner == clientId && tool_hooks::IsInteractionCollecting() &&
+      tool_hooks::ActiveInteractionId() == ui.commandSessionId)
+    tool_hooks::EndInteraction(NativeHostBasicSuite(), "cancelled", "Native UI client disconnected", true);
   if (ui.owner != clientId) return;
   ui.owner.clear();
   ui.controlsPending = false;

@@ -9,7 +9,7 @@
 
 #include "core/json/json_value.h"
 #include "host_services/host_ui/config.h"
-#include "host_services/host_ui/native_menus.h"
+#include "host_services/host_ui/menu_handles.h"
 #include "host_services/pending_services.h"
 
 namespace pexa {
@@ -35,6 +35,13 @@ NativeUiState& NativeUi();
 
 // {"clientId","config","controlsPending","revision","visible"}.
 JsonValue BuildHostUiState();
+// The run's current configuration (the record's `current`; empty at load).
+HostUiConfig& CurrentHostUiConfig();
+// The command of the current configuration, or null.
+const JsonValue* FindCurrentCommand(const std::string& id);
+// The command when the current configuration also lists it among its menus, or null.
+const JsonValue* FindCurrentMenuCommand(const std::string& id);
+
 // Forgets the client's lease, ends the canvas interaction it owns and gives up the native UI
 // when it owned it.
 void DisconnectNativeClient(const std::string& clientId);

@@ -6,8 +6,8 @@
 #include "core/suites/scoped_suite.h"
 #include "host_services/native_host_state.h"
 #include "host_services/shortcuts/script_shortcuts.h"
+#include "host_services/tool_hooks.h"
 #include "sdk/suites/ai_menu.h"
-#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -35,7 +35,7 @@ int CurrentShortcutModifiers() {
 }
 
 bool IsShortcutContextEligible() {
-  if (IsInteractionCollecting()) return false;
+  if (tool_hooks::IsInteractionCollecting()) return false;
   if (IsDown(VK_LBUTTON) || IsDown(VK_RBUTTON)) return false;
   HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return false;

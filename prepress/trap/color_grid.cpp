@@ -18,7 +18,7 @@ GridPixel ColorGrid::SampleAt(const clip::PointD& point) const {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
     return {};
   int32_t column = ClampedCell((point.x - bounds.left) / CellWidth(), width);
-  int32_t row = ClampedCell((bounds.top - point.y) / CellHeight(), height);
+  int32_t row = ClampedCell((pexa::MaxY(bounds) - point.y) / CellHeight(), height);
   size_t index = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
   if (index < backgroundMask.size() && backgroundMask[index] != 0) return {};
   GridPixel s = pixels[index];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "artwork/clip/types.h"
+#include "artwork/geometry/host_geometry.h"
 #include "sdk/ai_geometry.h"
 
 namespace pexapro_trap {
@@ -29,7 +30,7 @@ struct ColorGrid {
   std::vector<uint8_t> backgroundMask;  // empty, or nonzero where the white background was removed
 
   [[nodiscard]] double CellWidth() const { return (bounds.right - bounds.left) / width; }
-  [[nodiscard]] double CellHeight() const { return (bounds.top - bounds.bottom) / height; }
+  [[nodiscard]] double CellHeight() const { return (pexa::MaxY(bounds) - pexa::MinY(bounds)) / height; }
 
   // The pixel under an artwork point, clamped into the grid; five zeros in the removed background;
   // a pixel that is not opaque gives the nearest opaque pixel within two rows and columns (rows

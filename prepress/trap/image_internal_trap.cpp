@@ -143,8 +143,8 @@ std::vector<uint8_t> RasterizeRegionMask(const ColorGrid& grid, const clip::Path
     for (size_t k = 0; k < path.size(); ++k) {
       const clip::PointD& p = path[k];
       const clip::PointD& q = path[(k + 1) % path.size()];
-      double x1 = (p.x - grid.bounds.left) / cw, y1 = (grid.bounds.top - p.y) / ch;
-      double x2 = (q.x - grid.bounds.left) / cw, y2 = (grid.bounds.top - q.y) / ch;
+      double x1 = (p.x - grid.bounds.left) / cw, y1 = (pexa::MaxY(grid.bounds) - p.y) / ch;
+      double x2 = (q.x - grid.bounds.left) / cw, y2 = (pexa::MaxY(grid.bounds) - q.y) / ch;
       // An edge without a place in the grid cannot cover a pixel centre.
       if (!Finite(x1, y1, x2, y2) || y1 == y2) continue;
       int direction = y1 < y2 ? 1 : -1;

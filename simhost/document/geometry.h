@@ -1,23 +1,43 @@
 // Points, boxes and affine matrices of the page frame (y pointing up), and the exact box of a
 // cubic Bezier.
 #pragma once
+#include <cmath>
 #include <optional>
 
 namespace simhost {
 
+// A point or vector. Each operator computes a coordinate as the hand-written form would
+// (a - b is {a.x - b.x, a.y - b.y}).
 struct Point {
   double x = 0;
   double y = 0;
   bool operator==(const Point&) const = default;
+
+  Point operator+(Point b) const { return {x + b.x, y + b.y}; }
+  Point operator-(Point b) const { return {x - b.x, y - b.y}; }
+  Point operator-() const { return {-x, -y}; }
+  Point operator*(double s) const { return {x * s, y * s}; }
+  friend Point operator*(double s, Point p) { return {s * p.x, s * p.y}; }
+  Point operator/(double s) const { return {x / s, y / s}; }
+  double Dot(Point b) const { return x * b.x + y * b.y; }
+  // Positive when b turns counter-clockwise from this.
+  double Cross(Point b) const { return x * b.y - y * b.x; }
+  double Length() const { return std::hypot(x, y); }
 };
 
-// An axis-aligned box in the page frame: top is the largest y, bottom the smallest.
+// An axis-aligned box in the page frame: top is the largest y, bottom the smallest. Read y
+// through MinY() and MaxY() rather than guess from the names.
 struct Rect {
   double left = 0;
   double top = 0;
   double right = 0;
   double bottom = 0;
   bool operator==(const Rect&) const = default;
+
+  double MinY() const { return bottom; }
+  double MaxY() const { return top; }
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
 
   static Rect At(Point p) { return {p.x, p.y, p.x, p.y}; }
   void Include(Point p);

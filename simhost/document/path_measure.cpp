@@ -15,8 +15,7 @@ struct Cubic {
   Point Derivative(double t) const {
     double u = 1 - t;
     double a = 3 * u * u, b = 6 * u * t, c = 3 * t * t;
-    return {a * (p1.x - p0.x) + b * (p2.x - p1.x) + c * (p3.x - p2.x),
-            a * (p1.y - p0.y) + b * (p2.y - p1.y) + c * (p3.y - p2.y)};
+    return a * (p1 - p0) + b * (p2 - p1) + c * (p3 - p2);
   }
 };
 

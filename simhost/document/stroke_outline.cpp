@@ -13,45 +13,37 @@ constexpr double kScale = 1e6;  // the polygon library works in millionths of a 
 constexpr double kFlatness = 0.01;
 constexpr double kArcTolerance = 0.001;
 
-struct V {
-  double x, y;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(V a, double s) { return {a.x * s, a.y * s}; }
-double Length(V a) { return std::hypot(a.x, a.y); }
-
 // One run of the stroke: points along the centre line; a single point is a dot.
 struct Piece {
-  std::vector<V> points;
+  std::vector<Point> points;
   bool closed = false;
-  V direction{1, 0};  // of a dot, for its projecting cap
+  Point direction{1, 0};  // of a dot, for its projecting cap
 };
 
-std::vector<V> Flatten(const std::vector<Segment>& s, bool closed) {
-  std::vector<V> out{{s[0].p.x, s[0].p.y}};
+std::vector<Point> Flatten(const std::vector<Segment>& s, bool closed) {
+  std::vector<Point> out{s[0].p};
   size_t curves = closed ? s.size() : s.size() - 1;
   for (size_t i = 0; i < curves; ++i) {
     const Segment& a = s[i];
     const Segment& b = s[(i + 1) % s.size()];
-    V p0{a.p.x, a.p.y}, p1{a.out.x, a.out.y}, p2{b.in.x, b.in.y}, p3{b.p.x, b.p.y};
+    Point p0 = a.p, p1 = a.out, p2 = b.in, p3 = b.p;
     // Enough pieces that the chord stays within the flatness of the curve.
-    double d = std::max(Length(p0 - p1 * 2 + p2), Length(p1 - p2 * 2 + p3));
+    double d = std::max((p0 - p1 * 2 + p2).Length(), (p1 - p2 * 2 + p3).Length());
     int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(d * 0.75 / kFlatness))), 1, 4096);
     for (int k = 1; k <= n; ++k) {
       double t = double(k) / n, u = 1 - t;
       out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
     }
   }
-  if (closed && out.size() > 1 && Length(out.back() - out.front()) < 1e-12) out.pop_back();
+  if (closed && out.size() > 1 && (out.back() - out.front()).Length() < 1e-12) out.pop_back();
   // Repeated points make no segment.
-  std::vector<V> kept;
-  for (V p : out)
-    if (kept.empty() || Length(p - kept.back()) > 1e-10) kept.push_back(p);
+  std::vector<Point> kept;
+  for (Point p : out)
+    if (kept.empty() || (p - kept.back()).Length() > 1e-10) kept.push_back(p);
   return kept;
 }
 
-std::vector<Piece> DashPieces(const std::vector<V>& line, bool closed, const Dash& dash, bool butt) {
+std::vector<Piece> DashPieces(const std::vector<Point>& line, bool closed, const Dash& dash, bool butt) {
   std::vector<double> pattern = dash.values;
   double total = 0;
   for (double v : pattern) {
@@ -71,15 +63,15 @@ std::vector<Piece> DashPieces(const std::vector<V>& line, bool closed, const Das
     i = (i + 1) % pattern.size();
   }
   double remaining = pattern[i] - phase;
-  std::vector<V> walk = line;
+  std::vector<Point> walk = line;
   if (closed) walk.push_back(line.front());
   std::vector<Piece> pieces;
   Piece current;
   for (size_t j = 1; j < walk.size(); ++j) {
-    V a = walk[j - 1], d = walk[j] - a;
-    double e = Length(d);
+    Point a = walk[j - 1], d = walk[j] - a;
+    double e = d.Length();
     if (e < 1e-10) continue;
-    V unit = d * (1 / e);
+    Point unit = d * (1 / e);
     for (double s = 0; s < e - 1e-10;) {
       if (remaining > 1e-10) {
         double step = std::min(remaining, e - s);
@@ -101,12 +93,12 @@ std::vector<Piece> DashPieces(const std::vector<V>& line, bool closed, const Das
   if (current.points.size() > 1) pieces.push_back(current);
   size_t next = (i + 1) % pattern.size();
   if (!closed && remaining <= 1e-10 && pattern[next] <= 1e-10 && next % 2 == 0 && !butt) {
-    V end = walk.back(), before = walk[walk.size() - 2];
-    pieces.push_back({{end}, false, (end - before) * (1 / std::max(Length(end - before), 1e-300))});
+    Point end = walk.back(), before = walk[walk.size() - 2];
+    pieces.push_back({{end}, false, (end - before) * (1 / std::max((end - before).Length(), 1e-300))});
   }
   // A dash across the start of a closed path is one piece.
   if (closed && pieces.size() >= 2 && pieces.front().points.size() > 1 && pieces.back().points.size() > 1 &&
-      Length(pieces.front().points.front() - pieces.back().points.back()) < 1e-8) {
+      (pieces.front().points.front() - pieces.back().points.back()).Length() < 1e-8) {
     Piece joined = pieces.back();
     joined.points.insert(joined.points.end(), pieces.front().points.begin() + 1, pieces.front().points.end());
     pieces.front() = joined;
@@ -117,19 +109,19 @@ std::vector<Piece> DashPieces(const std::vector<V>& line, bool closed, const Das
 
 class Cover {
  public:
-  void Add(const std::vector<V>& polygon) {
+  void Add(const std::vector<Point>& polygon) {
     ClipperLib::Path p;
-    for (V v : polygon) p.push_back({std::llround(v.x * kScale), std::llround(v.y * kScale)});
+    for (Point v : polygon) p.push_back({std::llround(v.x * kScale), std::llround(v.y * kScale)});
     if (p.size() < 3) return;
     if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
     paths_.push_back(std::move(p));
   }
-  void Circle(V c, double r) {
+  void Circle(Point c, double r) {
     int n = std::max(8, static_cast<int>(std::ceil(M_PI / std::acos(std::max(-1.0, 1 - kArcTolerance / r)))));
     // Vertices a little outside the circle, so that the polygon has the circle's own area.
     double rv = r * std::sqrt(2 * M_PI / (n * std::sin(2 * M_PI / n)));
-    std::vector<V> pts;
-    for (int k = 0; k < n; ++k) pts.push_back(c + V{std::cos(2 * M_PI * k / n), std::sin(2 * M_PI * k / n)} * rv);
+    std::vector<Point> pts;
+    for (int k = 0; k < n; ++k) pts.push_back(c + Point{std::cos(2 * M_PI * k / n), std::sin(2 * M_PI * k / n)} * rv);
     Add(pts);
   }
   const ClipperLib::Paths& paths() const { return paths_; }
@@ -138,9 +130,9 @@ class Cover {
   ClipperLib::Paths paths_;
 };
 
-V Normal(V a, V b) {
-  V d = b - a;
-  double l = Length(d);
+Point Normal(Point a, Point b) {
+  Point d = b - a;
+  double l = d.Length();
   return {-d.y / l, d.x / l};
 }
 
@@ -149,7 +141,7 @@ void CoverPiece(Cover& cover, const Piece& piece, const PathStyle& st, double h)
   if (p.size() == 1) {
     if (st.cap == LineCap::Round) cover.Circle(p[0], h);
     if (st.cap == LineCap::Projecting) {
-      V u = piece.direction * h, n{-u.y, u.x};
+      Point u = piece.direction * h, n{-u.y, u.x};
       cover.Add({p[0] - u - n, p[0] + u - n, p[0] + u + n, p[0] - u + n});
     }
     return;
@@ -157,11 +149,11 @@ void CoverPiece(Cover& cover, const Piece& piece, const PathStyle& st, double h)
   size_t count = p.size();
   size_t segments = piece.closed ? count : count - 1;
   for (size_t i = 0; i < segments; ++i) {
-    V a = p[i], b = p[(i + 1) % count], n = Normal(a, b) * h;
-    V u = (b - a) * (h / Length(b - a));
+    Point a = p[i], b = p[(i + 1) % count], n = Normal(a, b) * h;
+    Point u = (b - a) * (h / (b - a).Length());
     bool first = !piece.closed && i == 0, last = !piece.closed && i + 1 == segments;
-    V a0 = first && st.cap == LineCap::Projecting ? a - u : a;
-    V b0 = last && st.cap == LineCap::Projecting ? b + u : b;
+    Point a0 = first && st.cap == LineCap::Projecting ? a - u : a;
+    Point b0 = last && st.cap == LineCap::Projecting ? b + u : b;
     cover.Add({a0 + n, a0 - n, b0 - n, b0 + n});
   }
   if (!piece.closed && st.cap == LineCap::Round) {
@@ -170,21 +162,21 @@ void CoverPiece(Cover& cover, const Piece& piece, const PathStyle& st, double h)
   }
   size_t firstJoin = piece.closed ? 0 : 1, lastJoin = piece.closed ? count : count - 1;
   for (size_t i = firstJoin; i < lastJoin; ++i) {
-    V prev = p[(i + count - 1) % count], at = p[i], next = p[(i + 1) % count];
+    Point prev = p[(i + count - 1) % count], at = p[i], next = p[(i + 1) % count];
     if (st.join == LineJoin::Round) {
       cover.Circle(at, h);
       continue;
     }
-    V n1 = Normal(prev, at), n2 = Normal(at, next);
-    double cross = n1.x * n2.y - n1.y * n2.x;
-    if (std::abs(cross) < 1e-12 && n1.x * n2.x + n1.y * n2.y > 0) continue;  // straight on
+    Point n1 = Normal(prev, at), n2 = Normal(at, next);
+    double cross = n1.Cross(n2);
+    if (std::abs(cross) < 1e-12 && n1.Dot(n2) > 0) continue;  // straight on
     double side = cross > 0 ? -1 : 1;  // the outer side of the turn
-    V o1 = at + n1 * (h * side), o2 = at + n2 * (h * side);
+    Point o1 = at + n1 * (h * side), o2 = at + n2 * (h * side);
     cover.Add({at, o1, o2});
     if (st.join == LineJoin::Miter) {
-      double cosHalf = std::sqrt(std::max(0.0, (1 + n1.x * n2.x + n1.y * n2.y) / 2));
+      double cosHalf = std::sqrt(std::max(0.0, (1 + n1.Dot(n2)) / 2));
       if (cosHalf > 1e-12 && 1 / cosHalf <= std::max(1.0, st.miterLimit)) {
-        V bisector = (n1 + n2) * (1 / Length(n1 + n2));
+        Point bisector = (n1 + n2) * (1 / (n1 + n2).Length());
         cover.Add({at, o1, at + bisector * (h * side / cosHalf), o2});
       }
     }
@@ -209,7 +201,7 @@ std::vector<std::vector<Segment>> StrokeOutline(const std::vector<Segment>& segm
   for (const Segment& s : segments)
     for (Point p : {s.p, s.in, s.out})
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 1e9 || std::abs(p.y) > 1e9) return {};
-  std::vector<V> line = Flatten(segments, closed);
+  std::vector<Point> line = Flatten(segments, closed);
   if (line.size() < 2) return {};
   Cover cover;
   for (const Piece& piece : DashPieces(line, closed, style.dash, style.cap == LineCap::Butt))

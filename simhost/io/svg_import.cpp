@@ -266,9 +266,9 @@ class Importer {
     bool bbox = GradientAttr(g, "gradientUnits", "objectBoundingBox") != "userSpaceOnUse";
     Matrix space = ctm;
     if (bbox) {
-      // The box is in the element's own space, y down: its top is the smaller y.
-      if (!box || box->right - box->left <= 0 || box->bottom - box->top <= 0) return std::nullopt;
-      space = Compose(space, Matrix{box->right - box->left, 0, 0, box->bottom - box->top, box->left, box->top});
+      // The box is in the element's own space, y down: its top edge is its smallest y.
+      if (!box || box->Width() <= 0 || box->Height() <= 0) return std::nullopt;
+      space = Compose(space, Matrix{box->Width(), 0, 0, box->Height(), box->left, box->MinY()});
     }
     space = Compose(space, ParseTransform(GradientAttr(g, "gradientTransform", "")));
     auto num = [&](const char* name, const char* otherwise) {
@@ -400,8 +400,6 @@ class Importer {
     std::optional<Rect> box;
     for (const SvgSubpath& s : subpaths)
       if (auto r = OutlineBounds(s.segments, s.closed, {})) Unite(box, *r);
-    // In SVG's own y-down space the box's "top" member holds the larger y; swap to y-down terms.
-    if (box) box = Rect{box->left, box->bottom, box->right, box->top};
     return box;
   }
 

@@ -56,7 +56,7 @@ class Scanner {
   size_t i_ = 0;
 };
 
-Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point Lerp(Point a, Point b, double t) { return a + (b - a) * t; }
 
 // The arc from `from` to `to` as cubic pieces (the SVG endpoint form, F.6 of SVG 1.1).
 void AddArc(std::vector<Segment>& path, Point from, double rx, double ry, double angle, bool large, bool sweep, Point to) {
@@ -69,7 +69,8 @@ void AddArc(std::vector<Segment>& path, Point from, double rx, double ry, double
     return;
   }
   double phi = angle * M_PI / 180, cp = std::cos(phi), sp = std::sin(phi);
-  double dx = (from.x - to.x) / 2, dy = (from.y - to.y) / 2;
+  const Point half = (from - to) / 2;
+  double dx = half.x, dy = half.y;
   double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
   double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
   if (lambda > 1) {

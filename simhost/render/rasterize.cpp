@@ -40,7 +40,7 @@ bool RasterizeArts(const Document& doc, const std::vector<ArtId>& arts, const Re
                    bool antialias, RasterImage* out) {
   if (type < 0 || type > 7 || !std::isfinite(ppi) || !(ppi > 0)) return false;
   double scale = ppi / 72;
-  double w = (area.right - area.left) * scale, h = (area.top - area.bottom) * scale;
+  double w = area.Width() * scale, h = area.Height() * scale;
   if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || w > 16384 || h > 16384) return false;
   // Whole pixels; a side a rounding error past a whole number is not one pixel more.
   int width = static_cast<int>(std::ceil(w - 1e-9)), height = static_cast<int>(std::ceil(h - 1e-9));
@@ -97,7 +97,7 @@ bool RasterizeArts(const Document& doc, const std::vector<ArtId>& arts, const Re
       }
     }
   // Pixel (x, y) from the area's top-left, 72 / ppi points a side, y down.
-  r.matrix = {1 / scale, 0, 0, -1 / scale, area.left, area.top};
+  r.matrix = {1 / scale, 0, 0, -1 / scale, area.left, area.MaxY()};
   *out = std::move(r);
   return true;
 }

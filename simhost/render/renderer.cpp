@@ -387,10 +387,10 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   }
   if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
   double s = options.pixelsPerPoint;
-  double w = (area->right - area->left) * s, h = (area->top - area->bottom) * s;
+  double w = area->Width() * s, h = area->Height() * s;
   constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
   if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
-      !std::isfinite(area->left) || !std::isfinite(area->top))
+      !std::isfinite(area->left) || !std::isfinite(area->MaxY()))
     throw std::runtime_error("cannot render an empty or unbounded area");
   if (w > kMaxSide || h > kMaxSide || std::ceil(w) * std::ceil(h) > kMaxPixels)
     throw std::runtime_error("the rendered image would exceed 16384 pixels a side or 2^26 pixels");
@@ -400,7 +400,7 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_scale(cr, s, -s);
-  cairo_translate(cr, -area->left, -area->top);
+  cairo_translate(cr, -area->left, -area->MaxY());
   bool saved = gOverprintPreview;
   gOverprintPreview = options.overprintPreview;
   DrawDocument(cr, doc);
@@ -414,7 +414,7 @@ Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Re
   cairo_t* cr = cairo_create(surface.get());
   if (!antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_scale(cr, pixelsPerPoint, -pixelsPerPoint);
-  cairo_translate(cr, -area.left, -area.top);
+  cairo_translate(cr, -area.left, -area.MaxY());
   // Painted back to front: the document's order of the art, front first, reversed.
   const std::unordered_set<ArtId> wanted(arts.begin(), arts.end());
   std::vector<ArtId> order;

@@ -24,9 +24,9 @@ bool Views::Show(AIDocumentViewHandle view, const Document& doc, size_t artboard
   v->zoom = zoom;
   const auto& boards = doc.artboards();
   const Rect area = artboard < boards.size() ? boards[artboard].bounds : Rect{0, 800, 1200 / zoom, 800 - 800 / zoom};
-  double w = std::ceil((area.right - area.left) * zoom), h = std::ceil((area.top - area.bottom) * zoom);
+  double w = std::ceil(area.Width() * zoom), h = std::ceil(area.Height() * zoom);
   if (!(w >= 1 && w < 1e9 && h >= 1 && h < 1e9)) return false;
-  v->origin = {area.left, area.top};
+  v->origin = {area.left, area.MaxY()};
   v->width = static_cast<int32_t>(w);
   v->height = static_cast<int32_t>(h);
   return true;

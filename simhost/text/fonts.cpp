@@ -42,19 +42,14 @@ struct Decomposer {
   static int Line(const FT_Vector* to, void* user) {
     auto* d = static_cast<Decomposer*>(user);
     Point a = d->last, b = P(to);
-    d->contours.back().cubics.insert(d->contours.back().cubics.end(),
-                                     {{a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3},
-                                      {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3},
-                                      b});
+    d->contours.back().cubics.insert(d->contours.back().cubics.end(), {a + (b - a) / 3, a + 2 * (b - a) / 3, b});
     d->last = b;
     return 0;
   }
   static int Conic(const FT_Vector* control, const FT_Vector* to, void* user) {
     auto* d = static_cast<Decomposer*>(user);
     Point a = d->last, q = P(control), b = P(to);
-    d->contours.back().cubics.insert(
-        d->contours.back().cubics.end(),
-        {{a.x + 2 * (q.x - a.x) / 3, a.y + 2 * (q.y - a.y) / 3}, {b.x + 2 * (q.x - b.x) / 3, b.y + 2 * (q.y - b.y) / 3}, b});
+    d->contours.back().cubics.insert(d->contours.back().cubics.end(), {a + 2 * (q - a) / 3, b + 2 * (q - b) / 3, b});
     d->last = b;
     return 0;
   }

@@ -148,8 +148,9 @@ struct PathWalk {
     Point a = points[i - 1], b = points[i];
     double span = lengths[i] - lengths[i - 1];
     double t = span > 0 ? (s - lengths[i - 1]) / span : 0;
-    *angle = std::atan2(b.y - a.y, b.x - a.x);
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    Point d = b - a;
+    *angle = std::atan2(d.y, d.x);
+    return a + d * t;
   }
 };
 
@@ -166,7 +167,7 @@ PathWalk Walk(const Art& art) {
       double t = k / 64.0, u = 1 - t;
       Point p{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
               u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
-      w.lengths.push_back(w.lengths.back() + std::hypot(p.x - w.points.back().x, p.y - w.points.back().y));
+      w.lengths.push_back(w.lengths.back() + (p - w.points.back()).Length());
       w.points.push_back(p);
     }
   }
@@ -253,18 +254,18 @@ class Flow {
       double indent = para.startIndent.value_or(0) + (firstOfParagraph ? para.firstLineIndent.value_or(0) : 0);
       std::optional<double> width;
       if (type == TextType::InPath)
-        width = std::max(0.0, box_->right - box_->left - indent - para.endIndent.value_or(0));
+        width = std::max(0.0, box_->Width() - indent - para.endIndent.value_or(0));
       size_t to = type == TextType::OnPath ? glyphs.size() : BreakLine(glyphs, *g, width);
       CharStyle emptyStyle = Resolve(story_.chars.empty() ? CharFeatures{}
                                                            : story_.chars[std::min(lineStart, story_.chars.size() - 1)]);
       LineMetrics m = Measure(pieces, glyphs, *g, to, emptyStyle, fonts_.Find(emptyStyle.font));
       double baseline;
       if (firstLine_) {
-        baseline = type == TextType::InPath ? box_->top - m.ascent : 0;
+        baseline = type == TextType::InPath ? box_->MaxY() - m.ascent : 0;
       } else {
         baseline = baseline_ - m.leading - (firstOfParagraph ? lastSpaceAfter_ + para.spaceBefore.value_or(0) : 0);
       }
-      if (type == TextType::InPath && baseline - m.descent < box_->bottom - 1e-9) {
+      if (type == TextType::InPath && baseline - m.descent < box_->MinY() - 1e-9) {
         NextFrame();
         continue;
       }

@@ -1,17 +1,15 @@
-// The adapter against results Clipper2 gave on fixed inputs (the shared reference file, when
-// it is beside the checkout): area, number of paths and bounds of every case.
+// The adapter against results Clipper2 gave on fixed inputs (the shared reference file, which
+// must be beside the checkout): area, number of paths and bounds of every case.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "artwork/clip/clipper.h"
+#include "clip_fixture.h"
 #include "clip_shapes.h"
-#include "core/json/json_parser.h"
 
 namespace {
 
@@ -20,65 +18,21 @@ using pexa::JsonValue;
 
 std::optional<std::string> ReadReferenceFile() {
   // CI keeps shared/ beside the checkout; a worktree sits one folder further down.
-  for (const char* folder : {"/../shared/reference/", "/../../shared/reference/"}) {
-    std::ifstream in(std::string(PEXA_SOURCE_DIR) + folder + "clipper2-reference.json", std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  for (const char* folder : {"/../shared/reference/", "/../../shared/reference/"})
+    if (std::optional<std::string> text = clip_test::ReadFile(std::string(PEXA_SOURCE_DIR) + folder + "clipper2-reference.json"))
+      return text;
   return std::nullopt;
-}
-
-PathsD ReadPaths(const JsonValue& value) {
-  PathsD paths;
-  for (const JsonValue& path : value.items) {
-    clip::PathD& out = paths.emplace_back();
-    for (const JsonValue& point : path.items) out.emplace_back(point.items.at(0).number, point.items.at(1).number);
-  }
-  return paths;
-}
-
-template <typename Enum, size_t N>
-Enum Named(const std::string& name, const char* const (&names)[N]) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return static_cast<Enum>(i);
-  ADD_FAILURE() << "unknown name " << name;
-  return static_cast<Enum>(0);
-}
-
-constexpr const char* kFillRules[] = {"EvenOdd", "NonZero", "Positive", "Negative"};
-constexpr const char* kJoins[] = {"Square", "Bevel", "Round", "Miter"};
-constexpr const char* kEnds[] = {"Polygon", "Joined", "Butt", "Square", "Round"};
-
-PathsD RunCase(const JsonValue& c) {
-  const std::string op = c.members.at("op").text;
-  const int precision = static_cast<int>(c.members.at("precision").number);
-  const PathsD subjects = ReadPaths(c.members.at("subjects"));
-  if (op == "inflate") {
-    return clip::InflatePaths(subjects, c.members.at("delta").number,
-                              Named<clip::JoinType>(c.members.at("join").text, kJoins),
-                              Named<clip::EndType>(c.members.at("end").text, kEnds),
-                              c.members.at("miterLimit").number, precision, c.members.at("arcTolerance").number);
-  }
-  const clip::FillRule rule = Named<clip::FillRule>(c.members.at("fillRule").text, kFillRules);
-  const PathsD clips = ReadPaths(c.members.at("clips"));
-  if (op == "union") return clips.empty() ? clip::Union(subjects, rule, precision) : clip::Union(subjects, clips, rule, precision);
-  if (op == "intersect") return clip::Intersect(subjects, clips, rule, precision);
-  if (op == "difference") return clip::Difference(subjects, clips, rule, precision);
-  ADD_FAILURE() << "unknown operation " << op;
-  return {};
 }
 
 TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
   const std::optional<std::string> text = ReadReferenceFile();
-  if (!text) GTEST_SKIP() << "shared/reference is not beside this checkout";
-  const JsonValue root = pexa::JsonParser(*text, 1u << 24, 1u << 24).Parse();
+  ASSERT_TRUE(text) << "shared/reference/clipper2-reference.json is not beside this checkout";
+  const JsonValue root = clip_test::ParseCases(*text);
   const JsonValue& cases = root.members.at("cases");
   ASSERT_EQ(cases.items.size(), static_cast<size_t>(root.members.at("caseCount").number));
   for (const JsonValue& c : cases.items) {
     SCOPED_TRACE(c.members.at("id").text);
-    const PathsD result = RunCase(c);
+    const PathsD result = clip_test::RunCase(c);
     const double expected = c.members.at("area").number;
     const int precision = static_cast<int>(c.members.at("precision").number);
     // Clipper2 snaps its booleans to a power-of-two grid and this adapter to a decimal one: at
@@ -91,6 +45,7 @@ TEST(ClipReference, EveryCaseGivesClipper2sAreaAndBounds) {
     if (boolean && precision <= 3) tolerance += step * clip_test::TotalPerimeter(result);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
     EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
+    for (const clip::PathD& path : result) EXPECT_GE(path.size(), 3u);
     if (result.empty()) continue;
     const clip::RectD box = clip::GetBounds(result);
     const std::vector<JsonValue>& bounds = c.members.at("bounds").items;

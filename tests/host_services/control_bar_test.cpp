@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host_services/control_bar/control_bar.h"
 #include "host_services/control_bar/state.h"
+#include "host_services/control_bar/theme.h"
 #include "simhost/steps.h"
 #include "simhost/ui/control_bars.h"
 #include "tests/host_services/native_host_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ui_language.h"
-#include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/commands.h"
 #include "host_services/control_bar/values.h"
 #include "host_services/host_ui/config.h"
 #include "host_services/host_ui/state.h"

@@ -7,6 +7,8 @@
 
 #include "core/json/json_parser.h"
 #include "host_services/host_ui/config.h"
+#include "host_services/services.h"
+#include "plugin/lifecycle_steps.h"
 
 namespace pexa {
 namespace {
@@ -54,7 +56,15 @@ struct Case {
   std::string message;  // empty: accepted
 };
 
+// Scene definitions are checked by the tools, which the validator reaches through the hooks that
+// start-up sets; these tests run without a start-up.
+struct ToolHooksForTest {
+  ToolHooksForTest() { SetToolHooks(PluginToolHooks()); }
+  ~ToolHooksForTest() { ClearToolHooks(); }
+};
+
 TEST(HostUiConfig, EachCaseAnswersItsFirstViolation) {
+  const ToolHooksForTest hooks;
   const std::string numberAction =
       R"("type":"numberAction","label":"N","command":"go","width":132,"value":1,"icon":[[0,0,24,24]])";
   const Case cases[] = {

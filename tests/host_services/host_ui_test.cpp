@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host_services/services.h"
+#include "plugin/lifecycle_steps.h"
 #include "simhost/ui/menus.h"
 #include "tests/host_services/native_host_fixture.h"
 #include "tools/services.h"
@@ -158,6 +160,27 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
   EXPECT_EQ(begun[0].members.at("sessionId").text, sessionId);
   EXPECT_EQ(begun[0].members.at("leaseMs").number, 30000);
   EXPECT_EQ(begun[0].members.at("liveObject").members.size(), 0u);  // editable without a model
+}
+
+// The native services reach the tools only through the hooks start-up sets; without them the
+// tools are simply not there, and nothing fails harder than a refusal.
+TEST_F(HostUiTest, WithoutTheToolHooksTheToolsAreNotThere) {
+  Subscribe("p1");
+  pexa::ClearToolHooks();
+  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]})";
+  EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"0\"",
+                                         R"({"commands":[{"id":"measure","title":"M","type":"scene","scene":)" +
+                                             scene + "}]}")),
+            "Not available");
+  EXPECT_EQ(Refusal("Live Object", "{}"), "Not available");
+  const simhost::Json features = *Data("Host Capabilities", "{}").Find("features");
+  for (const char* name : {"directMarquee", "directLasso", "liveObject", "interactiveScene"})
+    EXPECT_EQ(features.Find(name)->Dump(), R"({"available":false,"reason":""})") << name;
+  Data("Host UI", Configure("p1", "\"0\"", kEventCommands));
+  Data("Host Events", EventsRequest("release", "p1"));
+
+  pexa::SetToolHooks(pexa::PluginToolHooks());
+  EXPECT_EQ(Refusal("Live Object", "{}"), "Not implemented");
 }
 
 TEST_F(HostUiTest, AFailedConfigureLeavesStateAndMenuItemsAsTheyWere) {

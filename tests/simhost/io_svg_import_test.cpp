@@ -156,6 +156,24 @@ TEST(SvgImport, AnEmbeddedPngBecomesRasterArtAndABrokenOneIsLeftOut) {
   EXPECT_EQ(Named(*doc, "cut"), nullptr);
 }
 
+TEST(SvgImport, BoundingBoxGradientsRunDownFromTheTopEdge) {
+  // In the file's y-down space the box's top edge is its smallest y; on the page it is the largest.
+  auto doc = ImportSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">
+    <defs><linearGradient id="down" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient></defs>
+    <rect id="box" x="10" y="5" width="20" height="10" fill="url(#down)"/>
+  </svg>)svg");
+  const Art* box = Named(*doc, "box");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->style.fill.kind, Color::Kind::Gradient);
+  const Point from = box->style.fill.matrix.Apply(box->style.fill.origin);
+  const Point to = box->style.fill.matrix.Apply({0, 1});
+  EXPECT_NEAR(from.x, 10, 1e-9);
+  EXPECT_NEAR(from.y, 45, 1e-9);
+  EXPECT_NEAR(to.x, 10, 1e-9);
+  EXPECT_NEAR(to.y, 35, 1e-9);
+}
+
 TEST(SvgImport, WhatIsNoSvgIsRefused) {
   EXPECT_NE(pexa_test::ThrownMessage([] { ImportSvg("<html/>"); }).find("its root is no <svg> element"),
             std::string::npos);

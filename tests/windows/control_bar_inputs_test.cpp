@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "host_services/control_bar/control_bar.h"
+#include "host_services/control_bar/controls.h"
 #include "host_services/events/host_events.h"
 #include "host_services/host_ui/state.h"
 #include "simhost/suites/app_context.h"

@@ -1,7 +1,7 @@
-// The "Host UI" service and the native command queue. One panel owns the native UI; every
-// trigger (the panel's "invoke", a native menu item, the control bar) queues a checked request,
-// and the dispatch timer runs one per tick after checking it again. Refusals throw runtime errors
-// with the panel's message; host errors throw their stage text with " (SDK <code>)".
+// The native command queue of the "Host UI" service. One panel owns the native UI; every trigger
+// (the panel's "invoke", a native menu item, the control bar) queues a checked request, and the
+// dispatch timer runs one per tick after checking it again (host_ui/service.cpp). Refusals throw
+// runtime errors with the panel's message; host errors throw their stage text with " (SDK <code>)".
 #pragma once
 #include <cstddef>
 #include <string>
