@@ -14,6 +14,7 @@
 #include "sdk/ai_art_types.h"
 #include "sdk/suites/ai_art_converter.h"
 #include "sdk/suites/ai_art_set.h"
+#include "sdk/suites/ai_path_style.h"
 #include "sdk/suites/ai_raster.h"
 #include "sdk/suites/ai_rasterize.h"
 #include "sdk/suites/ai_undo.h"
@@ -40,6 +41,12 @@ class CraftOutlineEngine {
   // group of them (united); callers pass depth 0. Throws "铺底轮廓层级过深" at depth 70 and
   // "宿主轮廓展开后仍含有非路径对象" for any other art.
   clip::PathsD ReadOutlineRegion(AIArtHandle art, int depth);
+  // The region a stroke with this style paints along a path, cut into its dashes; containers
+  // (compound paths, groups) child by child, united; callers pass depth 0. A width of 0 or less,
+  // or a path of fewer than two points, gives an empty region. Throws "描边轮廓层级过深" at depth
+  // 70, "虚线长度无效" for a dash count outside 0 to 6, the dash walk's texts (WalkDashes) and
+  // the host's stage texts.
+  clip::PathsD OutlineStroke(AIArtHandle art, const AIStrokeStyle& stroke, int depth);
 
   CraftSuites* Suites() const { return suites_; }
   const UnderbaseParams& Params() const { return params_; }
