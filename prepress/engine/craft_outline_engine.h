@@ -22,6 +22,7 @@
 namespace pexa {
 
 class CraftSuites;
+struct CoverageSample;
 
 class CraftOutlineEngine {
  public:
@@ -47,6 +48,19 @@ class CraftOutlineEngine {
   // 70, "虚线长度无效" for a dash count outside 0 to 6, the dash walk's texts (WalkDashes) and
   // the host's stage texts.
   clip::PathsD OutlineStroke(AIArtHandle art, const AIStrokeStyle& stroke, int depth);
+
+  // The closed outlines of a sample in artwork coordinates, through its art bounds: the opaque
+  // grid for a knockout, else the coverage, traced where it passes half coverage, or any
+  // coverage for the tone and a bleed width, or UV's opacity threshold; plain for the white
+  // craft (then tidied) and UV, else refined and simplified at 0.12 pixel. Throws what
+  // TraceCoverageContours and TidyWhiteOutline throw.
+  clip::PathsD CoverageOutlines(const CoverageSample& sample, bool knockout);
+  // Gives the written outline art an opacity mask of one grey raster holding the sample's
+  // coverage, placed by its raster matrix: linked, clipping, enabled, not inverted, each read
+  // back, the pixels written in bands and read back. Throws "墨量蒙版接口不完整",
+  // "墨量像素尺寸无效", "铺底墨量蒙版为空", "铺底墨量蒙版缺少容器", "铺底墨量写入校验失败",
+  // "铺底墨量蒙版未正确启用" and the host's stage texts; a failure leaves the mask as far as it got.
+  void ApplyInkAmountMask(AIArtHandle outlineArt, const CoverageSample& sample);
 
   CraftSuites* Suites() const { return suites_; }
   const UnderbaseParams& Params() const { return params_; }

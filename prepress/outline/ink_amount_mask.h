@@ -1,6 +1,7 @@
 // The ink-amount mask of the tone option: the graded coverage of the artwork, widened outward
 // by the outline's offset so that the white ink under the grown edge takes the strength of the
-// artwork next to it.
+// artwork next to it, becomes the opacity mask of the written outline
+// (CraftOutlineEngine::ApplyInkAmountMask).
 #pragma once
 #include <cstdint>
 
