@@ -44,7 +44,8 @@ void InsideRow(const CoverageGrid& grid, int32_t row, double level, std::vector<
 }  // namespace
 
 ContourNodeTable::ContourNodeTable(int32_t width)
-    // Between the two asks for one edge the walk asks for at most 2 (width + 2) + 1 others.
+    // A row-by-row walk asks for an edge again before it asks for any identifier 2 (width + 2)
+    // + 1 above it, so no two live edges share a slot.
     : slots_(2 * (static_cast<size_t>(width) + 2) + 4) {}
 
 uint64_t FindOrAddContourNode(ContourNodeTable& table, uint64_t edge, clip::PointD point) {
