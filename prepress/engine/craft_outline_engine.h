@@ -14,6 +14,7 @@
 #include "sdk/ai_art_types.h"
 #include "sdk/suites/ai_art_converter.h"
 #include "sdk/suites/ai_art_set.h"
+#include "sdk/suites/ai_path_style.h"
 #include "sdk/suites/ai_raster.h"
 #include "sdk/suites/ai_rasterize.h"
 #include "sdk/suites/ai_undo.h"
@@ -21,6 +22,7 @@
 namespace pexa {
 
 class CraftSuites;
+struct CoverageSample;
 
 class CraftOutlineEngine {
  public:
@@ -40,6 +42,25 @@ class CraftOutlineEngine {
   // group of them (united); callers pass depth 0. Throws "铺底轮廓层级过深" at depth 70 and
   // "宿主轮廓展开后仍含有非路径对象" for any other art.
   clip::PathsD ReadOutlineRegion(AIArtHandle art, int depth);
+  // The region a stroke with this style paints along a path, cut into its dashes; containers
+  // (compound paths, groups) child by child, united; callers pass depth 0. A width of 0 or less,
+  // or a path of fewer than two points, gives an empty region. Throws "描边轮廓层级过深" at depth
+  // 70, "虚线长度无效" for a dash count outside 0 to 6, the dash walk's texts (WalkDashes) and
+  // the host's stage texts.
+  clip::PathsD OutlineStroke(AIArtHandle art, const AIStrokeStyle& stroke, int depth);
+
+  // The closed outlines of a sample in artwork coordinates, through its art bounds: the opaque
+  // grid for a knockout, else the coverage, traced where it passes half coverage, or any
+  // coverage for the tone and a bleed width, or UV's opacity threshold; plain for the white
+  // craft (then tidied) and UV, else refined and simplified at 0.12 pixel. Throws what
+  // TraceCoverageContours and TidyWhiteOutline throw.
+  clip::PathsD CoverageOutlines(const CoverageSample& sample, bool knockout);
+  // Gives the written outline art an opacity mask of one grey raster holding the sample's
+  // coverage, placed by its raster matrix: linked, clipping, enabled, not inverted, each read
+  // back, the pixels written in bands and read back. Throws "墨量蒙版接口不完整",
+  // "墨量像素尺寸无效", "铺底墨量蒙版为空", "铺底墨量蒙版缺少容器", "铺底墨量写入校验失败",
+  // "铺底墨量蒙版未正确启用" and the host's stage texts; a failure leaves the mask as far as it got.
+  void ApplyInkAmountMask(AIArtHandle outlineArt, const CoverageSample& sample);
 
   CraftSuites* Suites() const { return suites_; }
   const UnderbaseParams& Params() const { return params_; }
