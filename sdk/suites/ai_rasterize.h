@@ -5,9 +5,12 @@
 // document, into pixels of 72 / resolution points covering `bounds` (the set's visible bounds
 // when null). An antialiasing of 1 or less samples each pixel's centre (a pixel is covered or
 // not); 2 and more give edge pixels their partial coverage. The raster's colour space follows the
-// type; four-colour types hold the ink of each plane as the art prints it (overprinting paint
-// leaves the inks below on the plates it has no ink on). Separation and
-// n-channel types, and spot-colour preservation, are refused with 'PARM'.
+// type, alpha first; four-colour types hold the ink of each plane as the art prints it (RGB and
+// Lab paint separated through the print profile of the colour conversion suite, relative
+// colorimetric with black point compensation; overprinting paint leaves the inks below on the
+// plates it has no ink on), gray types the black-only ink each colour prints as light as (a gray
+// its own amount). A raster's size is limited only by its bytes (1 GiB). Separation and n-channel
+// types, and spot-colour preservation, are refused with 'PARM'.
 #pragma once
 #include "sdk/ai_geometry.h"
 #include "sdk/ai_messages.h"

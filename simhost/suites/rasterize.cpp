@@ -53,9 +53,11 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   Place place;
   ArtId target;
   RasterImage image;
-  double ppi = settings->resolution == 0 ? 72 : settings->resolution;
-  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) ||
-      !RasterizeArts(*doc, arts, *area, settings->type, ppi, settings->antialiasing >= 2, &image))
+  RasterizeRequest request;
+  request.type = settings->type;
+  request.ppi = settings->resolution == 0 ? 72 : settings->resolution;
+  request.antialias = settings->antialiasing >= 2;
+  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) || !RasterizeArts(*doc, arts, *area, request, &image))
     return kBadParameterCode;
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);
   if (made == ArtId::None) return kBadParameterCode;

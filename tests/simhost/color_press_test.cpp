@@ -1,6 +1,6 @@
-// One press for measuring, separating and showing: the colour conversion suite and the renderer
-// go through the FOGRA39 print profile built once per checkout; gray is the black ink alone;
-// conversions into a device space compensate the black point.
+// One press for measuring, separating and showing: the colour conversion suite, the renderer and
+// the rasteriser all go through the FOGRA39 print profile built once per checkout; gray is the
+// black ink alone; conversions into a device space compensate the black point.
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "sdk/suites/ai_art_set.h"
 #include "sdk/suites/ai_color_conversion.h"
+#include "sdk/suites/ai_rasterize.h"
 #include "simhost/color/press.h"
 #include "simhost/render/renderer.h"
+#include "simhost/suites/handles.h"
 #include "tests/simhost/host_suites_fixture.h"
 
 namespace {
@@ -143,6 +146,33 @@ TEST_F(ColorPressTest, SeparationsAreRelativeColorimetricWithBlackPointCompensat
   EXPECT_LT(total(Convert(kAIRGBColorSpace, {0, 0, 0}, kAICMYKColorSpace)), 3.2);
   EXPECT_GT(total(lcms(0, 0, 0, 0)), 3.25);
 
+  // The rasteriser's plates of RGB and Lab paint are the conversion suite's separations.
+  simhost::Document& doc = host().document();
+  simhost::CustomColorId lab = doc.AddCustomColor({"Lab colour", simhost::CustomColor::Model::Lab, {40, 10, 10, 0}});
+  simhost::ArtId rgbSquare = Square(0, simhost::Color::Rgb(1, 0, 0));
+  simhost::ArtId labSquare = Square(20, simhost::Color::Custom(lab, 0));
+  const auto* sets = Acquire<AIArtSetSuite>(kAIArtSetSuite, kAIArtSetSuiteVersion);
+  const auto* rasterize = Acquire<AIRasterizeSuite>(kAIRasterizeSuite, kAIRasterizeSuiteVersion11);
+  AIArtSet set = nullptr;
+  ASSERT_EQ(sets->NewArtSet(&set), kNoErr);
+  ASSERT_EQ(sets->AddArtToArtSet(set, simhost::ArtHandle(rgbSquare)), kNoErr);
+  ASSERT_EQ(sets->AddArtToArtSet(set, simhost::ArtHandle(labSquare)), kNoErr);
+  AIRasterizeSettings settings{kRasterizeACMYK, 72, 2, 13, 0, 0};
+  AIRealRect area{0, 10, 30, 0};
+  AIArtHandle made = nullptr;
+  ASSERT_EQ(rasterize->Rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &made, nullptr), kNoErr);
+  ASSERT_EQ(sets->DisposeArtSet(&set), kNoErr);
+  const simhost::RasterImage& r = simhost::LiveArt(made)->raster;
+  const struct {
+    int x;
+    std::vector<float> inks;
+  } plates[] = {{5, red}, {25, Convert(kAILabColorSpace, {40, 10, 10}, kAICMYKColorSpace)}};
+  for (const auto& p : plates) {
+    SCOPED_TRACE(p.x);
+    const uint8_t* px = &r.pixels[static_cast<size_t>(5 * r.width + p.x) * 5];
+    EXPECT_EQ(px[0], 255);
+    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(px[k + 1], 255 * p.inks[k], 1) << k;
+  }
 }
 
 // The press data's patches within FOGRA39's 330 % of ink: their Lab values.
