@@ -42,7 +42,9 @@ bool RasterizeArts(const Document& doc, const std::vector<ArtId>& arts, const Re
   const int type = request.type;
   const double ppi = request.ppi;
   if (type < 0 || type > 7 || !std::isfinite(ppi) || !(ppi > 0)) return false;
-  const Rect box = area;
+  Rect box = area;
+  if (request.alignAt72 && ppi == 72)
+    box = {std::floor(area.left), std::ceil(area.top), std::ceil(area.right), std::floor(area.bottom)};
   const double scale = ppi / 72;
   const double w = (box.right - box.left) * scale, h = (box.top - box.bottom) * scale;
   constexpr double kMaxSide = std::numeric_limits<int32_t>::max() / 8;
@@ -68,6 +70,8 @@ bool RasterizeArts(const Document& doc, const std::vector<ArtId>& arts, const Re
   tile.area = box;
   tile.pixelsPerPoint = scale;
   tile.antialias = request.antialias;
+  tile.textAsArt = request.textAsArt;
+  tile.layers = request.layers;
   std::vector<double> coverage;  // the tile's alpha, for the inks of a raster without alpha
   for (int32_t top = 0; top < r.height; top += kRasterTile)
     for (int32_t left = 0; left < r.width; left += kRasterTile) {

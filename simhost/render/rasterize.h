@@ -17,6 +17,11 @@ struct RasterizeRequest {
   int type = 0;      // the rasterise types: 0 RGB, 1 CMYK, 2 gray, 3 bitmap, 4-7 the same with alpha
   double ppi = 72;
   bool antialias = true;
+  // At 72 pixels per inch, the area is widened to whole points of the page (left and bottom down,
+  // right and top up), so that its pixels lie on the page's grid.
+  bool alignAt72 = false;
+  bool textAsArt = false;  // text follows `antialias` as its outlines would (see ArtsTile)
+  bool layers = false;     // layers' own groups among the arts are drawn
 };
 
 // False for a type the host does not rasterise to (separations, n-channel), a resolution that

@@ -55,6 +55,9 @@ thread_local int gInkPlane = kScreenColors;
 // While rendering with overprint preview, overprinting paint multiplies with what lies below
 // (inks add up) instead of covering it.
 thread_local bool gOverprintPreview = false;
+// While rasterising text that is not first made outlines, its glyphs keep smooth edges whatever
+// the art's antialiasing, as type does.
+thread_local bool gSmoothType = false;
 
 std::optional<Rgb> PaintColor(const Document& doc, const Color& c) {
   if (gInkPlane == kScreenColors) return DisplayColor(doc, c);
@@ -196,6 +199,8 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s) {
 void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
   std::optional<FrameLayout> layout = LayOutFrame(doc, frame.id(), MachineFonts());
   if (!layout) return;
+  cairo_save(cr);
+  if (gSmoothType) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   for (const TextLine& line : layout->lines)
     for (const GlyphRun& run : line.runs) {
       PathStyle style = GlyphStyle(run.style);
@@ -212,6 +217,7 @@ void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
         cairo_new_path(cr);
       }
     }
+  cairo_restore(cr);
 }
 
 // The screen colour of one pixel; `p` is its first colour channel (gray and Lab lightness 255
@@ -536,11 +542,17 @@ Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Ar
   auto want = [&](const Art& a) {
     if (wanted.count(a.id()) != 0) order.push_back(a.id());
   };
-  doc.ForEachArt(want);
+  if (tile.layers)
+    doc.ForEachArtAndLayerGroup(want);
+  else
+    doc.ForEachArt(want);
   const int savedPlane = gInkPlane;
+  const bool savedType = gSmoothType;
   gInkPlane = tile.inkPlane;
+  gSmoothType = !tile.textAsArt;
   for (auto it = order.rbegin(); it != order.rend(); ++it) DrawArt(cr, doc, *it);
   gInkPlane = savedPlane;
+  gSmoothType = savedType;
   return FinishRender(cr, std::move(surface));
 }
 

@@ -73,6 +73,12 @@ struct ArtsTile {
   int32_t left = 0, top = 0, width = 0, height = 0;
   // Without it each pixel is covered or not.
   bool antialias = true;
+  // Text is drawn as its outlines are, following `antialias`; otherwise its glyphs keep smooth
+  // edges as type does.
+  bool textAsArt = false;
+  // Layers' own groups among the arts are drawn (with their opacity and blending mode); otherwise
+  // they are left out.
+  bool layers = false;
   int inkPlane = kScreenColors;
 };
 

@@ -57,6 +57,9 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   request.type = settings->type;
   request.ppi = settings->resolution == 0 ? 72 : settings->resolution;
   request.antialias = settings->antialiasing >= 2;
+  request.layers = (settings->options & kRasterizeOptionsDoLayers) != 0;
+  request.alignAt72 = (settings->options & kRasterizeOptionsDontAlign) == 0;
+  request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
   if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) || !RasterizeArts(*doc, arts, *area, request, &image))
     return kBadParameterCode;
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);

@@ -1,6 +1,6 @@
 // Rasterising through the Art Set and Rasterize suites: coverage with and without anti-aliasing,
-// the inks of a four-colour raster, channels alpha first as the tiles read them, and a text
-// frame's pixels as document.png draws them.
+// the inks of a four-colour raster, channels alpha first as the tiles read them, a text frame's
+// pixels as document.png draws them, and what each option bit the plug-in passes changes.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -17,6 +17,8 @@
 #include "sdk/suites/ate_text_range.h"
 #include "simhost/render/renderer.h"
 #include "simhost/suites/handles.h"
+#include "simhost/text/fonts.h"
+#include "simhost/text/text_outlines.h"
 #include "tests/simhost/host_suites_fixture.h"
 
 namespace {
@@ -43,11 +45,11 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
   }
   // The pixels of one art rasterised at `ppi` over `area` (the raster art is deleted again).
   simhost::RasterImage Rasterize(simhost::ArtId art, int32_t type, double ppi, int16_t antialiasing,
-                                 AIRealRect area) {
+                                 AIRealRect area, int32_t options = 13) {
     AIArtSet set = nullptr;
     EXPECT_EQ(sets->NewArtSet(&set), kNoErr);
     EXPECT_EQ(sets->AddArtToArtSet(set, simhost::ArtHandle(art)), kNoErr);
-    AIRasterizeSettings settings{type, ppi, antialiasing, 13, 0, 0};
+    AIRasterizeSettings settings{type, ppi, antialiasing, options, 0, 0};
     AIArtHandle raster = nullptr;
     EXPECT_EQ(rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &raster, nullptr), kNoErr);
     EXPECT_EQ(sets->DisposeArtSet(&set), kNoErr);
@@ -55,6 +57,21 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     simhost::RasterImage image = simhost::LiveArt(raster)->raster;
     host().document().Delete(simhost::ArtIdOf(raster));
     return image;
+  }
+
+  // A point text frame at (10, 10) holding `text`.
+  simhost::ArtId PointText(const std::u16string& text) {
+    const auto* frames = Acquire<AITextFrameSuite>(kAITextFrameSuite, kAITextFrameSuiteVersion);
+    const auto* ranges = Acquire<ATETextRangeSuite>(kATETextRangeSuite, kATETextRangeSuiteVersion);
+    AIArtHandle frame = nullptr;
+    EXPECT_EQ(frames->NewPointText(kPlaceAboveAll, nullptr, 0, {10, 10}, &frame), kNoErr);
+    ATETextRangeRef range = nullptr;
+    EXPECT_EQ(frames->GetATETextRange(frame, &range), kNoErr);
+    EXPECT_EQ(ranges->InsertAfter(range, reinterpret_cast<const ATEUnicode*>(text.data()),
+                                  static_cast<int32_t>(text.size())),
+              kATENoError);
+    ranges->Release(range);
+    return simhost::ArtIdOf(frame);
   }
 
   const AIArtSetSuite* sets = nullptr;
@@ -118,6 +135,66 @@ TEST_F(RasterizeSuiteTest, ChannelsComeAlphaFirstThroughTheTilesThePlugInReads) 
     host().document().Delete(simhost::ArtIdOf(made));
     host().document().Delete(square);
   }
+}
+
+TEST_F(RasterizeSuiteTest, LayersGroupsAreDrawnWithTheirLayerOnlyWithOption1) {
+  simhost::Document& doc = host().document();
+  simhost::LayerId layer = doc.AddLayer("Half", 0);
+  simhost::ArtId group = doc.layer(layer)->group;
+  doc.art(group)->opacity = 0.5;
+  simhost::ArtId square = Square(0, 0, 10, simhost::Color::Gray(1));
+  ASSERT_TRUE(doc.Move(square, simhost::Place::InsideTop, group));
+  // The set names the layer's own group; its square is drawn through the layer's opacity.
+  auto alpha = [&](int32_t options) { return Rasterize(group, kRasterizeARGB, 72, 2, {0, 10, 10, 0}, options).pixels[(5 * 10 + 5) * 4]; };
+  EXPECT_EQ(alpha(kRasterizeOptionsDoLayers | kRasterizeOptionsDontAlign), 128);
+  EXPECT_EQ(alpha(kRasterizeOptionsDontAlign), 0);
+  // Art the set names itself is drawn either way.
+  EXPECT_EQ(Rasterize(square, kRasterizeARGB, 72, 2, {0, 10, 10, 0}, kRasterizeOptionsDontAlign).pixels[(5 * 10 + 5) * 4], 255);
+}
+
+TEST_F(RasterizeSuiteTest, WithoutOption4ARasterAt72PpiLiesOnWholePoints) {
+  simhost::ArtId square = Square(0.5, 0.5, 10, simhost::Color::Gray(1));
+  const struct {
+    double ppi;
+    int32_t options;
+    simhost::Matrix matrix;
+    int32_t width;
+  } cases[] = {
+      {72, 0, {1, 0, 0, -1, 0, 11}, 11},  // widened out to whole points
+      {72, kRasterizeOptionsDontAlign, {1, 0, 0, -1, 0.5, 10.5}, 10},
+      {144, 0, {0.5, 0, 0, -0.5, 0.5, 10.5}, 20},  // only 72 ppi is aligned
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ppi << " " << c.options);
+    simhost::RasterImage r = Rasterize(square, kRasterizeARGB, c.ppi, 1, {0.5, 10.5, 10.5, 0.5}, c.options);
+    EXPECT_EQ(r.matrix, c.matrix);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.width);
+  }
+}
+
+TEST_F(RasterizeSuiteTest, WithOption8TextIsDrawnAsItsOutlinesWithoutItAsSmoothType) {
+  simhost::ArtId frame = PointText(u"Ag");
+  simhost::Document& doc = host().document();
+  simhost::ArtId outlines = simhost::OutlineText(doc, frame, simhost::Place::Above, frame, simhost::MachineFonts());
+  ASSERT_NE(outlines, simhost::ArtId::None);
+  AIRealRect area{5, 30, 30, 5};
+  auto alphas = [](const simhost::RasterImage& r) {
+    std::vector<uint8_t> a;
+    for (size_t i = 0; i < r.pixels.size(); i += 4) a.push_back(r.pixels[i]);
+    return a;
+  };
+  auto partial = [](const std::vector<uint8_t>& a) {
+    return std::count_if(a.begin(), a.end(), [](uint8_t v) { return v != 0 && v != 255; });
+  };
+  // Antialiasing 1: outlined text is covered or not, pixel by pixel, as its outlines are.
+  std::vector<uint8_t> asArt = alphas(Rasterize(frame, kRasterizeARGB, 144, 1, area, 13));
+  EXPECT_EQ(partial(asArt), 0);
+  EXPECT_GT(std::count(asArt.begin(), asArt.end(), 255), 100);
+  EXPECT_EQ(asArt, alphas(Rasterize(outlines, kRasterizeARGB, 144, 1, area, 13)));
+  // Without the bit the glyphs keep their smooth edges.
+  std::vector<uint8_t> asType = alphas(Rasterize(frame, kRasterizeARGB, 144, 1, area, 5));
+  EXPECT_GT(partial(asType), 50);
 }
 
 TEST_F(RasterizeSuiteTest, ASquareCoversItsPixelsExactlyOrWithPartialEdges) {
