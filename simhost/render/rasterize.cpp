@@ -47,6 +47,7 @@ bool RasterizeArts(const Document& doc, const std::vector<ArtId>& arts, const Re
     box = {std::floor(area.left), std::ceil(area.top), std::ceil(area.right), std::floor(area.bottom)};
   const double scale = ppi / 72;
   const double w = (box.right - box.left) * scale, h = (box.top - box.bottom) * scale;
+  // Sides only as long as keeps a row's bytes within the record's 32-bit byte width.
   constexpr double kMaxSide = std::numeric_limits<int32_t>::max() / 8;
   if (!std::isfinite(box.left) || !std::isfinite(box.top) || !(w > 0) || !(h > 0) || !(w <= kMaxSide) ||
       !(h <= kMaxSide))
