@@ -19,8 +19,8 @@ using pexapro_trap::GridPixel;
 constexpr int32_t kMaxRasterSide = 65535;
 constexpr int16_t kBitsPerPixel = 40;
 constexpr int32_t kPixelBytes = 5;
-// The raster keeps alpha after the inks; the trap image keeps it first.
-constexpr int16_t kChannelBytes[kPixelBytes] = {1, 2, 3, 4, 0};
+// Channels in the host's order, alpha first, as the trap image keeps them.
+constexpr int16_t kChannelBytes[kPixelBytes] = {0, 1, 2, 3, 4};
 
 bool OffersAll(const AIRasterSuite* r) {
   return r != nullptr && r->SetOverprint != nullptr && r->GetOverprint != nullptr && r->SetRasterInfo != nullptr &&

@@ -31,8 +31,8 @@
 // path), "orientation", "matrix", "pathStart", and "closed" and "segments" of area and path text}.
 // Raster art is {"kind": "raster", "image", "matrix", "overprint"} and placed art {"kind":
 // "placed", "file", "embedded", "matrix", "image"}, an image being {"width", "height",
-// "colorSpace", "bitsPerPixel", "originalColorSpace", "flags", "pixels" (base64)}. A matrix is
-// [a, b, c, d, tx, ty].
+// "colorSpace", "bitsPerPixel", "originalColorSpace", "flags", "pixels" (base64 of the raster's
+// bytes: rows top first, channels interleaved alpha first)}. A matrix is [a, b, c, d, tx, ty].
 //
 // Lists run front to back, as in the model; a layer's own group is its "art" list and keeps no
 // attributes of its own; geometry is in the page frame, y up. Members equal to their defaults

@@ -53,9 +53,14 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   Place place;
   ArtId target;
   RasterImage image;
-  double ppi = settings->resolution == 0 ? 72 : settings->resolution;
-  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) ||
-      !RasterizeArts(*doc, arts, *area, settings->type, ppi, settings->antialiasing >= 2, &image))
+  RasterizeRequest request;
+  request.type = settings->type;
+  request.ppi = settings->resolution == 0 ? 72 : settings->resolution;
+  request.antialias = settings->antialiasing >= 2;
+  request.layers = (settings->options & kRasterizeOptionsDoLayers) != 0;
+  request.alignAt72 = (settings->options & kRasterizeOptionsDontAlign) == 0;
+  request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
+  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) || !RasterizeArts(*doc, arts, *area, request, &image))
     return kBadParameterCode;
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);
   if (made == ArtId::None) return kBadParameterCode;

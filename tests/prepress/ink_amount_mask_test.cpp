@@ -182,15 +182,17 @@ TEST_F(InkAmountMaskTest, TheRenderHidesTheOutlineWhereTheGridIsEmpty) {
   for (int32_t y = 0; y < 40; ++y)
     for (int32_t x = 0; x < 20; ++x) sample.coverage.values[static_cast<size_t>(y) * 40 + x] = 255;
   sample.rasterMatrix = {1, 0, 0, -1, 0, 40};
-  ASSERT_EQ(Apply(outline, sample), "");
-  simhost::Surface image = simhost::RenderDocument(doc());
-  cairo_surface_flush(image.get());
   auto red = [&](int x, int y) {  // page point (x, y), y up
+    simhost::Surface image = simhost::RenderDocument(doc());
+    cairo_surface_flush(image.get());
     const unsigned char* row = cairo_image_surface_get_data(image.get()) + (100 - y) * cairo_image_surface_get_stride(image.get());
     return (reinterpret_cast<const uint32_t*>(row)[x] >> 16) & 255;
   };
-  EXPECT_EQ(red(10, 20), 0u);    // the outline shows
-  EXPECT_EQ(red(30, 20), 255u);  // hidden: the paper
+  const uint32_t black = red(10, 20);  // the square's black as the press shows it
+  ASSERT_LT(black, 64u);
+  ASSERT_EQ(Apply(outline, sample), "");
+  EXPECT_EQ(red(10, 20), black);  // the outline shows
+  EXPECT_EQ(red(30, 20), 255u);   // hidden: the paper
 }
 
 TEST_F(InkAmountMaskTest, EveryHostStepCarriesItsStageAndEveryReadBackItsSentence) {
