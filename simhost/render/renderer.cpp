@@ -375,7 +375,10 @@ Surface FinishRender(cairo_t* cr, Surface surface) {
 }
 }  // namespace
 
-Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+namespace {
+constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
+
+std::optional<Rect> RenderArea(const Document& doc, const RenderOptions& options) {
   std::optional<Rect> area = options.area;
   if (!area && !doc.artboards().empty()) area = doc.artboards().front().bounds;
   if (!area) {
@@ -385,10 +388,15 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
     for (LayerId l : doc.Sublayers(LayerId::None))
       if (auto r = ArtBounds(doc, doc.layer(l)->group, visible)) Unite(area, *r);
   }
+  return area;
+}
+}  // namespace
+
+Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+  std::optional<Rect> area = RenderArea(doc, options);
   if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
   double s = options.pixelsPerPoint;
   double w = area->Width() * s, h = area->Height() * s;
-  constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
   if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
       !std::isfinite(area->left) || !std::isfinite(area->MaxY()))
     throw std::runtime_error("cannot render an empty or unbounded area");
@@ -428,11 +436,28 @@ Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Re
   return FinishRender(cr, std::move(surface));
 }
 
-void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
-  Surface surface = RenderDocument(doc, options);
+double ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
+  RenderOptions fitted = options;
+  std::optional<Rect> area = RenderArea(doc, options);
+  double s = options.pixelsPerPoint;
+  if (area && std::isfinite(s) && s > 0 && area->Width() > 0 && area->Height() > 0 && std::isfinite(area->Width()) &&
+      std::isfinite(area->Height())) {
+    auto fits = [&](double k) {
+      double w = std::ceil(area->Width() * k), h = std::ceil(area->Height() * k);
+      return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+    };
+    if (!fits(s)) {
+      s = std::min({s, kMaxSide / area->Width(), kMaxSide / area->Height(),
+                    std::sqrt(kMaxPixels / (area->Width() * area->Height()))});
+      while (s > 0 && !fits(s)) s *= 0.999;  // the rounding up of each side
+      fitted.pixelsPerPoint = s;
+    }
+  }
+  Surface surface = RenderDocument(doc, fitted);
   cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
+  return fitted.pixelsPerPoint;
 }
 
 }  // namespace simhost

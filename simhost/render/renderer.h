@@ -51,7 +51,9 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options = {});
 Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Rect& area, double pixelsPerPoint,
                    int width, int height, bool antialias, int inkPlane = -1);
 
-// Renders and writes a PNG file; throws std::runtime_error on failure.
-void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options = {});
+// Renders and writes a PNG file; throws std::runtime_error on failure. A page larger than
+// RenderDocument draws is drawn at the largest resolution it takes: the answer is the pixels a
+// point used (options.pixelsPerPoint unless the page was too large).
+double ExportPng(const Document& doc, const std::string& path, const RenderOptions& options = {});
 
 }  // namespace simhost
