@@ -337,8 +337,9 @@ class Importer {
       throw DocumentFormatError("the SVG nests its elements deeper than the " + std::to_string(kMaxArtDepth) +
                                 " levels a document holds");
     }
-    if (truncated_)
-      Leave("elements beyond the first " + std::to_string(kMaxSvgElements) + " the file draws (with its <use> copies)");
+    if (copiesLeftOut_ > 0)
+      Leave("copies beyond the " + std::to_string(copyLimit_) + " that <use> elements and masks may draw in this file",
+            copiesLeftOut_);
     if (notes_ != nullptr)
       for (const auto& [what, count] : leftOut_) notes_->push_back("svg import: left out " + what + ": " + std::to_string(count));
     return std::move(doc_);
@@ -355,6 +356,7 @@ class Importer {
         if (depth > kMaxSvgDepth)
           throw DocumentFormatError("the SVG nests its elements deeper than " + std::to_string(kMaxSvgDepth) +
                                     " levels");
+        ++fileElements_;
         if (const char* id = n.attribute("id").value(); *id != 0) ids_.emplace(id, n);
         if (LocalName(n) == "style") {
           std::string type = Lower(Trim(n.attribute("type").value()));
@@ -378,6 +380,7 @@ class Importer {
       if (!n || n == root) break;
       n = n.next_sibling();
     }
+    copyLimit_ = fileElements_ * kSvgCopiesPerElement + kSvgExtraCopies;
     if (sheet_.SkippedSelectors() > 0) Leave("style sheet selectors this reader does not match", sheet_.SkippedSelectors());
   }
 
@@ -440,8 +443,8 @@ class Importer {
 
   void Element(const pugi::xml_node& n, ArtId container, const Matrix& parentCtm, const Style& parent, int depth) {
     if (n.type() != pugi::node_element) return;
-    if (++elements_ > kMaxSvgElements) {
-      truncated_ = true;
+    if (!expanding_.empty() && ++copies_ > copyLimit_) {
+      ++copiesLeftOut_;
       return;
     }
     std::string_view name = LocalName(n);
@@ -737,8 +740,10 @@ class Importer {
           << y + ry << "V" << y + h - ry << "A" << rx << "," << ry << " 0 0 1 " << x + w - rx << "," << y + h << "H"
           << x + rx << "A" << rx << "," << ry << " 0 0 1 " << x << "," << y + h - ry << "V" << y + ry << "A" << rx
           << "," << ry << " 0 0 1 " << x + rx << "," << y << "Z";
-      else
-        d << "M" << x << "," << y << "H" << x + w << "V" << y + h << "H" << x << "Z";
+      else  // the common case, without a round trip through text
+        return {SvgSubpath{{Segment::Corner({x, y}), Segment::Corner({x + w, y}), Segment::Corner({x + w, y + h}),
+                            Segment::Corner({x, y + h})},
+                           true}};
     } else if (name == "circle" || name == "ellipse") {
       double cx = len("cx", w100), cy = len("cy", h100);
       double rx = name == "circle" ? len("r", d100) : len("rx", w100), ry = name == "circle" ? rx : len("ry", h100);
@@ -840,7 +845,13 @@ class Importer {
     for (double v : st.dash) base.dash.values.push_back(v * scale);
     base.dash.offset = st.dashOffset * scale;
     base.evenOdd = st.evenOdd;
-    if (!Sane(base.strokeWidth) || !Sane(base.dash.offset)) return ArtId::None;
+    if (!std::all_of(base.dash.values.begin(), base.dash.values.end(), [](double v) { return Sane(v); }))
+      base.dash.values.clear();
+    if (!Sane(base.strokeWidth) || !Sane(base.dash.offset)) {
+      Leave("elements with numbers out of range (not finite, or beyond " + std::to_string(int64_t(kMaxCoordinate)) +
+            " points)");
+      return ArtId::None;
+    }
     PathStyle fillOnly = base, strokeOnly = base;
     if (fills) {
       fillOnly.fillPaint = true;
@@ -1239,8 +1250,10 @@ class Importer {
   std::map<std::string, size_t> leftOut_;
   std::vector<pugi::xml_node> expanding_;  // the <use> targets and masks being drawn
   Point viewport_{100, 100};               // what percentages of lengths measure against
-  size_t elements_ = 0;
-  bool truncated_ = false;
+  size_t fileElements_ = 0;
+  size_t copyLimit_ = 0;
+  size_t copies_ = 0;  // elements drawn again by <use> elements and masks
+  size_t copiesLeftOut_ = 0;
 };
 
 }  // namespace

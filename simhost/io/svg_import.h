@@ -22,7 +22,7 @@
 //
 // Hostile files: the file must be a regular file of at most 64 MiB without holes (not a device,
 // pipe or link to one); elements nest at most kMaxSvgDepth deep; the copies <use> makes are
-// bounded; numbers that are not finite (or too large for a page) leave their element out; an
+// bounded by the file's size; numbers that are not finite (or too large for a page) leave their element out; an
 // image is read only from the SVG's own folder and below, and a refused reference is noted.
 // Siblings are added in constant time each, so an import takes time linear in the file.
 #pragma once
@@ -36,8 +36,10 @@ namespace simhost {
 
 // Elements nested deeper are refused, as art nested deeper than a document holds would be.
 inline constexpr int kMaxSvgDepth = 200;
-// The elements an import draws at most, <use> copies included.
-inline constexpr size_t kMaxSvgElements = 2'000'000;
+// The copies that <use> elements and masks draw: at most this many for each element of the
+// file, and kSvgExtraCopies more, so that an import stays linear in the file's size.
+inline constexpr size_t kSvgCopiesPerElement = 4;
+inline constexpr size_t kSvgExtraCopies = 100'000;
 
 // Throws DocumentFormatError when the file cannot be read or is not SVG. `notes`, when given,
 // receives one line per left-out feature (with its count) and per refused reference.

@@ -84,6 +84,7 @@ void AddArc(std::vector<Segment>& path, Point from, double rx, double ry, double
   double sx = rx / unit, sy = ry / unit, ux = x1 / unit, uy = y1 / unit;
   if (!std::isfinite(sx) || !std::isfinite(sy) || sx > 1e150 || sy > 1e150) return AddLine(path, from, to);
   double lambda = ux * ux / (sx * sx) + uy * uy / (sy * sy);
+  if (!std::isfinite(lambda)) return AddLine(path, from, to);  // radii far too small for the chord
   if (lambda > 1) {
     sx *= std::sqrt(lambda);
     sy *= std::sqrt(lambda);
