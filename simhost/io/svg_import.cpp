@@ -200,6 +200,7 @@ struct Style {
   std::string fontFamily = "DejaVu Sans";
   double fontSize = 16;
   bool visible = true;
+  bool bold = false;
   int32_t anchor = 0;  // the text's justification: 0 start, 1 end, 2 middle
   bool preserveSpace = false;
 };
@@ -265,6 +266,10 @@ Style Inherit(const Style& parent, const Properties& p) {
     if (f == "serif") f = "DejaVu Serif";
     if (f == "monospace") f = "DejaVu Sans Mono";
     if (!f.empty()) s.fontFamily = f;
+  }
+  if (auto v = get("font-weight")) {
+    double w = FirstNumber(*v, 400);
+    s.bold = *v == "bold" || *v == "bolder" || (*v != "normal" && *v != "lighter" && w >= 600);
   }
   if (auto v = get("visibility")) s.visible = *v != "hidden" && *v != "collapse";
   if (auto v = get("text-anchor")) s.anchor = *v == "end" ? 1 : *v == "middle" ? 2 : 0;
@@ -1044,9 +1049,19 @@ class Importer {
     double alpha = -1;        // the fill opacity of the first run; -1 before it
   };
 
+  // The machine's bold face of a family (or of its stand-in): its PostScript name with "-Bold",
+  // when the machine has that face. Slanted faces are not looked for (the fonts the host is
+  // sure to have carry none).
+  static std::string FontName(const Style& st) {
+    if (!st.bold) return st.fontFamily;
+    FontLibrary& fonts = MachineFonts();
+    const std::string bold = fonts.Find(st.fontFamily).postScriptName() + "-Bold";
+    return fonts.Find(bold).postScriptName() == bold ? bold : st.fontFamily;
+  }
+
   CharFeatures Features(const Style& st, const Matrix& ctm, double* alpha) {
     CharFeatures f;
-    f.font = st.fontFamily;
+    f.font = FontName(st);
     f.fontSize = st.fontSize;  // the frame's matrix carries the element's scale
     auto fill = Paint(st.fill, st, ctm, std::nullopt);
     if (fill) {

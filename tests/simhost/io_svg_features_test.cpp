@@ -15,38 +15,14 @@
 #include "simhost/io/svg_color.h"
 #include "simhost/io/svg_import.h"
 #include "simhost/render/renderer.h"
+#include "tests/simhost/svg_reference.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace simhost;
+using namespace pexa_test;
 namespace fs = std::filesystem;
-
-using Rgb8 = std::array<int, 3>;
-
-// The pixel's colour over white paper (Cairo keeps premultiplied ARGB).
-Rgb8 PixelOverWhite(cairo_surface_t* s, int x, int y) {
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s) + x * 4);
-  int a = static_cast<int>(p >> 24);
-  return {static_cast<int>((p >> 16) & 255) + 255 - a, static_cast<int>((p >> 8) & 255) + 255 - a,
-          static_cast<int>(p & 255) + 255 - a};
-}
-
-struct RsvgDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-
-// librsvg's picture of the file, one pixel a user unit, as rsvg-convert writes it.
-std::unique_ptr<cairo_surface_t, RsvgDeleter> RenderWithLibrsvg(const fs::path& svg) {
-  const fs::path png = svg.string() + ".rsvg.png";
-  // English for systemLanguage, as the importer reads it.
-  std::string command = "LANGUAGE=en LANG=C.UTF-8 rsvg-convert -o '" + png.string() + "' '" + svg.string() + "' 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "scripts/install-deps installs librsvg2-bin (rsvg-convert)";
-  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << png;
-  return std::unique_ptr<cairo_surface_t, RsvgDeleter>(s);
-}
 
 const Art* Named(const Document& doc, const std::string& name) {
   auto ids = doc.FindByName(name);
@@ -270,7 +246,7 @@ TEST(SvgFeatures, EachFeatureHoldsWhatTheFileSaysAndRendersAsLibrsvgDraws) {
     f.holds(*doc);
     const fs::path file = folder.path() / "fixture.svg";
     std::ofstream(file) << f.svg;
-    auto theirs = RenderWithLibrsvg(file);
+    auto theirs = RenderWithLibrsvg(file, folder.path());
     Surface ours = RenderDocument(*doc);
     ASSERT_EQ(cairo_image_surface_get_width(ours.get()), cairo_image_surface_get_width(theirs.get()));
     ASSERT_EQ(cairo_image_surface_get_height(ours.get()), cairo_image_surface_get_height(theirs.get()));
