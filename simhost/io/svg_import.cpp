@@ -1103,9 +1103,12 @@ class Importer {
     if (!layout || !inverse || layout->lines.empty() || layout->lines.back().runs.empty() ||
         layout->lines.back().runs.back().glyphs.empty())
       return chunk.at;
+    // The advance is a length on the page, along the glyph's baseline.
     const PlacedGlyph& g = layout->lines.back().runs.back().glyphs.back();
-    Point end = inverse->Apply(g.origin);
-    return {chunk.at.x + end.x + g.advance, chunk.at.y - end.y};
+    Point along{g.toPage.a, g.toPage.b};
+    if (!(along.Length() > 0)) return chunk.at;
+    Point end = inverse->Apply(g.origin + along * (g.advance / along.Length()));
+    return {chunk.at.x + end.x, chunk.at.y - end.y};
   }
 
   void TextRun(const pugi::xml_node& n, const Style& parent, const Properties* given, const Matrix& ctm, TextState& t,

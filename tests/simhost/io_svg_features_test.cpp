@@ -215,6 +215,21 @@ const Fixture kFixtures[] = {
        EXPECT_EQ(second->text.matrix.Apply({0, 0}), (Point{5, 5}));
      },
      {{17, 25}, {41, 25}, {13, 83}, {80, 25}}},
+    {"<tspan>: dx and dy move on from where the text before ends, under the text's transform too; "
+     "text-anchor centres",
+     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+       <text id="t" x="5" y="45" font-family="DejaVu Sans" font-size="40" fill="red" transform="scale(0.5,1)">&#x2588;<tspan
+         dx="10" fill="blue">&#x2588;</tspan><tspan dy="-10" fill="green">&#x2588;</tspan></text>
+       <text id="mid" x="50" y="95" font-family="DejaVu Sans" font-size="20" text-anchor="middle">&#x2588;&#x2588;</text></svg>)svg",
+     [](const Document& doc) {
+       const Art* t = Named(doc, "t");
+       ASSERT_NE(t, nullptr);
+       ASSERT_EQ(t->children().size(), 3u);
+       const Art* mid = Named(doc, "mid");
+       ASSERT_EQ(mid->kind(), ArtKind::TextFrame);
+       EXPECT_EQ(doc.story(mid->text.story)->paras[0].justification, 2);
+     },
+     {{10, 30}, {25, 30}, {45, 30}, {60, 30}, {75, 20}, {75, 47}, {50, 88}, {30, 88}, {70, 88}}},
     {"strokes under a non-uniform scale and a skew render as the file draws them",
      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
        <g transform="scale(4,1)"><line id="wide" x1="5" y1="10" x2="5" y2="90" stroke="black" stroke-width="5"/></g>
