@@ -823,10 +823,18 @@ class Importer {
     style.dash.offset = st.dashOffset * s;
     Matrix back = Compose(ctm, Matrix{1 / s, 0, 0, 1 / s, 0, 0});
     std::vector<SvgSubpath> out;
+    if (!Sane(style.strokeWidth)) return std::nullopt;
     for (const SvgSubpath& sub : user) {
       std::vector<Segment> scaled = sub.segments;
-      for (Segment& seg : scaled) seg = {seg.p * s, seg.in * s, seg.out * s, seg.corner, 0};
-      for (auto& outline : StrokeOutline(scaled, sub.closed, style)) out.push_back({std::move(outline), true});
+      for (Segment& seg : scaled) {
+        seg = {seg.p * s, seg.in * s, seg.out * s, seg.corner, 0};
+        if (!Sane(seg.p) || !Sane(seg.in) || !Sane(seg.out)) return std::nullopt;
+      }
+      try {
+        for (auto& outline : StrokeOutline(scaled, sub.closed, style)) out.push_back({std::move(outline), true});
+      } catch (const std::exception&) {
+        return std::nullopt;  // beyond the polygon library's range: the stroke keeps its mean width
+      }
     }
     if (!ToPage(out, back)) return std::nullopt;
     return out;
@@ -871,7 +879,7 @@ class Importer {
       size_t segments = 0;
       for (const SvgSubpath& s : user) segments += s.segments.size();
       if (segments <= kMaxOutlinedSegments) outline = StrokeOutlineOnPage(user, st, ctm);
-      if (!outline) Leave("strokes under skewing transforms too long to outline (kept at their mean width)");
+      if (!outline) Leave("strokes under skewing transforms that could not be outlined (kept at their mean width)");
     }
     bool split = fills && strokes && (fillAlpha < 1 || strokeAlpha < 1 || outline);
     if (!split && !outline) {
@@ -1281,7 +1289,14 @@ std::unique_ptr<Document> ImportSvg(const std::string& text, const std::string& 
   pugi::xml_parse_result r = xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) throw DocumentFormatError(std::string("not an SVG file: ") + r.description() + " at byte " +
                                     std::to_string(r.offset));
-  return Importer(folder, notes).Run(xml);
+  try {
+    return Importer(folder, notes).Run(xml);
+  } catch (const DocumentFormatError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Whatever else fails (memory, the text engine) ends this import, not the host.
+    throw DocumentFormatError(std::string("the SVG could not be imported: ") + e.what());
+  }
 }
 
 std::unique_ptr<Document> ImportSvgFile(const std::string& path, std::vector<std::string>* notes) {
