@@ -326,6 +326,7 @@ class Importer {
     Matrix ctm = Compose(Compose(Matrix{1, 0, 0, -1, 0, height}, view), ParseTransform(Get(rootProperties, "transform")));
     try {
       // The root's own opacity, clip path and mask go on a group of its content.
+      NoteUnmodelled(rootProperties);
       bool wrapped = Opacity(rootProperties) < 1 || !Get(rootProperties, "clip-path").empty() ||
                      !Get(rootProperties, "mask").empty();
       if (wrapped) {
@@ -335,7 +336,6 @@ class Importer {
           return g;
         });
       } else {
-        NoteUnmodelled(rootProperties);
         Children(root, layerGroup, ctm, style, 1);
       }
     } catch (const TooDeep&) {
@@ -1048,6 +1048,7 @@ class Importer {
     Point at;  // in the text's user space (y down)
     std::u16string text;
     std::vector<CharFeatures> features;
+    std::vector<int> painted;  // per unit: the index of its style in TextState::boxed, or -1
     int32_t anchor = 0;
   };
 
@@ -1055,7 +1056,23 @@ class Importer {
     std::vector<Chunk> chunks;
     bool spaceBefore = true;  // the text so far ends with a blank (or nothing)
     double alpha = -1;        // the fill opacity of the first run; -1 before it
+    // The styles of runs painted by gradients in the box's units: painted once the text's box
+    // is known.
+    std::vector<Style> boxed;
   };
+
+  // Whether a paint is a gradient in objectBoundingBox units (it needs the element's box).
+  bool NeedsBox(const std::string& value) const {
+    std::string v = Trim(value);
+    if (v.rfind("url(", 0) != 0) return false;
+    size_t hash = v.find('#'), close = v.find(')');
+    if (hash == std::string::npos || close == std::string::npos || close < hash) return false;
+    auto it = ids_.find(v.substr(hash + 1, close - hash - 1));
+    if (it == ids_.end()) return false;
+    std::string_view kind = LocalName(it->second);
+    return (kind == "linearGradient" || kind == "radialGradient") &&
+           GradientAttr(it->second, "gradientUnits", "objectBoundingBox") != "userSpaceOnUse";
+  }
 
   // The machine's bold face of a family (or of its stand-in): its PostScript name with "-Bold",
   // when the machine has that face. Slanted faces are not looked for (the fonts the host is
@@ -1137,6 +1154,11 @@ class Importer {
     }
     double alpha = 1;
     CharFeatures f = Features(st, ctm, &alpha);
+    int painted = -1;
+    if (NeedsBox(st.fill) || NeedsBox(st.stroke)) {
+      painted = static_cast<int>(t.boxed.size());
+      t.boxed.push_back(st);
+    }
     for (const pugi::xml_node& c : n.children()) {
       if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
         std::u16string units = pexa_utf8::Utf8ToUtf16(c.value());
@@ -1157,6 +1179,7 @@ class Importer {
         Chunk& chunk = t.chunks.back();
         chunk.text += kept;
         chunk.features.insert(chunk.features.end(), kept.size(), f);
+        chunk.painted.insert(chunk.painted.end(), kept.size(), painted);
       } else if (c.type() == pugi::node_element) {
         std::string_view name = LocalName(c);
         if ((name == "tspan" || name == "a") && nesting < kMaxSvgDepth) TextRun(c, st, nullptr, ctm, t, nesting + 1);
@@ -1175,6 +1198,7 @@ class Importer {
       while (!it->text.empty() && it->text.back() == u' ') {
         it->text.pop_back();
         it->features.pop_back();
+        it->painted.pop_back();
       }
       if (!it->text.empty()) break;
     }
@@ -1189,8 +1213,10 @@ class Importer {
     double alpha = t.alpha < 0 ? 1 : t.alpha;
     ArtId group = t.chunks.size() > 1 ? NewContainer(ArtKind::Group, into, depth) : ArtId::None;
     ArtId made = ArtId::None;
+    std::vector<ArtId> frames;
     for (const Chunk& c : t.chunks) {
       made = doc_->NewTextFrame(TextType::Point, Place::InsideBottom, group == ArtId::None ? into : group);
+      frames.push_back(made);
       Art& a = *doc_->art(made);
       // Text space (y up) to the element's space (y down), then to the page.
       a.text.matrix = Compose(ctm, Matrix{1, 0, 0, -1, c.at.x, c.at.y});
@@ -1200,9 +1226,38 @@ class Importer {
         for (ParaFeatures& para : story.paras) para.justification = c.anchor;
       if (group == ArtId::None) a.opacity = opacity * alpha;
     }
+    if (!t.boxed.empty()) PaintInBox(t, frames, group == ArtId::None ? made : group, ctm);
     if (group == ArtId::None) return made;
     doc_->art(group)->opacity = opacity * alpha;
     return group;
+  }
+
+  // Gradients in the box's units take the whole text's box, once its frames are laid out.
+  void PaintInBox(const TextState& t, const std::vector<ArtId>& frames, ArtId text, const Matrix& ctm) {
+    std::optional<Rect> box = UserBox(text, ctm);
+    for (size_t k = 0; k < frames.size(); ++k) {
+      Story& story = *doc_->story(doc_->art(frames[k])->text.story);
+      const Chunk& c = t.chunks[k];
+      for (size_t i = 0; i < c.painted.size() && i < story.chars.size(); ++i) {
+        if (c.painted[i] < 0) continue;
+        const Style& st = t.boxed[static_cast<size_t>(c.painted[i])];
+        CharFeatures& f = story.chars[i];
+        if (NeedsBox(st.fill)) {
+          auto fill = Paint(st.fill, st, ctm, box);
+          f.fill = fill.has_value();
+          if (fill) f.fillColor = fill->color;
+          else f.fillColor.reset();
+        }
+        if (NeedsBox(st.stroke)) {
+          auto stroke = Paint(st.stroke, st, ctm, box);
+          f.stroke = stroke.has_value();
+          if (stroke) {
+            f.strokeColor = stroke->color;
+            f.lineWidth = st.strokeWidth;
+          }
+        }
+      }
+    }
   }
 
   // ---- images

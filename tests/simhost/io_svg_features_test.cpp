@@ -230,6 +230,18 @@ const Fixture kFixtures[] = {
        EXPECT_EQ(doc.story(mid->text.story)->paras[0].justification, 2);
      },
      {{10, 30}, {25, 30}, {45, 30}, {60, 30}, {75, 20}, {75, 47}, {50, 88}, {30, 88}, {70, 88}}},
+    {"a gradient in the box's units paints text across the whole text",
+     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+       <defs><linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient></defs>
+       <text id="t" x="10" y="60" font-family="DejaVu Sans" font-size="30" fill="url(#g)">&#x2588;&#x2588;&#x2588;&#x2588;</text></svg>)svg",
+     [](const Document& doc) {
+       const Art* t = Named(doc, "t");
+       ASSERT_NE(t, nullptr);
+       const Story& story = *doc.story(t->text.story);
+       ASSERT_TRUE(story.chars[0].fillColor);
+       EXPECT_EQ(story.chars[0].fillColor->kind, Color::Kind::Gradient);
+     },
+     {{14, 45}, {30, 45}, {48, 45}, {66, 45}, {80, 45}}},
     {"strokes under a non-uniform scale and a skew render as the file draws them",
      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
        <g transform="scale(4,1)"><line id="wide" x1="5" y1="10" x2="5" y2="90" stroke="black" stroke-width="5"/></g>
