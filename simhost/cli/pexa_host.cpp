@@ -178,7 +178,9 @@ int main(int argc, char** argv) {
   std::cerr << "pexa-host: document.png is not written: the renderer is built on Linux only\n";
 #else
   attempt([&] {
-    double scale = simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string());
+    simhost::RenderOptions options;
+    options.notes = &hostLines;
+    double scale = simhost::ExportPng(host.document(), (fs::path(outDir) / "document.png").string(), options);
     if (scale != 1)
       hostLines.push_back("png: document.png drawn at " + std::to_string(scale) +
                           " pixels a point: the page is larger than the renderer draws at one");

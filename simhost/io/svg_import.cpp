@@ -843,11 +843,12 @@ class Importer {
   ArtId Shape(std::vector<SvgSubpath> subpaths, ArtId into, const Matrix& ctm, const Style& st, double opacity,
               int depth) {
     if (subpaths.empty()) return ArtId::None;
-    const std::vector<SvgSubpath> user = subpaths;
     std::optional<Rect> box = OwnBox(subpaths);
     std::optional<Painted> fill = Paint(st.fill, st, ctm, box), stroke = Paint(st.stroke, st, ctm, box);
     double fillAlpha = fill ? fill->alpha * st.fillOpacity : 0, strokeAlpha = stroke ? stroke->alpha * st.strokeOpacity : 0;
     bool fills = fill && fillAlpha > 0, strokes = stroke && strokeAlpha > 0 && st.strokeWidth > 0;
+    // The user-space geometry is kept only for a stroke to outline.
+    const std::vector<SvgSubpath> user = strokes && !KeepsCircles(ctm) ? subpaths : std::vector<SvgSubpath>{};
     if (!ToPage(subpaths, ctm)) return ArtId::None;
     double scale = std::sqrt(std::abs(ctm.a * ctm.d - ctm.b * ctm.c));
     PathStyle base;

@@ -52,6 +52,37 @@ thread_local int gInkPlane = -1;
 // While rendering with overprint preview, overprinting paint multiplies with what lies below
 // (inks add up) instead of covering it.
 thread_local bool gOverprintPreview = false;
+// Strokes left out by the stroker's budget during one RenderDocument.
+thread_local size_t gStrokesLeftOut = 0;
+
+// A stroke whose edges would cross more pixel rows than this, in all, is left out: the
+// stroker's work grows with them and beyond it runs for minutes (a scribble of a million
+// segments, far denser than the pixels it covers).
+constexpr double kMaxStrokeRows = 4e6;
+
+// The pixel rows the stroke of the art's outline crosses, summed over its pieces: each piece's
+// height on the device and the stroke's width (its joins and caps).
+double StrokeRows(cairo_t* cr, const Document& doc, const Art& a, double width) {
+  double wx = width, wy = 0;
+  cairo_user_to_device_distance(cr, &wx, &wy);
+  const double w = std::hypot(wx, wy);
+  double rows = 0;
+  auto add = [&](const Art& path) {
+    double lastY = 0;
+    bool first = true;
+    for (const Segment& seg : path.segments) {
+      double x = seg.p.x, y = seg.p.y;
+      cairo_user_to_device(cr, &x, &y);
+      rows += (first ? 0 : std::abs(y - lastY)) + w;
+      lastY = y;
+      first = false;
+    }
+  };
+  if (a.kind() == ArtKind::Path) add(a);
+  for (ArtId id : a.children())
+    if (const Art* child = doc.art(id); child != nullptr && child->kind() == ArtKind::Path) add(*child);
+  return rows;
+}
 
 std::optional<Rgb> PaintColor(const Document& doc, const Color& c) {
   if (gInkPlane < 0) return DisplayColor(doc, c);
@@ -141,6 +172,13 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s);
 void PaintShape(cairo_t* cr, const Document& doc, const Art& a) {
   const PathStyle* style = PaintStyle(doc, a);
   if (style == nullptr || !AddShape(cr, doc, a)) return;
+  if (style->Strokes() && StrokeRows(cr, doc, a, style->strokeWidth) > kMaxStrokeRows) {
+    ++gStrokesLeftOut;
+    PathStyle fillOnly = *style;
+    fillOnly.strokePaint = false;
+    PaintCurrentPath(cr, doc, fillOnly);
+    return;
+  }
   PaintCurrentPath(cr, doc, *style);
 }
 
@@ -411,7 +449,14 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   cairo_translate(cr, -area->left, -area->MaxY());
   bool saved = gOverprintPreview;
   gOverprintPreview = options.overprintPreview;
+  size_t savedLeftOut = gStrokesLeftOut;
+  gStrokesLeftOut = 0;
   DrawDocument(cr, doc);
+  if (gStrokesLeftOut > 0 && options.notes != nullptr)
+    options.notes->push_back("render: left out " + std::to_string(gStrokesLeftOut) +
+                             " strokes whose edges cross more than " + std::to_string(int64_t(kMaxStrokeRows)) +
+                             " pixel rows (the stroker would run for minutes)");
+  gStrokesLeftOut = savedLeftOut;
   gOverprintPreview = saved;
   return FinishRender(cr, std::move(surface));
 }

@@ -9,6 +9,10 @@
 // below 1, a blending mode or an opacity mask is painted as one layer: masked by the luminosity
 // of its mask's art (over black when the mask clips, over white when not; inverted when asked),
 // then composited at its opacity with its blending mode.
+//
+// A stroke whose edges would cross more than four million pixel rows in all (a path of a million
+// segments scribbled over a few pixels) is left out, so that no rendering runs for minutes;
+// RenderDocument notes it.
 #pragma once
 #include <cairo.h>
 
@@ -32,6 +36,8 @@ struct RenderOptions {
   // Overprinting fills and strokes (paths, glyphs) multiply with the colours below them, as inks
   // printed over each other do, instead of knocking them out.
   bool overprintPreview = false;
+  // Receives a line for what the renderer left out (strokes beyond the stroker's budget).
+  std::vector<std::string>* notes = nullptr;
 };
 
 struct SurfaceDeleter {

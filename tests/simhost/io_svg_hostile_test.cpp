@@ -44,6 +44,11 @@ std::string Svg(const std::string& body) {
          body + "</svg>";
 }
 
+bool PixelBlack(cairo_surface_t* s, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  return (*reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s) + x * 4) & 0xFFFFFF) == 0;
+}
+
 size_t Images(const Document& doc) {
   size_t n = 0;
   doc.ForEachArt([&](const Art& a) { n += a.kind() == ArtKind::Placed || a.kind() == ArtKind::Raster; });
@@ -245,6 +250,31 @@ TEST_F(SvgHostile, UseReferencesFollowOnlyTheFileAndNeverLoop) {
   size_t art = 0;
   doc->ForEachArt([&](const Art&) { ++art; });
   EXPECT_LT(art, 2 * 100392u);
+}
+
+// A zigzag of `segments` steps, each `width` wide and `rise` tall, stroked with round joins.
+std::string Zigzag(int segments, double step, double rise, double width) {
+  std::string d = "M0,50";
+  for (int i = 0; i < segments; ++i) d += "l" + std::to_string(step) + "," + std::to_string(i % 2 ? rise : -rise);
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d=")" + d +
+         R"(" fill="none" stroke="black" stroke-linejoin="round" stroke-width=")" + std::to_string(width) + "\"/></svg>";
+}
+
+TEST_F(SvgHostile, LongPathsRenderWithoutMinutesInTheStroker) {
+  // 100,000 tiny steps: stroked as they are.
+  auto fine = ImportSvg(Zigzag(100000, 0.0009, 0.1, 2));
+  std::vector<std::string> notes;
+  RenderOptions options;
+  options.notes = &notes;
+  Surface s = RenderDocument(*fine, options);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(PixelBlack(s.get(), 50, 49));
+  // 100,000 steps of 30 points under a 40-point round stroke would keep the stroker for
+  // minutes: the stroke is left out, and said.
+  auto scribble = ImportSvg(Zigzag(100000, 0.001, 30, 40));
+  RenderDocument(*scribble, options);
+  EXPECT_EQ(notes, (std::vector<std::string>{"render: left out 1 strokes whose edges cross more than 4000000 pixel "
+                                             "rows (the stroker would run for minutes)"}));
 }
 
 // What pexa-host prints and writes for one run with a document and no steps.
