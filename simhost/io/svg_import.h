@@ -10,7 +10,8 @@
 // mask (with their units and the mask's region), style sheets (simhost/io/svg_css.h), and the
 // presentation attributes and styles of every element, the root included: fill, stroke and
 // their opacities, colours of every CSS form (simhost/io/svg_color.h) and currentColor, stroke
-// geometry, fill and clip rules, fonts, visibility, display and opacity. Fill and stroke with
+// geometry, fill and clip rules, fonts (bold faces too), visibility, display and opacity. A
+// gradient in the box's units paints text across the whole <text>. Fill and stroke with
 // opacities of their own become a group of the two; a stroke under a transform that does not
 // keep circles round becomes the filled outline of the stroke, so that it renders as the file
 // draws it.
@@ -21,10 +22,11 @@
 // more. Elements with display="none" are skipped.
 //
 // Hostile files: the file must be a regular file of at most 64 MiB without holes (not a device,
-// pipe or link to one); elements nest at most kMaxSvgDepth deep; the copies <use> makes are
-// bounded by the file's size; numbers that are not finite (or too large for a page) leave their element out; an
-// image is read only from the SVG's own folder and below, and a refused reference is noted.
-// Siblings are added in constant time each, so an import takes time linear in the file.
+// pipe or link to one); elements nest at most kMaxSvgDepth deep, and art no deeper than a
+// document file holds (kMaxArtDepth); the copies <use> makes are bounded by the file's size;
+// numbers that are not finite, or beyond 1e9 points, leave their element out; an image is read
+// only from the SVG's own folder and below, and a refused reference is noted. Siblings are
+// added in constant time each, so an import takes time linear in the file.
 #pragma once
 #include <memory>
 #include <string>
