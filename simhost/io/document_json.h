@@ -51,8 +51,15 @@ struct DocumentFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Art nests at most this many containers deep (a layer's group, sublayers, groups, compound
+// paths and opacity masks each count one), and dictionaries at most kMaxDictionaryDepth: the
+// writer refuses a deeper document and the reader a deeper file, so neither recurses without a
+// bound, and what the writer writes the reader reads.
+inline constexpr int kMaxArtDepth = 200;
+inline constexpr int kMaxDictionaryDepth = 32;
+
 // Throws DocumentFormatError for what the format cannot hold (a number that is not finite, a
-// colour of a custom colour the document lacks).
+// colour of a custom colour the document lacks, art or dictionaries nested too deep).
 std::string WriteDocumentJson(const Document& doc);
 // Throws DocumentFormatError naming the place of the first fault.
 std::unique_ptr<Document> ReadDocumentJson(const std::string& text);

@@ -152,9 +152,9 @@ class Reader {
     st.colorModel = static_cast<int16_t>(f.Integer("colorModel", 2, 0, 2));
     st.scale = f.Number("scale", 1);
     if (!(st.scale > 0) || !std::isfinite(st.scale)) Fields::Fail("scale", "expected a number above 0");
-    if (const Json* d = f.Find("dictionary")) st.dictionary = ReadDictionary(*d, "dictionary");
+    if (const Json* d = f.Find("dictionary")) st.dictionary = ReadDictionary(*d, "dictionary", 1);
     const auto& layers = f.Array("layers");
-    for (size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], Index("layers", i), LayerId::None);
+    for (size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], Index("layers", i), LayerId::None, 0);
     ThreadStories();
     std::vector<LayerId> walk;
     doc_->ForEachArtAndLayerGroup([&](const Art& a) {
@@ -193,7 +193,8 @@ class Reader {
     doc_->AddCustomColor(std::move(c));
   }
 
-  void ReadLayer(const Json& j, const std::string& where, LayerId parent) {
+  // `depth`: the containers around the layer's group.
+  void ReadLayer(const Json& j, const std::string& where, LayerId parent, int depth) {
     std::vector<std::string_view> known = {"name", "locked", "hidden", "printable", "art"};
     if (parent != LayerId::None) known.push_back("kind");
     Fields f(j, where, known);
@@ -204,23 +205,26 @@ class Reader {
     l.hidden = f.Bool("hidden", false);
     l.printable = f.Bool("printable", true);
     ArtId group = l.group;
-    ReadChildren(f, group);
+    ReadChildren(f, group, depth + 1);
   }
 
-  void ReadChildren(const Fields& f, ArtId container) {
+  void ReadChildren(const Fields& f, ArtId container, int depth) {
     const char* key = doc_->IsLayerGroup(container) ? "art" : "children";
     const auto& list = f.Array(key);
-    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At(key), i), container);
+    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At(key), i), container, depth);
   }
 
-  void ReadArt(const Json& j, const std::string& where, ArtId container) {
+  // `depth`: the containers around the art.
+  void ReadArt(const Json& j, const std::string& where, ArtId container, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    if (depth > kMaxArtDepth)
+      Fields::Fail(where, "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers");
     Fields kindOnly(j, where, {});
     size_t kind = kindOnly.Choice("kind", {"group", "path", "compoundPath", "text", "raster", "placed", "layer"}, false);
     if (kind == 6) {
       LayerId parent = doc_->LayerOfGroup(container);
       if (parent == LayerId::None) Fields::Fail(where, "a sublayer lies only among a layer's art");
-      ReadLayer(j, where, parent);
+      ReadLayer(j, where, parent, depth);
       return;
     }
     auto k = static_cast<ArtKind>(kind);
@@ -254,8 +258,8 @@ class Reader {
     a.keptAttributes = static_cast<uint32_t>(f.Integer("attributes", 0, 0, UINT32_MAX));
     if (a.keptAttributes & ~kKeptAttributeBits) Fields::Fail(f.At("attributes"), "only bits 0x10000 and 0x40000 are kept");
     if (f.Bool("key", false)) doc_->settings().keyArt = id;
-    if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"));
-    if (const Json* m = f.Find("mask")) ReadMask(*m, f.At("mask"), id);
+    if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"), 1);
+    if (const Json* m = f.Find("mask")) ReadMask(*m, f.At("mask"), id, depth + 1);
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       a.guide = f.Bool("guide", false);
@@ -283,7 +287,7 @@ class Reader {
       a.clipped = f.Bool("clipped", false);
       a.maskLock = f.Bool("maskLock", false);
     }
-    ReadChildren(f, id);
+    ReadChildren(f, id, depth + 1);
   }
 
   static Matrix ReadMatrix(const Fields& f, const char* key) {
@@ -434,7 +438,7 @@ class Reader {
     }
   }
 
-  void ReadMask(const Json& j, const std::string& where, ArtId owner) {
+  void ReadMask(const Json& j, const std::string& where, ArtId owner, int depth) {
     Fields f(j, where, {"art", "linked", "disabled", "inverted", "clipping"});
     doc_->CreateMask(owner);
     OpacityMask& m = *doc_->art(owner)->mask;
@@ -444,11 +448,13 @@ class Reader {
     m.clipping = f.Bool("clipping", true);
     ArtId group = m.art;
     const auto& list = f.Array("art");
-    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At("art"), i), group);
+    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At("art"), i), group, depth + 1);
   }
 
-  static Dictionary ReadDictionary(const Json& j, const std::string& where) {
+  static Dictionary ReadDictionary(const Json& j, const std::string& where, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    if (depth > kMaxDictionaryDepth)
+      Fields::Fail(where, "dictionaries nested deeper than " + std::to_string(kMaxDictionaryDepth) + " levels");
     Dictionary d;
     for (const auto& [key, v] : j.AsObject()) {
       std::string at = where + "." + key;
@@ -462,7 +468,7 @@ class Reader {
         if (!r->IsNumber()) Fields::Fail(at + ".real", "expected a number");
         d[key] = r->AsNumber();
       } else if (const Json* n = v.Find("dictionary"); n && v.AsObject().size() == 1) {
-        d[key] = ReadDictionary(*n, at + ".dictionary");
+        d[key] = ReadDictionary(*n, at + ".dictionary", depth + 1);
       } else {
         Fields::Fail(at, "expected true, false, a string, {\"integer\": n}, {\"real\": x} or {\"dictionary\": {...}}");
       }
@@ -562,7 +568,11 @@ std::unique_ptr<Document> ReadDocumentJson(const std::string& text) {
   try {
     root = Json::Parse(text, Json::DuplicateKeys::Refuse);
   } catch (const std::runtime_error& e) {
-    throw DocumentFormatError(e.what());
+    std::string why = e.what();
+    // The text nests deeper than any document the writer writes.
+    if (why.find("nesting too deep") != std::string::npos)
+      why = "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers (" + why + ")";
+    throw DocumentFormatError(why);
   }
   return Reader().Read(root);
 }

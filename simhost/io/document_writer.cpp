@@ -2,6 +2,9 @@
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "simhost/io/base64.h"
@@ -23,11 +26,44 @@ Json Numbers(std::initializer_list<double> values) {
 
 Json PointJson(Point p) { return Numbers({p.x, p.y}); }
 
+// Refuses art nested deeper than kMaxArtDepth containers, and dictionaries deeper than
+// kMaxDictionaryDepth, before anything recurses: the walk keeps its own stack.
+void CheckDepth(const Document& doc) {
+  auto dictionaries = [](const Dictionary& top) {
+    std::vector<std::pair<const Dictionary*, int>> open = {{&top, 1}};
+    while (!open.empty()) {
+      auto [d, depth] = open.back();
+      open.pop_back();
+      if (depth > kMaxDictionaryDepth)
+        throw DocumentFormatError("the document nests dictionaries deeper than " +
+                                  std::to_string(kMaxDictionaryDepth) + " levels");
+      for (const auto& [key, value] : *d)
+        if (auto* inner = std::get_if<Boxed<Dictionary>>(&value)) open.emplace_back(&**inner, depth + 1);
+    }
+  };
+  dictionaries(doc.state().dictionary);
+  std::vector<std::pair<ArtId, int>> open;  // art and the containers around it
+  for (LayerId l : doc.Sublayers(LayerId::None)) open.emplace_back(doc.layer(l)->group, 0);
+  while (!open.empty()) {
+    auto [id, depth] = open.back();
+    open.pop_back();
+    const Art* a = doc.art(id);
+    if (a == nullptr) continue;
+    if (depth > kMaxArtDepth)
+      throw DocumentFormatError("the document nests art deeper than " + std::to_string(kMaxArtDepth) +
+                                " containers, more than a document file holds");
+    if (a->dictionary) dictionaries(*a->dictionary);
+    if (a->mask) open.emplace_back(a->mask->art, depth + 1);
+    for (ArtId child : a->children()) open.emplace_back(child, depth + 1);
+  }
+}
+
 class Writer {
  public:
   explicit Writer(const Document& doc) : doc_(doc) {}
 
   Json DocumentJson() {
+    CheckDepth(doc_);
     Json j = Json::MakeObject();
     j.Set("format", "pexa-document");
     j.Set("version", 1);

@@ -59,6 +59,38 @@ thread_local bool gOverprintPreview = false;
 // the art's antialiasing, as type does.
 thread_local bool gSmoothType = false;
 
+// Strokes left out by the stroker's budget during one RenderDocument.
+thread_local size_t gStrokesLeftOut = 0;
+
+// A stroke whose edges would cross more pixel rows than this, in all, is left out: the
+// stroker's work grows with them and beyond it runs for minutes (a scribble of a million
+// segments, far denser than the pixels it covers).
+constexpr double kMaxStrokeRows = 4e6;
+
+// The pixel rows the stroke of the art's outline crosses, summed over its pieces: each piece's
+// height on the device and the stroke's width (its joins and caps).
+double StrokeRows(cairo_t* cr, const Document& doc, const Art& a, double width) {
+  double wx = width, wy = 0;
+  cairo_user_to_device_distance(cr, &wx, &wy);
+  const double w = std::hypot(wx, wy);
+  double rows = 0;
+  auto add = [&](const Art& path) {
+    double lastY = 0;
+    bool first = true;
+    for (const Segment& seg : path.segments) {
+      double x = seg.p.x, y = seg.p.y;
+      cairo_user_to_device(cr, &x, &y);
+      rows += (first ? 0 : std::abs(y - lastY)) + w;
+      lastY = y;
+      first = false;
+    }
+  };
+  if (a.kind() == ArtKind::Path) add(a);
+  for (ArtId id : a.children())
+    if (const Art* child = doc.art(id); child != nullptr && child->kind() == ArtKind::Path) add(*child);
+  return rows;
+}
+
 std::optional<Rgb> PaintColor(const Document& doc, const Color& c) {
   if (gInkPlane == kScreenColors) return DisplayColor(doc, c);
   if (gInkPlane == kCoverage) {
@@ -174,6 +206,13 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s);
 void PaintShape(cairo_t* cr, const Document& doc, const Art& a) {
   const PathStyle* style = PaintStyle(doc, a);
   if (style == nullptr || !AddShape(cr, doc, a)) return;
+  if (style->Strokes() && StrokeRows(cr, doc, a, style->strokeWidth) > kMaxStrokeRows) {
+    ++gStrokesLeftOut;
+    PathStyle fillOnly = *style;
+    fillOnly.strokePaint = false;
+    PaintCurrentPath(cr, doc, fillOnly);
+    return;
+  }
   PaintCurrentPath(cr, doc, *style);
 }
 
@@ -504,7 +543,10 @@ Surface FinishRender(cairo_t* cr, Surface surface) {
 }
 }  // namespace
 
-Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+namespace {
+constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
+
+std::optional<Rect> RenderArea(const Document& doc, const RenderOptions& options) {
   std::optional<Rect> area = options.area;
   if (!area && !doc.artboards().empty()) area = doc.artboards().front().bounds;
   if (!area) {
@@ -514,10 +556,15 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
     for (LayerId l : doc.Sublayers(LayerId::None))
       if (auto r = ArtBounds(doc, doc.layer(l)->group, visible)) Unite(area, *r);
   }
+  return area;
+}
+}  // namespace
+
+Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+  std::optional<Rect> area = RenderArea(doc, options);
   if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
   double s = options.pixelsPerPoint;
   double w = area->Width() * s, h = area->Height() * s;
-  constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
   if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
       !std::isfinite(area->left) || !std::isfinite(area->MaxY()))
     throw std::runtime_error("cannot render an empty or unbounded area");
@@ -532,7 +579,14 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   cairo_translate(cr, -area->left, -area->MaxY());
   bool saved = gOverprintPreview;
   gOverprintPreview = options.overprintPreview;
+  size_t savedLeftOut = gStrokesLeftOut;
+  gStrokesLeftOut = 0;
   DrawDocument(cr, doc);
+  if (gStrokesLeftOut > 0 && options.notes != nullptr)
+    options.notes->push_back("render: left out " + std::to_string(gStrokesLeftOut) +
+                             " strokes whose edges cross more than " + std::to_string(int64_t(kMaxStrokeRows)) +
+                             " pixel rows (the stroker would run for minutes)");
+  gStrokesLeftOut = savedLeftOut;
   gOverprintPreview = saved;
   return FinishRender(cr, std::move(surface));
 }
@@ -564,11 +618,28 @@ Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Ar
   return FinishRender(cr, std::move(surface));
 }
 
-void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
-  Surface surface = RenderDocument(doc, options);
+double ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
+  RenderOptions fitted = options;
+  std::optional<Rect> area = RenderArea(doc, options);
+  double s = options.pixelsPerPoint;
+  if (area && std::isfinite(s) && s > 0 && area->Width() > 0 && area->Height() > 0 && std::isfinite(area->Width()) &&
+      std::isfinite(area->Height())) {
+    auto fits = [&](double k) {
+      double w = std::ceil(area->Width() * k), h = std::ceil(area->Height() * k);
+      return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+    };
+    if (!fits(s)) {
+      s = std::min({s, kMaxSide / area->Width(), kMaxSide / area->Height(),
+                    std::sqrt(kMaxPixels / (area->Width() * area->Height()))});
+      while (s > 0 && !fits(s)) s *= 0.999;  // the rounding up of each side
+      fitted.pixelsPerPoint = s;
+    }
+  }
+  Surface surface = RenderDocument(doc, fitted);
   cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
+  return fitted.pixelsPerPoint;
 }
 
 }  // namespace simhost

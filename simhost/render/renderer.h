@@ -9,6 +9,10 @@
 // below 1, a blending mode or an opacity mask is painted as one layer: masked by the luminosity
 // of its mask's art (over black when the mask clips, over white when not; inverted when asked),
 // then composited at its opacity with its blending mode.
+//
+// A stroke whose edges would cross more than four million pixel rows in all (a path of a million
+// segments scribbled over a few pixels) is left out, so that no rendering runs for minutes;
+// RenderDocument notes it.
 #pragma once
 #include <cairo.h>
 
@@ -32,6 +36,8 @@ struct RenderOptions {
   // Overprinting fills and strokes (paths, glyphs) multiply with the colours below them, as inks
   // printed over each other do, instead of knocking them out.
   bool overprintPreview = false;
+  // Receives a line for what the renderer left out (strokes beyond the stroker's budget).
+  std::vector<std::string>* notes = nullptr;
 };
 
 struct SurfaceDeleter {
@@ -89,7 +95,9 @@ struct ArtsTile {
 // Throws std::runtime_error when Cairo fails.
 Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const ArtsTile& tile);
 
-// Renders and writes a PNG file; throws std::runtime_error on failure.
-void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options = {});
+// Renders and writes a PNG file; throws std::runtime_error on failure. A page larger than
+// RenderDocument draws is drawn at the largest resolution it takes: the answer is the pixels a
+// point used (options.pixelsPerPoint unless the page was too large).
+double ExportPng(const Document& doc, const std::string& path, const RenderOptions& options = {});
 
 }  // namespace simhost

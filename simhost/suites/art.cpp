@@ -173,9 +173,10 @@ ASErr Bounds(AIArtHandle art, const AIRealMatrix* matrix, int32_t flags, AIRealR
     m = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
     o.transform = &m;
   }
-  constexpr double inf = std::numeric_limits<double>::infinity();
+  // Empty art answers a finite inverted box, so that it stays a number wherever it is written.
+  constexpr double far = 10'000'000;
   std::optional<Rect> r = ArtBounds(*CurrentDocument(), ArtIdOf(art), o);
-  *bounds = r ? AIRealRect{r->left, r->top, r->right, r->bottom} : AIRealRect{inf, -inf, -inf, inf};
+  *bounds = r ? AIRealRect{r->left, r->top, r->right, r->bottom} : AIRealRect{far, -far, -far, far};
   return kNoErr;
 }
 ASErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) { return Bounds(art, nullptr, 0, bounds); }
