@@ -72,11 +72,18 @@ void TrapAdjacencyBuild::FindVisibleOutlines() {
   {
     const RegionIndex index(regions_);
     const std::vector<clip::RectD>& boxes = index.regionTree.boxes();
+    std::vector<uint64_t> behind;
+    std::vector<uint64_t> paths;
+    std::vector<FrontPath> front;
     for (size_t i = 0; i < regions_.size(); ++i) {
-      clip::PathsD front;
-      for (uint64_t w : index.regionTree.Query(boxes[i])) {
+      // The paths of the regions in front whose boxes overlap this region's box, by reference.
+      front.clear();
+      QueryBoxes(index.regionTree, boxes[i], behind);
+      for (uint64_t w : behind) {
         if (w >= i) break;
-        if (!regions_[w].overprint) Append(front, PathsInBox(index.pathTrees[w], full[w], boxes[i]));
+        if (regions_[w].overprint) continue;
+        QueryBoxes(index.pathTrees[w], boxes[i], paths);
+        for (uint64_t p : paths) front.push_back({&full[w][p], index.pathTrees[w].boxes()[p]});
       }
       regions_[i].outline = SubtractFrontPaths(full[i], front);
       if (regions_[i].overprint)
