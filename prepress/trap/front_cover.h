@@ -11,18 +11,21 @@
 
 namespace pexa {
 
-// A path of a front region, by reference, with its bounds.
+// A path of a front region, by reference, with its bounds, its region's index and its own
+// index in the region's outline.
 struct FrontPath {
   const clip::PathD* path;
   clip::RectD box;
+  uint64_t region;
+  uint64_t index;
 };
 
-// `outline` minus the front paths (DifferencePaths); `outline` itself when nothing in front
-// reaches it. The library's range error passes through.
+// `outline` minus the front paths (DifferencePaths, the paths in region and then path order);
+// `outline` itself when nothing in front reaches it. The library's range error passes through.
 [[nodiscard]] clip::PathsD SubtractFrontPaths(const clip::PathsD& outline, const std::vector<FrontPath>& front);
 
 // BoxTree::Query into a vector the caller keeps: `hits` becomes the indices of the boxes that
-// overlap `q` (touching counts), ascending.
-void QueryBoxes(const BoxTree& tree, const clip::RectD& q, std::vector<uint64_t>& hits);
+// overlap `q` (touching counts), ascending, or in the tree's own order when not `sorted`.
+void QueryBoxes(const BoxTree& tree, const clip::RectD& q, std::vector<uint64_t>& hits, bool sorted = true);
 
 }  // namespace pexa

@@ -78,12 +78,11 @@ void TrapAdjacencyBuild::FindVisibleOutlines() {
     for (size_t i = 0; i < regions_.size(); ++i) {
       // The paths of the regions in front whose boxes overlap this region's box, by reference.
       front.clear();
-      QueryBoxes(index.regionTree, boxes[i], behind);
+      QueryBoxes(index.regionTree, boxes[i], behind, false);
       for (uint64_t w : behind) {
-        if (w >= i) break;
-        if (regions_[w].overprint) continue;
-        QueryBoxes(index.pathTrees[w], boxes[i], paths);
-        for (uint64_t p : paths) front.push_back({&full[w][p], index.pathTrees[w].boxes()[p]});
+        if (w >= i || regions_[w].overprint) continue;
+        QueryBoxes(index.pathTrees[w], boxes[i], paths, false);
+        for (uint64_t p : paths) front.push_back({&full[w][p], index.pathTrees[w].boxes()[p], w, p});
       }
       regions_[i].outline = SubtractFrontPaths(full[i], front);
       if (regions_[i].overprint)
@@ -144,17 +143,18 @@ void TrapAdjacencyBuild::DecidePairs() {
 
   TrapPairBuilder builder(deadline_, *index_, regions_, pairs_, result_);
   // Each unordered pair once: a region meets only those that rank after it.
-  std::vector<int64_t> later;
+  std::vector<uint64_t> hits;
+  std::vector<int64_t> later;  // ranks
   for (int64_t y : listed) {
     const int64_t rankY = rank[static_cast<size_t>(y)];
+    QueryBoxes(index_->regionTree, Grown(boxes[static_cast<size_t>(y)], kBoxSlack), hits, false);
     later.clear();
-    for (uint64_t hit : index_->regionTree.Query(Grown(boxes[static_cast<size_t>(y)], kBoxSlack)))
-      if (rank[hit] > rankY) later.push_back(static_cast<int64_t>(hit));
-    std::sort(later.begin(), later.end(),
-              [&](int64_t a, int64_t b) { return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)]; });
-    for (int64_t x : later) {
+    for (uint64_t hit : hits)
+      if (rank[hit] > rankY) later.push_back(rank[hit]);
+    std::sort(later.begin(), later.end());
+    for (int64_t r : later) {
       CheckTrapDeadline(deadline_);
-      DecidePair(builder, y, x);
+      DecidePair(builder, y, listed[static_cast<size_t>(r)]);
     }
   }
 

@@ -54,6 +54,14 @@ Ink Unsupported() {
   return ink;
 }
 
+Ink Spot() {
+  Ink ink;
+  ink.inks[104] = 1;  // a spot plate: its custom colour's handle + 4
+  ink.spot = 1;
+  ink.density = 0.5;
+  return ink;
+}
+
 Ink Image() {
   Ink ink = Cyan();
   ink.image = 1;
@@ -143,8 +151,12 @@ TEST(TrapAdjacency, EachPairIsDecidedAndItsBandGroupedByTheColourThatPaintsIt) {
       {"the lighter Lab spreads", {Region({left}, Measured(Cyan(), 40), 0), Region({right}, Measured(Magenta(), 60), 1)},
        [](TrapSettings& s) { s.cms = true; },
        "pairs 1 runs 1 noInk 0 sameInk 0 skipped 0 cmsFiltered 0 pullbackRuns 0 sampledRuns 0", "1:0.1000"},
+      {"a spot colour takes the spot width", {Region({left}, Spot(), 0), Region({right}, Magenta(), 1)}, none,
+       "pairs 1 runs 1 noInk 0 sameInk 0 skipped 0 cmsFiltered 0 pullbackRuns 0 sampledRuns 0", "0:0.1500"},
       {"two images", {Region({left}, Image(), 0), Region({right}, Image(), 1)},
        [](TrapSettings& s) { s.images = true; },
+       "pairs 0 runs 0 noInk 0 sameInk 0 skipped 1 cmsFiltered 0 pullbackRuns 0 sampledRuns 0", ""},
+      {"two images while images are off", {Region({left}, Image(), 0), Region({right}, Image(), 1)}, none,
        "pairs 0 runs 0 noInk 0 sameInk 0 skipped 1 cmsFiltered 0 pullbackRuns 0 sampledRuns 0", ""},
       {"an image while images are off", {Region({left}, Image(), 0), Region({right}, Magenta(), 1)}, none,
        "pairs 0 runs 0 noInk 0 sameInk 0 skipped 1 cmsFiltered 0 pullbackRuns 0 sampledRuns 0", ""},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "artwork/clip/measures.h"
 #include "tests/prepress/trap_geometry_shapes.h"
 
@@ -18,7 +20,8 @@ using pexa_trap_test::Reversed;
 
 std::vector<FrontPath> Refer(const clip::PathsD& paths) {
   std::vector<FrontPath> front;
-  for (const clip::PathD& path : paths) front.push_back({&path, clip::GetBounds(path)});
+  for (const clip::PathD& path : paths)
+    front.push_back({&path, clip::GetBounds(path), 0, static_cast<uint64_t>(&path - paths.data())});
   return front;
 }
 
@@ -62,6 +65,9 @@ TEST(TrapFrontCover, BoxQueriesMatchTheTreesOwn) {
   std::vector<uint64_t> hits{42};
   for (const clip::RectD& q : {clip::RectD{2.5, 2.5, 3.5, 3.5}, clip::RectD{-5, -5, 50, 50}, clip::RectD{20, 20, 21, 21}}) {
     QueryBoxes(tree, q, hits);
+    EXPECT_EQ(hits, tree.Query(q));
+    QueryBoxes(tree, q, hits, false);
+    std::sort(hits.begin(), hits.end());
     EXPECT_EQ(hits, tree.Query(q));
   }
 }
