@@ -5,6 +5,7 @@
 
 #include "artwork/clip/crossing_rings.h"
 #include "artwork/clip/library_bridge.h"
+#include "artwork/clip/open_direction.h"
 #include "artwork/clip/touching_edges.h"
 #include "artwork/clip/winding_repair.h"
 
@@ -148,8 +149,11 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& op
   ClipperLib::PolyTree result;
   if (!RunLibrary(type, rule, false, result)) return false;
   if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
+  Paths64 pieces;
   for (const ClipperLib::PolyNode* child : result.Childs)
-    if (child->IsOpen()) open.push_back(ToDouble(child->Contour, inverse_scale_));
+    if (child->IsOpen()) pieces.push_back(bridge::FromLibrary(child->Contour));
+  bridge::OrientOpenPieces(open_subjects_, pieces);
+  open = ScalePathsToDouble(pieces, inverse_scale_);
   // A ring that came out the wrong way round also sits at the wrong level: the tree is built
   // again from the mended rings, which overlap nowhere.
   Paths64 rings;
