@@ -27,11 +27,7 @@ namespace {
 using pexa_test::ThrownMessage;
 
 CoverageGrid Grid(int32_t width, int32_t height, std::vector<uint8_t> values) {
-  CoverageGrid grid;
-  grid.width = width;
-  grid.height = height;
-  grid.values = std::move(values);
-  return grid;
+  return {width, height, std::move(values)};
 }
 
 TEST(ExtendCoverageGrid, EmptyCellsTakeTheLargestValueInReachAndCoveredCellsKeepTheirs) {

@@ -27,11 +27,7 @@ using simhost::ArtHandle;
 using simhost::ArtId;
 using simhost::Point;
 
-double TotalArea(const clip::PathsD& region) {
-  double area = 0;
-  for (const clip::PathD& p : region) area += clip::Area(p);
-  return area;
-}
+double TotalArea(const clip::PathsD& region) { return clip::Area(region); }
 
 const clip::PathD kLine{{0, 0}, {10, 0}};
 const clip::PathD kSquare{{0, 0}, {100, 0}, {100, 100}, {0, 100}};

@@ -21,11 +21,7 @@ inline clip::PathD Reversed(clip::PathD path) { return clip::PathD(path.rbegin()
 // The outer rectangle with the inner one as its hole.
 inline clip::PathsD Frame(const clip::PathD& outer, const clip::PathD& inner) { return {outer, Reversed(inner)}; }
 
-inline double Area(const clip::PathsD& paths) {
-  double sum = 0;
-  for (const clip::PathD& path : paths) sum += clip::Area(path);
-  return sum;
-}
+using clip::Area;
 
 // How wide the band is across the vertical line x: its area in a strip 1e-4 wide around it.
 inline double WidthAcrossX(const clip::PathsD& band, double x) {
