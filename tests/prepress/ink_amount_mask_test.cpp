@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "prepress/outline/coverage_sample.h"
@@ -101,10 +102,14 @@ struct MaskFaults {
     if (code != kNoErr) return code;
     AIMaskRef mask = nullptr;
     (void)host.GetMask(art, &mask);
+    // A setter the test keeps from working still starts the mask wrong.
+    simhost::MaskHooks& hooks = simhost::Host::Current().Service<simhost::MaskHooks>();
+    const auto kept = std::exchange(hooks.keptFlag, nullptr);
     (void)host.SetLinked(mask, 0);
     (void)host.SetClipping(mask, 0);
     (void)host.SetDisabled(mask, 1);
     (void)host.SetInverted(mask, 1);
+    hooks.keptFlag = kept;
     return kNoErr;
   }
   // Answers success and keeps the flag as it was.
@@ -262,6 +267,21 @@ TEST_F(InkAmountMaskTest, ReadBacksCatchAHostThatAnswersSuccessWithoutDoingIt) {
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(&MaskFaults::NoMaskArt));
   EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版缺少容器");
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(MaskFaults::host.GetArt));
+}
+
+TEST_F(InkAmountMaskTest, ASetterThatKeepsItsFlagIsCaught) {
+  // New masks start with every flag wrong, so each setter has something to do.
+  MaskFaults::host = *static_cast<const AIMaskSuite*>(HostTable(kAIMaskSuite, 5));
+  host().Suites().SetSlot(kAIMaskSuite, 5, 1, simhost::SlotOf(&MaskFaults::CreateAllWrong));
+  simhost::MaskHooks& masks = host().Service<simhost::MaskHooks>();
+  for (bool simhost::OpacityMask::*flag : {&simhost::OpacityMask::linked, &simhost::OpacityMask::clipping,
+                                           &simhost::OpacityMask::disabled, &simhost::OpacityMask::inverted}) {
+    masks.keptFlag = flag;
+    EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版未正确启用");
+  }
+  masks.keptFlag = nullptr;
+  EXPECT_EQ(Apply(Square(), Sample(4, 3)), "");
+  host().Suites().SetSlot(kAIMaskSuite, 5, 1, simhost::SlotOf(MaskFaults::host.CreateMask));
 }
 
 TEST_F(InkAmountMaskTest, AGridThatDoesNotFillTheSampleChangesNothing) {
