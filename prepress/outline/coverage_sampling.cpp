@@ -110,10 +110,12 @@ CoverageSample CraftOutlineEngine::SampleCoverage(AIArtHandle art, bool inkWeigh
     for (size_t i = 0; i < band.size() / 4; ++i) {
       const uint8_t* p = band.data() + i * 4;
       const int ink = 255 - std::min({p[1], p[2], p[3]});
-      double weight = 1;
-      if (toneFromInk) weight = ink / 255.0;
-      else if (inkWeighted) weight = std::clamp((ink - t) / std::max(t, 1.0), 0.0, 1.0);
-      const auto v = static_cast<uint8_t>(std::lround(p[0] * weight));
+      // alpha x ink / 255 never lies on a half, so the integer rounding is the exact one.
+      uint8_t v = p[0];
+      if (toneFromInk)
+        v = static_cast<uint8_t>((p[0] * ink + 127) / 255);
+      else if (inkWeighted)
+        v = static_cast<uint8_t>(std::lround(p[0] * std::clamp((ink - t) / std::max(t, 1.0), 0.0, 1.0)));
       sample.coverage.values[first + i] = keepAmount ? v : (v != 0 ? 255 : 0);
       sample.opaque.values[first + i] = p[0] >= kOpaqueAlpha && !(white && v != 0) ? 255 : 0;
     }

@@ -185,7 +185,7 @@ TEST_F(InkAmountMaskTest, TheRenderHidesTheOutlineWhereTheGridIsEmpty) {
   CoverageSample sample;
   sample.coverage = Grid(40, 40, std::vector<uint8_t>(1600, 0));
   for (int32_t y = 0; y < 40; ++y)
-    for (int32_t x = 0; x < 20; ++x) sample.coverage.values[static_cast<size_t>(y) * 40 + x] = 255;
+    for (int32_t x = 0; x < 30; ++x) sample.coverage.values[static_cast<size_t>(y) * 40 + x] = x < 20 ? 255 : 128;
   sample.rasterMatrix = {1, 0, 0, -1, 0, 40};
   auto red = [&](int x, int y) {  // page point (x, y), y up
     simhost::Surface image = simhost::RenderDocument(doc());
@@ -197,7 +197,9 @@ TEST_F(InkAmountMaskTest, TheRenderHidesTheOutlineWhereTheGridIsEmpty) {
   ASSERT_LT(black, 64u);
   ASSERT_EQ(Apply(outline, sample), "");
   EXPECT_EQ(red(10, 20), black);  // the outline shows
-  EXPECT_EQ(red(30, 20), 255u);   // hidden: the paper
+  EXPECT_EQ(red(35, 20), 255u);   // hidden: the paper
+  // A grey of 128 shows the outline at half strength over the paper.
+  EXPECT_NEAR(static_cast<double>(red(25, 20)), 255 - (255.0 - black) * 128 / 255, 3);
 }
 
 TEST_F(InkAmountMaskTest, EveryHostStepCarriesItsStageAndEveryReadBackItsSentence) {
