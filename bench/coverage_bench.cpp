@@ -4,6 +4,7 @@
 //   under a second; noise stops at the node limit within its first rows). Noise below the limit
 //   is left out: its tens of thousands of loops side by side make the library's even-odd union,
 //   whose sweep visits every loop a scanline crosses, take seconds;
+// - the coverage sampling of a 100 mm photo at 600 and 1200 dpi, the host's rendering apart;
 // - the traced outline of a 100 mm object at 600 and 1200 dpi, then the white craft's tidy;
 // - the ink-amount widening, radius 100 within 1.5 times the time of radius 1;
 // - the white background mask in edge mode up to 8,000 x 8,000;
@@ -21,6 +22,7 @@
 #include "core/strings/string_suites.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/outline/coverage_contours.h"
+#include "prepress/outline/coverage_sample.h"
 #include "prepress/outline/ink_amount_mask.h"
 #include "prepress/outline/white_background.h"
 #include "prepress/outline/white_outline_tidy.h"
@@ -137,6 +139,54 @@ void WhiteCraftOutline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t{n} * n);
 }
 BENCHMARK(WhiteCraftOutline)->ArgsProduct({{600, 1200}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// SampleCoverage of a 100 mm photo (a 300 ppi RGB image, dark inside a ragged rounded square on
+// white) through the simulated host. range(0) is the resolution in dpi; range(1) 0 times the
+// host's rendering alone (rasterise and delete), 1 the whole sampling, so the difference is the
+// sampling's own bands and pixel rules.
+void SampleCoverageStage(benchmark::State& state) {
+  auto host = std::make_unique<simhost::Host>();
+  simhost::CurrentSuiteCalls().SetEnabled(false);
+  simhost::Document& doc = host->CurrentDocument();
+  constexpr int32_t kPhoto = 1181;  // 100 mm at 300 ppi
+  const CoverageGrid shape = Photo(kPhoto);
+  const simhost::ArtId image = doc.NewArt(simhost::ArtKind::Raster, simhost::Place::InsideBottom);
+  simhost::RasterImage& r = doc.art(image)->raster;
+  r.width = r.height = kPhoto;
+  r.colorSpace = kRGBColorSpace;
+  r.bitsPerPixel = 24;
+  r.matrix = {72.0 / 300, 0, 0, -72.0 / 300, 0, 100 * kMm};
+  r.pixels.assign(static_cast<size_t>(kPhoto) * kPhoto * 3, 255);
+  for (size_t i = 0; i < shape.values.size(); ++i)
+    if (shape.values[i] != 0) r.pixels[i * 3] = r.pixels[i * 3 + 1] = r.pixels[i * 3 + 2] = static_cast<uint8_t>(40 + i % 90);
+  const simhost::ArtId workspace = doc.NewArt(simhost::ArtKind::Group, simhost::Place::InsideTop);
+  if (pexa::EnsureStringSuites(host->Basic()) != kNoErr) state.SkipWithError("string suites");
+  UnderbaseParams params;
+  params.dpi = static_cast<double>(state.range(0));
+  const bool sample = state.range(1) != 0;
+  int64_t pixels = 0;
+  {
+    CraftSuites suites(host->Basic());
+    CraftOutlineEngine engine(&suites, params, 1);
+    engine.workspace = simhost::ArtHandle(workspace);
+    for (auto _ : state) {
+      if (sample) {
+        const CoverageSample s = engine.SampleCoverage(simhost::ArtHandle(image), false, false);
+        pixels = int64_t{s.coverage.width} * s.coverage.height;
+        benchmark::DoNotOptimize(s.coverage.values.data());
+      } else {
+        const AIArtHandle raster = engine.RasterizeCoverage(simhost::ArtHandle(image));
+        const simhost::Art& made = *doc.art(simhost::ArtIdOf(raster));
+        pixels = int64_t{made.raster.width} * made.raster.height;
+        if (!doc.Delete(simhost::ArtIdOf(raster))) state.SkipWithError("delete");
+      }
+    }
+  }
+  pexa::ReleaseStringSuites(host->Basic());
+  state.SetLabel(sample ? "rendering and sampling" : "host rendering");
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(SampleCoverageStage)->ArgsProduct({{600, 1200}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The tone grid of a 4,000 x 4,000 sample: a graded disc with empty cells around and inside.
 void ExtendInkGrid(benchmark::State& state) {

@@ -49,6 +49,28 @@ class CraftOutlineEngine {
   // the host's stage texts.
   clip::PathsD OutlineStroke(AIArtHandle art, const AIStrokeStyle& stroke, int depth);
 
+  // Renders one object, as it shows, into a new ARGB raster inside the workspace at "dpi" x scale
+  // with smooth edges, over its visible bounds grown by two pixels and the outward offset; the
+  // art set is given back on every path and rendered counts the raster. Throws
+  // "铺底采样范围过大，请降低精度或分批选择" above 64,000,000 estimated pixels (before anything is
+  // rendered), "铺底渲染结果归属无效" unless a new raster came back inside the workspace, and the
+  // host's stage texts.
+  AIArtHandle RasterizeCoverage(AIArtHandle art);
+  // Renders the object and reads the raster into its coverage and opaque grids, then deletes it.
+  // Coverage is the alpha, weighted by the ink above the tolerance when `inkWeighted`, or by the
+  // ink itself for graded appearance tone; graded (and UV) keep the amount, else any coverage
+  // counts full. Opaque is alpha from 254 on, except, for the white craft, where there is
+  // coverage. Throws what RasterizeCoverage throws, "宿主未返回透明 RGB 覆盖", "铺底采样尺寸超限"
+  // and the host's stage texts; after the rendering a failure leaves the raster in the workspace.
+  CoverageSample SampleCoverage(AIArtHandle art, bool inkWeighted, bool graded);
+  // Replaces every visible image within `art` (callers pass the working copies' root for both,
+  // and depth 0) by its rendering with the white background made transparent, in the image's
+  // place; an image without background stays and its rendering goes. Throws
+  // "图片白底工作副本归属无效", "图片白底缺少副本定位接口", "图片白底像素格式无效",
+  // "图片白底写入校验失败", "去白底图片未留在原副本层级", what RasterizeCoverage and
+  // BuildWhiteBackgroundMask throw, and the host's stage texts.
+  void RemoveImageWhiteBackgrounds(AIArtHandle art, AIArtHandle root, int depth);
+
   // The closed outlines of a sample in artwork coordinates, through its art bounds: the opaque
   // grid for a knockout, else the coverage, traced where it passes half coverage, or any
   // coverage for the tone and a bleed width, or UV's opacity threshold; plain for the white

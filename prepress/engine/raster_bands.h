@@ -38,6 +38,11 @@ struct RasterBandTexts {
 // Writes the band from `pixels` (rows x width pixels, row by row) and reads it back. Throws the
 // write or verify stage with the host's code, or the mismatch sentence when the read differs or
 // `pixels` does not hold the band.
+// Reads the band into `pixels` (rows x width pixels, row by row). Throws the stage with the
+// host's code, or `mismatch` when `pixels` does not hold the band.
+void ReadRasterBand(const AIRasterSuite* raster, AIArtHandle art, const RasterBand& band, std::span<uint8_t> pixels,
+                    const char* stage, const char* mismatch);
+
 void WriteVerifiedRasterBand(const AIRasterSuite* raster, AIArtHandle art, const RasterBand& band,
                              std::span<const uint8_t> pixels, const RasterBandTexts& texts);
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "prepress/params/underbase_params.h"
+#include "sdk/suites/ai_raster.h"
 #include "prepress/trap/color_grid.h"
 
 namespace pexa {
+
+class CraftOutlineEngine;
 
 inline constexpr int64_t kMaxBackgroundPixels = 64000000;
 
@@ -39,5 +42,12 @@ std::vector<uint8_t> BuildWhiteBackgroundMask(const std::vector<uint8_t>& argb, 
 // The same for alpha-CMYK pixels (ink: the largest of C, M, Y and K).
 std::vector<uint8_t> BuildWhiteBackgroundMask(const std::vector<pexapro_trap::GridPixel>& acmyk, int32_t width,
                                               int32_t height, const ImageBackgroundParams& params);
+
+// Moves the ARGB pixels of a rendered image (`width` x `height`, 4 bytes a pixel, row by row)
+// between `raster` and `pixels` in bands of `bandRows` rows within the record's pixel bounds.
+// Reading throws the host's stage text; writing reads each band back, after it, into a fresh
+// buffer and throws "图片白底写入校验失败" when it differs.
+void TransferImageBands(AIArtHandle raster, const AIRasterRecord& record, int32_t width, int32_t height,
+                        int32_t bandRows, std::vector<uint8_t>& pixels, const CraftOutlineEngine& engine, bool write);
 
 }  // namespace pexa

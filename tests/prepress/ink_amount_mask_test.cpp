@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "prepress/outline/coverage_sample.h"
@@ -97,10 +98,14 @@ struct MaskFaults {
     if (code != kNoErr) return code;
     AIMaskRef mask = nullptr;
     (void)host.GetMask(art, &mask);
+    // A setter the test keeps from working still starts the mask wrong.
+    simhost::MaskHooks& hooks = simhost::Host::Current().Service<simhost::MaskHooks>();
+    const auto kept = std::exchange(hooks.keptFlag, nullptr);
     (void)host.SetLinked(mask, 0);
     (void)host.SetClipping(mask, 0);
     (void)host.SetDisabled(mask, 1);
     (void)host.SetInverted(mask, 1);
+    hooks.keptFlag = kept;
     return kNoErr;
   }
   // Answers success and keeps the flag as it was.
@@ -176,7 +181,7 @@ TEST_F(InkAmountMaskTest, TheRenderHidesTheOutlineWhereTheGridIsEmpty) {
   CoverageSample sample;
   sample.coverage = Grid(40, 40, std::vector<uint8_t>(1600, 0));
   for (int32_t y = 0; y < 40; ++y)
-    for (int32_t x = 0; x < 20; ++x) sample.coverage.values[static_cast<size_t>(y) * 40 + x] = 255;
+    for (int32_t x = 0; x < 30; ++x) sample.coverage.values[static_cast<size_t>(y) * 40 + x] = x < 20 ? 255 : 128;
   sample.rasterMatrix = {1, 0, 0, -1, 0, 40};
   auto red = [&](int x, int y) {  // page point (x, y), y up
     simhost::Surface image = simhost::RenderDocument(doc());
@@ -188,7 +193,9 @@ TEST_F(InkAmountMaskTest, TheRenderHidesTheOutlineWhereTheGridIsEmpty) {
   ASSERT_LT(black, 64u);
   ASSERT_EQ(Apply(outline, sample), "");
   EXPECT_EQ(red(10, 20), black);  // the outline shows
-  EXPECT_EQ(red(30, 20), 255u);   // hidden: the paper
+  EXPECT_EQ(red(35, 20), 255u);   // hidden: the paper
+  // A grey of 128 shows the outline at half strength over the paper.
+  EXPECT_NEAR(static_cast<double>(red(25, 20)), 255 - (255.0 - black) * 128 / 255, 3);
 }
 
 TEST_F(InkAmountMaskTest, EveryHostStepCarriesItsStageAndEveryReadBackItsSentence) {
@@ -258,6 +265,21 @@ TEST_F(InkAmountMaskTest, ReadBacksCatchAHostThatAnswersSuccessWithoutDoingIt) {
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(&MaskFaults::NoMaskArt));
   EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版缺少容器");
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(MaskFaults::host.GetArt));
+}
+
+TEST_F(InkAmountMaskTest, ASetterThatKeepsItsFlagIsCaught) {
+  // New masks start with every flag wrong, so each setter has something to do.
+  MaskFaults::host = *static_cast<const AIMaskSuite*>(HostTable(kAIMaskSuite, 5));
+  host().Suites().SetSlot(kAIMaskSuite, 5, 1, simhost::SlotOf(&MaskFaults::CreateAllWrong));
+  simhost::MaskHooks& masks = host().Service<simhost::MaskHooks>();
+  for (bool simhost::OpacityMask::*flag : {&simhost::OpacityMask::linked, &simhost::OpacityMask::clipping,
+                                           &simhost::OpacityMask::disabled, &simhost::OpacityMask::inverted}) {
+    masks.keptFlag = flag;
+    EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版未正确启用");
+  }
+  masks.keptFlag = nullptr;
+  EXPECT_EQ(Apply(Square(), Sample(4, 3)), "");
+  host().Suites().SetSlot(kAIMaskSuite, 5, 1, simhost::SlotOf(MaskFaults::host.CreateMask));
 }
 
 TEST_F(InkAmountMaskTest, AGridThatDoesNotFillTheSampleChangesNothing) {
