@@ -26,11 +26,7 @@ namespace {
 
 using pexa_test::ThrownMessage;
 
-double Area(const clip::PathsD& paths) {
-  double area = 0;
-  for (const clip::PathD& p : paths) area += clip::Area(p);
-  return std::fabs(area);
-}
+double UnsignedArea(const clip::PathsD& paths) { return std::fabs(clip::Area(paths)); }
 
 class CoverageSamplingTest : public pexa_test::OutlineEngineHostTest {
  protected:
@@ -87,7 +83,7 @@ TEST_F(CoverageSamplingTest, ABlackSquareIsSampledTracedAndLeavesNothingBehind) 
   EXPECT_NEAR(sample.artBounds.left, -0.24, 1e-9);
   EXPECT_NEAR(sample.artBounds.top, 100.24, 1e-9);
   EXPECT_NEAR(sample.rasterMatrix.a, 0.12, 1e-12);
-  const double area = Area(engine_->CoverageOutlines(sample, false));
+  const double area = UnsignedArea(engine_->CoverageOutlines(sample, false));
   EXPECT_GE(area, 10000);
   EXPECT_LE(area, 10050);
   EXPECT_EQ(engine_->rendered, 1u);
@@ -201,7 +197,7 @@ TEST_F(CoverageSamplingTest, UvKeepsTheAmountAndTracesAtItsOpacityThreshold) {
     ASSERT_EQ(Sample(uv, half, &sample), "");
     EXPECT_NEAR(Centre(sample.coverage), 128, 1);
     // 100 % traces at 254.5, which half coverage never reaches; 50 % at 127.5; 0 at 0.5.
-    const double area = Area(engine_->CoverageOutlines(sample, false));
+    const double area = UnsignedArea(engine_->CoverageOutlines(sample, false));
     if (threshold == 100) EXPECT_EQ(area, 0);
     else EXPECT_NEAR(area, 10000, 50);
   }
