@@ -11,6 +11,7 @@
 
 #include "simhost/document/attributes.h"
 #include "simhost/document/bounds.h"
+#include "simhost/document/effect_bounds.h"
 #include "simhost/suites/dictionary_refs.h"
 #include "simhost/suites/duplicate_faults.h"
 #include "simhost/suites/handles.h"
@@ -175,7 +176,10 @@ ASErr Bounds(AIArtHandle art, const AIRealMatrix* matrix, int32_t flags, AIRealR
   }
   // Empty art answers a finite inverted box, so that it stays a number wherever it is written.
   constexpr double far = 10'000'000;
-  std::optional<Rect> r = ArtBounds(*CurrentDocument(), ArtIdOf(art), o);
+  // What shows includes what live effects paint around the art.
+  const bool visible = (flags & kVisibleBounds) == kVisibleBounds && o.stroke;
+  std::optional<Rect> r = visible ? BoundsWithEffects(*CurrentDocument(), ArtIdOf(art), o)
+                                  : ArtBounds(*CurrentDocument(), ArtIdOf(art), o);
   *bounds = r ? AIRealRect{r->left, r->top, r->right, r->bottom} : AIRealRect{far, -far, -far, far};
   return kNoErr;
 }

@@ -309,6 +309,47 @@ TEST_F(UvAppearanceFilterTest, TheFilterNeedsTheWholeParserSuiteAndTheApplyFunct
   host().Suites().SetSlot(kAIArtStyleSuite, 8, 7, apply);
 }
 
+TEST_F(UvAppearanceFilterTest, TheStyleHandleAndTheVisibleBoundsFollowTheEffects) {
+  const ArtId a = Square();
+  const ArtId b = Square();
+  doc().art(a)->appearance.second = {LiveEffect::DropShadow(7, -7, 5)};
+  doc().art(b)->appearance.second = {LiveEffect::DropShadow(7, -7, 5)};
+  AIArtStyleHandle sa = nullptr, sb = nullptr;
+  ASSERT_EQ(Styles()->GetArtStyle(ArtHandle(a), &sa), kNoErr);
+  ASSERT_EQ(Styles()->GetArtStyle(ArtHandle(b), &sb), kNoErr);
+  EXPECT_EQ(sa, sb);
+  int32_t features = 0;
+  ASSERT_EQ(Styles()->GetArtStyleFeatures(sa, -1, &features), kNoErr);
+  EXPECT_EQ(features & kArtStyleHasEffects, kArtStyleHasEffects);
+  doc().art(b)->appearance.second[0].radius = 6;
+  ASSERT_EQ(Styles()->GetArtStyle(ArtHandle(b), &sb), kNoErr);
+  EXPECT_NE(sa, sb);
+
+  // A 100 pt square stroked 2 pt, its shadow 7 pt right and down with a 5 pt blur.
+  auto visible = [&](ArtId id) {
+    AIRealRect r{};
+    EXPECT_EQ(craft().Art()->GetArtBoundsWithOptions(ArtHandle(id), nullptr, kVisibleBounds, &r), kNoErr);
+    return r;
+  };
+  const AIRealRect shadowed = visible(a);
+  EXPECT_GE(shadowed.right, 107);
+  EXPECT_LE(shadowed.bottom, -7);
+  EXPECT_DOUBLE_EQ(shadowed.left, -1);
+  EXPECT_DOUBLE_EQ(shadowed.top, 101);
+  AIRealRect geometry{};
+  ASSERT_EQ(craft().Art()->GetArtBoundsWithOptions(ArtHandle(a), nullptr, kNoStrokeBounds, &geometry), kNoErr);
+  EXPECT_DOUBLE_EQ(geometry.right, 100);
+  // A group shows what its members' effects add.
+  const ArtId group = Group();
+  ASSERT_TRUE(doc().Move(a, simhost::Place::InsideBottom, group));
+  EXPECT_GE(visible(group).right, 107);
+
+  EXPECT_EQ(Strip(a, false), "");
+  const AIRealRect plain = visible(a);
+  EXPECT_DOUBLE_EQ(plain.right, 101);
+  EXPECT_DOUBLE_EQ(plain.bottom, -1);
+}
+
 // A parser suite of the test's own: a creation that fails but leaves a parser.
 AIStyleParser const kLeftBehind = reinterpret_cast<AIStyleParser>(0x5);  // never dereferenced
 std::vector<AIStyleParser> disposed;
