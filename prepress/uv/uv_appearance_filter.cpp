@@ -61,6 +61,13 @@ UvAppearanceFilter::UvAppearanceFilter(CraftSuites* suites, bool removeAll, bool
   }
 }
 
+namespace {
+bool RemovesAll(const UnderbaseParams& params) { return params.craft == "foil" || params.craft == "emboss"; }
+}  // namespace
+
+UvAppearanceFilter::UvAppearanceFilter(CraftSuites* suites, const UnderbaseParams& params, bool bleedOutline)
+    : UvAppearanceFilter(suites, RemovesAll(params), bleedOutline || params.hasUvEffects || RemovesAll(params)) {}
+
 bool UvAppearanceFilter::IsExcludedEffect(AIParserLiveEffect effect) const {
   RequireOrThrow(effect != nullptr, "工艺实时效果为空");
   if (removeAll_) return true;

@@ -8,6 +8,7 @@
 
 #include "artwork/craft/craft_suites.h"
 #include "core/suites/suite_holder.h"
+#include "prepress/params/underbase_params.h"
 #include "sdk/suites/ai_art_style_parser.h"
 
 namespace pexa {
@@ -41,6 +42,9 @@ class UvAppearanceFilter {
   // requires every parser function the filter calls and the Art Style suite's SetArtStyle
   // ("UV 外观处理接口不完整"). Without it the filter changes nothing.
   UvAppearanceFilter(CraftSuites* suites, bool removeAll, bool withParser);
+  // The filter of an outline run: foil and emboss remove every effect; the parser suite is held
+  // for Bleed Outline, for a request that names "uvEffects", and for foil and emboss.
+  UvAppearanceFilter(CraftSuites* suites, const UnderbaseParams& params, bool bleedOutline);
   UvAppearanceFilter(const UvAppearanceFilter&) = delete;
   UvAppearanceFilter& operator=(const UvAppearanceFilter&) = delete;
 

@@ -309,6 +309,30 @@ TEST_F(UvAppearanceFilterTest, TheFilterNeedsTheWholeParserSuiteAndTheApplyFunct
   host().Suites().SetSlot(kAIArtStyleSuite, 8, 7, apply);
 }
 
+TEST_F(UvAppearanceFilterTest, TheRunsFilterFollowsTheCraftTheSelectorAndTheRequest) {
+  struct Case {
+    const char* craft;
+    bool uvEffects;
+    bool bleedOutline;
+    bool parser;
+    bool removeAll;
+  };
+  const Case cases[] = {
+      {"foil", false, false, true, true},   {"emboss", false, false, true, true},
+      {"uv", true, false, true, false},     {"uv", false, false, false, false},
+      {"white", false, false, false, false}, {"", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.craft) + (c.uvEffects ? " uvEffects" : "") + (c.bleedOutline ? " bleed" : ""));
+    UnderbaseParams params;
+    params.craft = c.craft;
+    params.hasUvEffects = c.uvEffects;
+    UvAppearanceFilter filter(&craft(), params, c.bleedOutline);
+    EXPECT_EQ(filter.HasParser(), c.parser);
+    EXPECT_EQ(filter.RemoveAll(), c.removeAll);
+  }
+}
+
 TEST_F(UvAppearanceFilterTest, TheStyleHandleAndTheVisibleBoundsFollowTheEffects) {
   const ArtId a = Square();
   const ArtId b = Square();
