@@ -215,6 +215,14 @@ ASErr NoParser(AIStyleParser* parser) {
   *parser = nullptr;
   return kNoErr;
 }
+ASErr NoEffect(AIStyleParser, int32_t, AIParserLiveEffect* effect) {
+  *effect = nullptr;
+  return kNoErr;
+}
+ASErr NoField(AIStyleParser, int32_t, AIParserPaintField* field) {
+  *field = nullptr;
+  return kNoErr;
+}
 ASErr NoStyle(AIStyleParser, AIArtStyleHandle* style) {
   *style = nullptr;
   return kNoErr;
@@ -232,6 +240,9 @@ TEST_F(UvAppearanceFilterTest, HostAnswersOutsideTheirRangeGiveTheirTexts) {
       {7, simhost::SlotOf(&NegativeCount), "UV 外观效果数量无效"},
       {8, simhost::SlotOf(&NegativeFieldCount), "UV 外观效果数量无效"},
       {0, simhost::SlotOf(&NoParser), "UV 外观解析器为空"},
+      {9, simhost::SlotOf(&NoEffect), "工艺实时效果为空"},
+      {10, simhost::SlotOf(&NoEffect), "工艺实时效果为空"},
+      {11, simhost::SlotOf(&NoField), "UV 填色或描边外观为空"},
       {30, simhost::SlotOf(&NoStyle), "UV 副本外观创建失败"},
   };
   for (const Case& c : cases) {

@@ -44,8 +44,9 @@ TEST(DocumentJsonEffects, RefusesEffectsTheModelCannotHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.effects);
-    const std::string text = std::string(R"({"format":"pexa-document","version":1,"artboards":[],"layers":[{"art":[{"kind":"path","segments":[],"effects":)") +
-                             c.effects + "}]}]}";
+    const std::string text =
+        std::string(R"({"format":"pexa-document","version":1,"artboards":[],"layers":[{"art":[)") +
+        R"({"kind":"path","segments":[],"effects":)" + c.effects + "}]}]}";
     std::string message = pexa_test::ThrownMessage([&] { ReadDocumentJson(text); });
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
