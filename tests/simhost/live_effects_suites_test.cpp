@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_art_set.h"
 #include "sdk/suites/ai_art_style.h"
 #include "sdk/suites/ai_art_style_parser.h"
@@ -111,8 +112,13 @@ TEST_F(LiveEffectsSuitesTest, TheParsersCopyIsReadTrimmedAndRebuiltWhileTheArtKe
   ASSERT_EQ(parser->CompareParsedStyles(p, q, &same), kNoErr);
   EXPECT_FALSE(same);
 
-  // Apply gives the art the style's effects.
+  // Apply gives the art the style's effects, and the art's content stamp moves.
+  const auto* arts = Acquire<AIArtSuite>(kAIArtSuite, 19);
+  uint64_t stamp = 0, after = 0;
+  ASSERT_EQ(arts->GetContentTimeStamp(simhost::ArtHandle(art), 0, &stamp), kNoErr);
   ASSERT_EQ(styles->SetArtStyle(simhost::ArtHandle(art), made), kNoErr);
+  ASSERT_EQ(arts->GetContentTimeStamp(simhost::ArtHandle(art), 0, &after), kNoErr);
+  EXPECT_NE(after, stamp);
   EXPECT_EQ(host().CurrentDocument().art(art)->appearance, host().CurrentDocument().art(other)->appearance);
   EXPECT_EQ(StyleOf(art), made);
   EXPECT_EQ(parser->DisposeParser(p), kNoErr);
