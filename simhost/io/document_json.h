@@ -11,7 +11,8 @@
 // Art: {"kind": "group" | "path" | "compoundPath", "name", "hidden", "locked", "selected",
 // "opacity", "blendMode", "isolatedBlending", "knockout", "clip", "attributes" (the kept user
 // attribute bits), "note", "key" (the key object), "dictionary", "mask" ({"art": [art, ...],
-// "linked", "disabled", "inverted", "clipping"}), then "clipped", "maskLock" and "children"
+// "linked", "disabled", "inverted", "clipping"}), "effects" ({"first", "second", "fill",
+// "stroke": [{"name", "dx", "dy", "radius", "opacity", "color"}, ...], "unsafe"}), then "clipped", "maskLock" and "children"
 // (groups), "children" (compound paths), or "closed", "guide", "segments" and "style" (paths)}.
 // A sublayer is {"kind": "layer", ...the members of a layer} among its parent layer's art;
 // "currentLayer" counts layers and sublayers in walk order. A segment is {"p": [x, y], "in", "out",

@@ -230,7 +230,7 @@ class Reader {
     auto k = static_cast<ArtKind>(kind);
     std::vector<std::string_view> known = {"kind", "name",       "hidden",   "locked", "selected",   "opacity",
                                            "clip", "dictionary", "blendMode", "note",  "attributes", "key",
-                                           "mask", "isolatedBlending", "knockout"};
+                                           "mask", "isolatedBlending", "knockout", "effects"};
     if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock"});
     if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style", "guide"});
     if (k == ArtKind::CompoundPath) known.push_back("children");
@@ -260,6 +260,7 @@ class Reader {
     if (f.Bool("key", false)) doc_->settings().keyArt = id;
     if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"), 1);
     if (const Json* m = f.Find("mask")) ReadMask(*m, f.At("mask"), id, depth + 1);
+    if (const Json* e = f.Find("effects")) a.appearance = ReadEffects(*e, f.At("effects"));
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       a.guide = f.Bool("guide", false);
@@ -487,6 +488,32 @@ class Reader {
     s.corner = f.Bool("corner", false);
     s.selection = static_cast<uint16_t>(f.Integer("selection", 0, 0, UINT16_MAX));
     return s;
+  }
+
+  Appearance ReadEffects(const Json& j, const std::string& where) const {
+    Fields f(j, where, {"first", "second", "fill", "stroke", "unsafe"});
+    Appearance fx;
+    const std::pair<const char*, std::vector<LiveEffect>*> lists[] = {
+        {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
+    for (const auto& [key, list] : lists) {
+      if (f.Find(key) == nullptr) continue;
+      const auto& effects = f.Array(key);
+      for (size_t i = 0; i < effects.size(); ++i) {
+        Fields e(effects[i], Index(f.At(key), i), {"name", "dx", "dy", "radius", "opacity", "color"});
+        LiveEffect effect;
+        effect.name = e.String("name", "");
+        effect.dx = e.Number("dx", 0);
+        effect.dy = e.Number("dy", 0);
+        effect.radius = e.Number("radius", 0);
+        effect.opacity = e.Number("opacity", 1);
+        if (!(effect.radius >= 0)) Fields::Fail(e.At("radius"), "expected a number from 0");
+        if (!(effect.opacity >= 0 && effect.opacity <= 1)) Fields::Fail(e.At("opacity"), "expected a number from 0 to 1");
+        if (const Json* c = e.Find("color")) effect.color = ReadColor(*c, e.At("color"));
+        list->push_back(effect);
+      }
+    }
+    fx.unsafe = f.Bool("unsafe", false);
+    return fx;
   }
 
   Color ReadColor(const Json& j, const std::string& where) const {

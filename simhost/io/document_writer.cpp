@@ -145,6 +145,30 @@ class Writer {
     return list;
   }
 
+  // The live effects: each list that has any, and "unsafe" when the parser may not change them.
+  Json EffectsJson(const Appearance& fx) const {
+    Json o = Json::MakeObject();
+    const std::pair<const char*, const std::vector<LiveEffect>*> lists[] = {
+        {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
+    for (const auto& [key, list] : lists) {
+      if (list->empty()) continue;
+      Json effects = Json::MakeArray();
+      for (const LiveEffect& e : *list) {
+        Json j = Json::MakeObject();
+        j.Set("name", e.name);
+        if (!Same(e.dx, 0)) j.Set("dx", e.dx);
+        if (!Same(e.dy, 0)) j.Set("dy", e.dy);
+        if (!Same(e.radius, 0)) j.Set("radius", e.radius);
+        if (!Same(e.opacity, 1)) j.Set("opacity", e.opacity);
+        if (e.color != Color::Gray(1)) j.Set("color", ColorJson(e.color));
+        effects.Push(std::move(j));
+      }
+      o.Set(key, std::move(effects));
+    }
+    if (fx.unsafe) o.Set("unsafe", true);
+    return o;
+  }
+
   Json ArtJson(const Art& a) const {
     Json o = Json::MakeObject();
     static constexpr const char* kKinds[] = {"group", "path", "compoundPath", "text", "raster", "placed"};
@@ -162,6 +186,7 @@ class Writer {
     if (!a.note.empty()) o.Set("note", a.note);
     if (doc_.state().keyArt == a.id()) o.Set("key", true);
     if (a.dictionary) o.Set("dictionary", DictionaryJson(*a.dictionary));
+    if (a.appearance != Appearance{}) o.Set("effects", EffectsJson(a.appearance));
     if (a.mask) {
       Json m = Json::MakeObject();
       m.Set("art", Children(*doc_.art(a.mask->art)));

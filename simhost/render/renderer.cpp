@@ -13,6 +13,7 @@
 #include "simhost/color/press.h"
 #include "simhost/document/bounds.h"
 #include "simhost/render/display_color.h"
+#include "simhost/render/live_effects.h"
 #include "simhost/text/layout.h"
 #include "simhost/text/text_outlines.h"
 
@@ -467,6 +468,23 @@ cairo_pattern_t* LuminosityMask(cairo_t* cr, const Document& doc, const OpacityM
   return pattern;
 }
 
+// The shadows and glows of an appearance, in the order they apply; none when no colour shows in
+// the plane drawn.
+std::vector<EffectPaint> PaintedEffects(const Document& doc, const Appearance& fx) {
+  std::vector<EffectPaint> out;
+  for (const auto* list : {&fx.first, &fx.fill, &fx.stroke, &fx.second}) {
+    for (const LiveEffect& e : *list) {
+      const bool shadow = e.name == LiveEffect::DropShadow(0, 0, 0).name;
+      const bool glow = e.name == LiveEffect::OuterGlow(0).name;
+      if (!shadow && !glow) continue;
+      const std::optional<Rgb> c = PaintColor(doc, e.color);
+      if (!c) continue;
+      out.push_back({shadow ? e.dx : 0, shadow ? e.dy : 0, e.radius, c->r, c->g, c->b, e.opacity, glow});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
@@ -477,6 +495,8 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
   const Art* maskArt = a->mask && !a->mask->disabled ? doc.art(a->mask->art) : nullptr;
   bool layered = a->opacity < 1 || a->blendMode != 0 || maskArt != nullptr;
   if (layered) cairo_push_group(cr);
+  const std::vector<EffectPaint> effects = PaintedEffects(doc, a->appearance);
+  if (!effects.empty()) cairo_push_group(cr);
   switch (a->kind()) {
     case ArtKind::Group:
       if (ClipsContents(doc, *a))
@@ -497,6 +517,11 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
     case ArtKind::Placed:
       PaintRaster(cr, doc, a->placed.image, a->placed.matrix);
       break;
+  }
+  if (!effects.empty()) {
+    cairo_pattern_t* painted = cairo_pop_group(cr);
+    PaintWithEffects(cr, painted, effects);
+    cairo_pattern_destroy(painted);
   }
   if (!layered) return;
   cairo_pattern_t* content = cairo_pop_group(cr);

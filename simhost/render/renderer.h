@@ -8,7 +8,8 @@
 // of its clipping children. Hidden sublayers and guides are not painted. Art with an opacity
 // below 1, a blending mode or an opacity mask is painted as one layer: masked by the luminosity
 // of its mask's art (over black when the mask clips, over white when not; inverted when asked),
-// then composited at its opacity with its blending mode.
+// then composited at its opacity with its blending mode. Drop shadows and outer glows are painted
+// beneath their art from its blurred alpha (simhost/render/live_effects.h).
 //
 // A stroke whose edges would cross more than four million pixel rows in all (a path of a million
 // segments scribbled over a few pixels) is left out, so that no rendering runs for minutes;
