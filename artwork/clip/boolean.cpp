@@ -1,5 +1,6 @@
 #include "artwork/clip/boolean.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -124,6 +125,11 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
       closed.push_back(node->Polygon());
       for (auto it = node->end(); it != node->begin();) pending.push_back((--it)->get());
     }
+    return true;
+  }
+  // Paths that meet nowhere (a dense outline, say) need no sweep: each bounds the result or not.
+  if (std::optional<Paths64> apart = bridge::BooleanOfApartPaths(subjects_, &clips_, type, rule)) {
+    closed = ScalePathsToDouble(*apart, inverse_scale_);
     return true;
   }
   ClipperLib::Paths result;

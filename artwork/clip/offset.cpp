@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/measures.h"
@@ -431,9 +433,11 @@ bool ClipperOffset::PathsApartAndSimple() const {
     if (group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed) return false;
     input.insert(input.end(), group.paths.begin(), group.paths.end());
   }
-  // Paths meeting at a vertex, or a vertex on another edge, are not apart.
-  if (!bridge::TouchingEdges(input, nullptr).empty()) return false;
-  return bridge::UnionKeepsEveryVertex(input, groups_[0].reversed ? FillRule::Negative : FillRule::Positive);
+  // Apart, and each path bounds the union as it runs: none covers another or winds against
+  // the rule (a hole outside its outer), and none is a point or a line.
+  const FillRule rule = groups_[0].reversed ? FillRule::Negative : FillRule::Positive;
+  const std::optional<std::vector<bridge::PathRole>> roles = bridge::RolesOfApartPaths(input, nullptr, ClipType::Union, rule);
+  return roles && std::all_of(roles->begin(), roles->end(), [](const bridge::PathRole& role) { return role.bounds && !role.turned; });
 }
 
 void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }

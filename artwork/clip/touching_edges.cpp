@@ -31,10 +31,14 @@ bool OnSegment(const Point64& p, const Segment& e) {
 }
 
 // The closed rings of a and b, consecutive repeated vertices as one, flattened: vertex i is
-// followed by next[i], and its outgoing edge has index i.
+// followed by next[i], and its outgoing edge has index i. Rings of fewer than two points are
+// left out.
 struct FlatRings {
   std::vector<Point64> points;
   std::vector<uint32_t> next, prev;
+  std::vector<uint32_t> starts;  // each ring's first vertex, then the end
+  std::vector<uint32_t> source;  // each ring's path: a's, then b's after a.size()
+  uint32_t first_of_b = 0;       // the first ring from b
 
   FlatRings(const Paths64& a, const Paths64* b) {
     size_t total = 0;
@@ -43,10 +47,13 @@ struct FlatRings {
         for (const Path64& path : *paths) total += path.size();
     points.reserve(total);
     next.reserve(total);
+    uint32_t path_index = 0;
     for (const Paths64* paths : {&a, b}) {
+      if (paths == b) first_of_b = static_cast<uint32_t>(starts.size());
       if (!paths) continue;
       for (const Path64& path : *paths) {
         const size_t first = points.size();
+        ++path_index;
         for (const Point64& p : path)
           if (points.size() == first || points.back() != p) points.push_back(p);
         while (points.size() > first + 1 && points.back() == points[first]) points.pop_back();
@@ -54,13 +61,17 @@ struct FlatRings {
           points.resize(first);
           continue;
         }
+        starts.push_back(static_cast<uint32_t>(first));
+        source.push_back(path_index - 1);
         for (size_t i = first; i < points.size(); ++i) next.push_back(static_cast<uint32_t>(i + 1 == points.size() ? first : i + 1));
       }
     }
+    starts.push_back(static_cast<uint32_t>(points.size()));
     prev.resize(next.size());
     for (uint32_t i = 0; i < next.size(); ++i) prev[next[i]] = i;
   }
 
+  uint32_t RingCount() const { return static_cast<uint32_t>(starts.size() - 1); }
   Segment EdgeAt(uint32_t i) const { return {points[i], points[next[i]]}; }
 };
 
@@ -133,9 +144,15 @@ class GridOf {
   // around the point (some more than once, and some farther away), until it answers true.
   template <typename Visit>
   bool Any(const Point64& p, int64_t radius, Visit visit) const {
-    if (p.x + radius < lo_x_ || p.x - radius > hi_x_ || p.y + radius < lo_y_ || p.y - radius > hi_y_) return false;
-    const uint64_t left = Column(std::max(lo_x_, p.x - radius)), right = Column(std::min(hi_x_, p.x + radius));
-    const uint64_t top = Row(std::max(lo_y_, p.y - radius)), bottom = Row(std::min(hi_y_, p.y + radius));
+    return AnyInBox({p.x - radius, p.y - radius}, {p.x + radius, p.y + radius}, visit);
+  }
+
+  // The same for the segments whose cells meet the box from lo to hi.
+  template <typename Visit>
+  bool AnyInBox(const Point64& lo, const Point64& hi, Visit visit) const {
+    if (hi.x < lo_x_ || lo.x > hi_x_ || hi.y < lo_y_ || lo.y > hi_y_) return false;
+    const uint64_t left = Column(std::max(lo_x_, lo.x)), right = Column(std::min(hi_x_, hi.x));
+    const uint64_t top = Row(std::max(lo_y_, lo.y)), bottom = Row(std::min(hi_y_, hi.y));
     for (uint64_t row = top; row <= bottom; ++row)
       for (uint64_t column = left; column <= right; ++column) {
         const uint32_t slot = Slot(column, row);
@@ -249,7 +266,8 @@ constexpr uint32_t kChainEdges = 32;
 
 struct Chain {
   uint32_t first, count;  // its edges, by index
-  bool rising;            // x never falls along it (else never rises)
+  uint32_t ring;
+  bool rising;  // x never falls along it (else never rises)
 };
 
 // The boxes of the chains, lowest corner first.
@@ -260,60 +278,73 @@ struct ChainBoxes {
   Segment operator[](size_t i) const { return boxes[i]; }
 };
 
+struct Chains {
+  const FlatRings& rings;
+  std::vector<Chain> chains;
+  ChainBoxes boxes;
+
+  explicit Chains(const FlatRings& flat) : rings(flat) {
+    const std::vector<Point64>& points = rings.points;
+    for (uint32_t r = 0; r < rings.RingCount(); ++r)
+      for (uint32_t i = rings.starts[r], end = rings.starts[r + 1]; i < end;) {
+        Chain chain{i, 0, r, true};
+        int direction = 0;
+        Point64 lo = points[i], hi = points[i];
+        for (uint32_t e = i; e < end && chain.count < kChainEdges; ++e) {
+          const Point64& to = points[rings.next[e]];
+          const int step = (to.x > points[e].x) - (to.x < points[e].x);
+          if (step != 0 && direction != 0 && step != direction) break;
+          if (step != 0) direction = step;
+          ++chain.count;
+          lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
+          hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
+        }
+        chain.rising = direction >= 0;
+        chains.push_back(chain);
+        boxes.boxes.push_back({lo, hi});
+        i += chain.count;
+      }
+  }
+
+  // x at the chain's k-th vertex (0 to count), negated on a falling chain so that it rises.
+  int64_t RisingX(const Chain& chain, uint32_t k) const {
+    const int64_t x = rings.points[k < chain.count ? chain.first + k : rings.next[chain.first + chain.count - 1]].x;
+    return chain.rising ? x : -x;
+  }
+
+  // The first of the chain's edges that ends at or past x (rising as RisingX).
+  uint32_t FirstReaching(const Chain& chain, int64_t x) const {
+    uint32_t lo = 0, hi = chain.count - 1;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      if (RisingX(chain, mid + 1) >= x)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return lo;
+  }
+};
+
 // Marks the touching edges through runs of edges: a point is looked for in the runs whose
 // boxes hold it, by a binary search on x within each. A dense outline has few runs per cell,
 // and the table of cells is small. False, with nothing marked, when the cells are crowded
 // (copies of a path, or many paths through one point).
 bool MarkAlongChains(const FlatRings& rings, std::vector<bool>& touching) {
-  const std::vector<Point64>& points = rings.points;
-  const uint32_t n = static_cast<uint32_t>(points.size());
-  std::vector<Chain> chains;
-  ChainBoxes boxes;
-  for (uint32_t i = 0; i < n;) {
-    Chain chain{i, 0, true};
-    int direction = 0;
-    Point64 lo = points[i], hi = points[i];
-    for (uint32_t e = i; e < n && chain.count < kChainEdges; ++e) {
-      const Point64& to = points[rings.next[e]];
-      const int step = (to.x > points[e].x) - (to.x < points[e].x);
-      if (step != 0 && direction != 0 && step != direction) break;
-      if (step != 0) direction = step;
-      ++chain.count;
-      lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
-      hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
-      if (rings.next[e] != e + 1) break;  // the ring's last edge
-    }
-    chain.rising = direction >= 0;
-    chains.push_back(chain);
-    boxes.boxes.push_back({lo, hi});
-    i += chain.count;
-  }
-  const GridOf<ChainBoxes> grid(boxes);
+  const Chains runs(rings);
+  const GridOf<ChainBoxes> grid(runs.boxes);
   if (grid.LargestSlot() > 64) return false;
-
-  for (uint32_t i = 0; i < n; ++i) {
+  const std::vector<Point64>& points = rings.points;
+  for (uint32_t i = 0; i < points.size(); ++i) {
     const Point64& p = points[i];
     const uint32_t after = i, before = rings.prev[i];
     grid.Any(p, 0, [&](uint32_t c) {
-      const Segment& box = boxes.boxes[c];
+      const Segment& box = runs.boxes.boxes[c];
       if (p.x < box.a.x || p.x > box.b.x || p.y < box.a.y || p.y > box.b.y) return false;
-      const Chain& chain = chains[c];
-      // x at the chain's k-th vertex, turned round on a falling chain so that it rises.
-      const auto x_at = [&](uint32_t k) {
-        const int64_t x = points[k < chain.count ? chain.first + k : rings.next[chain.first + chain.count - 1]].x;
-        return chain.rising ? x : -x;
-      };
+      const Chain& chain = runs.chains[c];
       const int64_t px = chain.rising ? p.x : -p.x;
       // The first edge that ends at or past p's x, then those that start at or before it.
-      uint32_t lo_k = 0, hi_k = chain.count - 1;
-      while (lo_k < hi_k) {
-        const uint32_t mid = (lo_k + hi_k) / 2;
-        if (x_at(mid + 1) >= px)
-          hi_k = mid;
-        else
-          lo_k = mid + 1;
-      }
-      for (uint32_t k = lo_k; k < chain.count && x_at(k) <= px; ++k) {
+      for (uint32_t k = runs.FirstReaching(chain, px); k < chain.count && runs.RisingX(chain, k) <= px; ++k) {
         const uint32_t e = chain.first + k;
         if (e == after || e == before) continue;
         const Segment edge = rings.EdgeAt(e);
@@ -391,6 +422,175 @@ void MarkAlongEdges(const FlatRings& rings, std::vector<bool>& touching) {
   }
 }
 
+int Orientation(const Point64& a, const Point64& b, const Point64& c) {
+  const WidePoint wa(a);
+  const Wide v = (WidePoint(b) - wa).Cross(WidePoint(c) - wa);
+  return (v > 0) - (v < 0);
+}
+
+bool InBox(const Point64& p, const Point64& a, const Point64& b) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+// Whether two closed segments have a point in common.
+bool SegmentsMeet(const Segment& s, const Segment& t) {
+  const int o1 = Orientation(s.a, s.b, t.a), o2 = Orientation(s.a, s.b, t.b);
+  const int o3 = Orientation(t.a, t.b, s.a), o4 = Orientation(t.a, t.b, s.b);
+  if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  return (o1 == 0 && InBox(t.a, s.a, s.b)) || (o2 == 0 && InBox(t.b, s.a, s.b)) || (o3 == 0 && InBox(s.a, t.a, t.b)) ||
+         (o4 == 0 && InBox(s.b, t.a, t.b));
+}
+
+// Whether edge e and the edge after it run back along each other from their common vertex.
+bool TurnsBack(const FlatRings& rings, uint32_t e) {
+  const Point64& u = rings.points[e];
+  const Point64& v = rings.points[rings.next[e]];
+  const Point64& w = rings.points[rings.next[rings.next[e]]];
+  if (Orientation(u, v, w) != 0) return false;
+  return (WidePoint(u) - WidePoint(v)).Dot(WidePoint(w) - WidePoint(v)) > 0;
+}
+
+// Whether two edges meet anywhere but at the vertex where one follows the other.
+bool EdgesMeet(const FlatRings& rings, uint32_t e, uint32_t f) {
+  if (rings.next[e] == f && rings.next[f] == e) return true;  // a ring of two points
+  if (rings.next[e] == f) return TurnsBack(rings, e);
+  if (rings.next[f] == e) return TurnsBack(rings, f);
+  return SegmentsMeet(rings.EdgeAt(e), rings.EdgeAt(f));
+}
+
+// Whether two chains meet (anywhere but between consecutive edges at their common vertex):
+// their edges are walked together along the x both span.
+bool ChainsMeet(const Chains& runs, const Chain& a, const Chain& b) {
+  // Along a falling chain the edges run towards smaller x: its k-th edge from the left is
+  // count - 1 - k.
+  const auto edge = [](const Chain& c, uint32_t k) { return c.rising ? c.first + k : c.first + c.count - 1 - k; };
+  const auto left_x = [&](const Chain& c, uint32_t k) {
+    const int64_t x = runs.RisingX(c, c.rising ? k : c.count - k);
+    return c.rising ? x : -x;
+  };
+  const auto right_x = [&](const Chain& c, uint32_t k) {
+    const int64_t x = runs.RisingX(c, c.rising ? k + 1 : c.count - 1 - k);
+    return c.rising ? x : -x;
+  };
+  uint32_t j0 = 0;
+  for (uint32_t i = 0; i < a.count; ++i) {
+    const int64_t lo = left_x(a, i), hi = right_x(a, i);
+    while (j0 < b.count && right_x(b, j0) < lo) ++j0;
+    for (uint32_t j = j0; j < b.count && left_x(b, j) <= hi; ++j)
+      if (EdgesMeet(runs.rings, edge(a, i), edge(b, j))) return true;
+  }
+  return false;
+}
+
+// Whether any two edges meet but where one ends and the next begins.
+bool RingsMeet(const FlatRings& rings, const Chains& runs) {
+  // Within a chain only vertical edges share x: meeting there, they turn back.
+  for (const Chain& c : runs.chains)
+    for (uint32_t k = 0; k + 1 < c.count; ++k)
+      if (TurnsBack(rings, c.first + k)) return true;
+  for (const Chain& c : runs.chains)
+    if (c.count == rings.starts[c.ring + 1] - rings.starts[c.ring] && TurnsBack(rings, c.first + c.count - 1)) return true;
+  const GridOf<ChainBoxes> grid(runs.boxes);
+  // Crowded cells: many paths pass one place. Taken as meeting: the caller then uses the library.
+  if (grid.LargestSlot() > 64) return true;
+  std::vector<uint32_t> seen(runs.chains.size(), kNone);
+  for (uint32_t c = 0; c < runs.chains.size(); ++c) {
+    const Segment& box = runs.boxes.boxes[c];
+    const bool meet = grid.AnyInBox(box.a, box.b, [&](uint32_t d) {
+      if (d <= c || seen[d] == c) return false;
+      seen[d] = c;
+      const Segment& other = runs.boxes.boxes[d];
+      if (other.b.x < box.a.x || other.a.x > box.b.x || other.b.y < box.a.y || other.a.y > box.b.y) return false;
+      return ChainsMeet(runs, runs.chains[c], runs.chains[d]);
+    });
+    if (meet) return true;
+  }
+  return false;
+}
+
+// Winding numbers of the rings at points off them, counted along an upward ray through chains
+// in buckets over x.
+class ChainColumns {
+ public:
+  explicit ChainColumns(const Chains& runs) : runs_(runs) {
+    const std::vector<Segment>& boxes = runs.boxes.boxes;
+    if (boxes.empty()) return;
+    int64_t lo = boxes[0].a.x, hi = boxes[0].b.x;
+    for (const Segment& b : boxes) lo = std::min(lo, b.a.x), hi = std::max(hi, b.b.x);
+    lo_ = lo;
+    const size_t wanted = std::clamp<size_t>(static_cast<size_t>(2 * std::sqrt(static_cast<double>(boxes.size()))), 1, 4096);
+    width_ = std::max<Wide>(1, (static_cast<Wide>(hi) - lo) / static_cast<Wide>(wanted) + 1);
+    buckets_.resize(static_cast<size_t>((static_cast<Wide>(hi) - lo) / width_) + 1);
+    for (uint32_t c = 0; c < boxes.size(); ++c)
+      for (size_t b = Bucket(boxes[c].a.x), last = Bucket(boxes[c].b.x); b <= last; ++b) buckets_[b].push_back(c);
+  }
+
+  // Windings of the rings of a and of b at p, leaving out ring `skip`; p lies on no other ring.
+  std::pair<int, int> WindingsAt(const Point64& p, uint32_t skip) const {
+    std::pair<int, int> windings{0, 0};
+    if (buckets_.empty() || p.x < lo_) return windings;
+    const size_t b = Bucket(p.x);
+    if (b >= buckets_.size()) return windings;
+    const FlatRings& rings = runs_.rings;
+    for (uint32_t c : buckets_[b]) {
+      const Chain& chain = runs_.chains[c];
+      const Segment& box = runs_.boxes.boxes[c];
+      if (chain.ring == skip || p.x < box.a.x || p.x >= box.b.x || box.b.y <= p.y) continue;
+      // The edge whose half-open stretch of x, [left, right), holds p.x.
+      const int64_t px = chain.rising ? p.x : -p.x;
+      uint32_t k = runs_.FirstReaching(chain, chain.rising ? px + 1 : px);
+      const int64_t from = runs_.RisingX(chain, k), to = runs_.RisingX(chain, k + 1);
+      if (chain.rising ? !(from <= px && px < to) : !(from < px && px <= to)) continue;
+      const Segment e = rings.EdgeAt(chain.first + k);
+      const bool rightward = e.a.x < e.b.x;
+      const Point64& l = rightward ? e.a : e.b;
+      const Point64& r = rightward ? e.b : e.a;
+      if (Orientation(l, r, p) >= 0) continue;  // not below the edge
+      // Above a point, a leftward edge adds one (the top of a counter-clockwise ring).
+      (chain.ring >= rings.first_of_b ? windings.second : windings.first) += rightward ? -1 : 1;
+    }
+    return windings;
+  }
+
+ private:
+  size_t Bucket(int64_t x) const { return static_cast<size_t>((static_cast<Wide>(x) - lo_) / width_); }
+
+  const Chains& runs_;
+  int64_t lo_ = 0;
+  Wide width_ = 1;
+  std::vector<std::vector<uint32_t>> buckets_;
+};
+
+// +1 for a counter-clockwise ring, -1 for a clockwise one, read at its lowest vertex (which a
+// ring that meets nothing does not pass straight through).
+int RingOrientation(const FlatRings& rings, uint32_t r) {
+  uint32_t best = rings.starts[r];
+  for (uint32_t i = best + 1; i < rings.starts[r + 1]; ++i) {
+    const Point64 &p = rings.points[i], &q = rings.points[best];
+    if (p.y < q.y || (p.y == q.y && p.x < q.x)) best = i;
+  }
+  return Orientation(rings.points[rings.prev[best]], rings.points[best], rings.points[rings.next[best]]);
+}
+
+bool Fills(FillRule rule, int winding) {
+  switch (rule) {
+    case FillRule::EvenOdd: return winding % 2 != 0;
+    case FillRule::NonZero: return winding != 0;
+    case FillRule::Positive: return winding > 0;
+    case FillRule::Negative: return winding < 0;
+  }
+  return false;
+}
+
+bool Combined(ClipType type, bool subject, bool clip) {
+  switch (type) {
+    case ClipType::Intersection: return subject && clip;
+    case ClipType::Union: return subject || clip;
+    case ClipType::Difference: return subject && !clip;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<Segment> TouchingEdges(const Paths64& a, const Paths64* b) {
@@ -436,6 +636,65 @@ bool NearSegments::Near(const Point64& p) const {
     const double ex = px - t * dx, ey = py - t * dy;
     return ex * ex + ey * ey <= 2.25;
   });
+}
+
+std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type,
+                                                     FillRule rule) {
+  const FlatRings rings(subjects, clips);
+  const Chains runs(rings);
+  if (RingsMeet(rings, runs)) return std::nullopt;
+  std::vector<PathRole> roles(subjects.size() + (clips ? clips->size() : 0), PathRole{false, false});
+  const ChainColumns columns(runs);
+  for (uint32_t r = 0; r < rings.RingCount(); ++r) {
+    const bool clip = r >= rings.first_of_b;
+    // The winding of the ring's own layer on its right, outside a counter-clockwise ring and
+    // inside a clockwise one; one more on its left.
+    const auto [subject, other] = rings.RingCount() == 1 ? std::pair<int, int>{0, 0} : columns.WindingsAt(rings.points[rings.starts[r]], r);
+    const int own_outside = clip ? other : subject;
+    const int cross = clip ? subject : other;
+    const int right = RingOrientation(rings, r) > 0 ? own_outside : own_outside - 1;
+    const auto filled = [&](int own) {
+      return clip ? Combined(type, Fills(rule, cross), Fills(rule, own)) : Combined(type, Fills(rule, own), Fills(rule, cross));
+    };
+    const bool left_filled = filled(right + 1), right_filled = filled(right);
+    roles[rings.source[r]] = {left_filled != right_filled, right_filled};
+  }
+  return roles;
+}
+
+std::optional<Paths64> BooleanOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type, FillRule rule) {
+  const std::optional<std::vector<PathRole>> roles = RolesOfApartPaths(subjects, clips, type, rule);
+  if (!roles) return std::nullopt;
+  const auto straight = [](const Point64& a, const Point64& b, const Point64& c) { return Orientation(a, b, c) == 0; };
+  Paths64 result;
+  for (size_t i = 0; i < roles->size(); ++i) {
+    if (!(*roles)[i].bounds) continue;
+    const Path64& path = i < subjects.size() ? subjects[i] : (*clips)[i - subjects.size()];
+    // Repeated and collinear vertices left out, as the library leaves them out.
+    Path64 ring;
+    ring.reserve(path.size());
+    for (const Point64& p : path) {
+      if (!ring.empty() && ring.back() == p) continue;
+      while (ring.size() >= 2 && straight(ring[ring.size() - 2], ring.back(), p)) ring.pop_back();
+      ring.push_back(p);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    size_t start = 0;
+    for (bool changed = true; changed && ring.size() - start >= 3;) {
+      changed = false;
+      if (straight(ring[ring.size() - 2], ring.back(), ring[start])) {
+        ring.pop_back();
+        changed = true;
+      } else if (straight(ring.back(), ring[start], ring[start + 1])) {
+        ++start;
+        changed = true;
+      }
+    }
+    ring.erase(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start));
+    if ((*roles)[i].turned) std::reverse(ring.begin(), ring.end());
+    result.push_back(std::move(ring));
+  }
+  return result;
 }
 
 }  // namespace clip::bridge
