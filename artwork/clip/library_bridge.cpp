@@ -1,8 +1,11 @@
 #include "artwork/clip/library_bridge.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/touching_edges.h"
 
 namespace clip::bridge {
 
@@ -41,6 +44,13 @@ ClipperLib::PolyFillType ToLibrary(FillRule rule) {
 }
 
 bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution) {
+  // Loops that meet nowhere (a smooth outline grown or shrunk) need no sweep.
+  if (std::optional<Paths64> apart = BooleanOfApartPaths(paths, nullptr, ClipType::Union, rule)) {
+    solution = std::move(*apart);
+    if (reverse)
+      for (Path64& ring : solution) std::reverse(ring.begin(), ring.end());
+    return true;
+  }
   ClipperLib::Paths out;
   try {
     ClipperLib::Clipper clipper;

@@ -30,17 +30,18 @@ bool OnSegment(const Point64& p, const Segment& e) {
   return (WidePoint(e.b) - a).Cross(WidePoint(p) - a) == 0;
 }
 
-// The closed rings of a and b, consecutive repeated vertices as one, flattened: vertex i is
-// followed by next[i], and its outgoing edge has index i. Rings of fewer than two points are
-// left out.
+// The rings of a and b, consecutive repeated vertices as one, flattened: vertex i is followed
+// by next[i], and its outgoing edge has index i. Rings of fewer than two points are left out.
+// Open paths have no edge from their last vertex (its next is kNone, as the first's prev).
 struct FlatRings {
   std::vector<Point64> points;
   std::vector<uint32_t> next, prev;
   std::vector<uint32_t> starts;  // each ring's first vertex, then the end
   std::vector<uint32_t> source;  // each ring's path: a's, then b's after a.size()
   uint32_t first_of_b = 0;       // the first ring from b
+  bool closed = true;
 
-  FlatRings(const Paths64& a, const Paths64* b) {
+  FlatRings(const Paths64& a, const Paths64* b, bool closed_paths = true) : closed(closed_paths) {
     size_t total = 0;
     for (const Paths64* paths : {&a, b})
       if (paths)
@@ -56,21 +57,26 @@ struct FlatRings {
         ++path_index;
         for (const Point64& p : path)
           if (points.size() == first || points.back() != p) points.push_back(p);
-        while (points.size() > first + 1 && points.back() == points[first]) points.pop_back();
+        if (closed)
+          while (points.size() > first + 1 && points.back() == points[first]) points.pop_back();
         if (points.size() < first + 2) {
           points.resize(first);
           continue;
         }
         starts.push_back(static_cast<uint32_t>(first));
         source.push_back(path_index - 1);
-        for (size_t i = first; i < points.size(); ++i) next.push_back(static_cast<uint32_t>(i + 1 == points.size() ? first : i + 1));
+        for (size_t i = first; i < points.size(); ++i)
+          next.push_back(i + 1 < points.size() ? static_cast<uint32_t>(i + 1) : closed ? static_cast<uint32_t>(first) : kNone);
       }
     }
     starts.push_back(static_cast<uint32_t>(points.size()));
-    prev.resize(next.size());
-    for (uint32_t i = 0; i < next.size(); ++i) prev[next[i]] = i;
+    prev.assign(next.size(), kNone);
+    for (uint32_t i = 0; i < next.size(); ++i)
+      if (next[i] != kNone) prev[next[i]] = i;
   }
 
+  // One past the ring's last edge.
+  uint32_t EdgesEnd(uint32_t r) const { return closed ? starts[r + 1] : starts[r + 1] - 1; }
   uint32_t RingCount() const { return static_cast<uint32_t>(starts.size() - 1); }
   Segment EdgeAt(uint32_t i) const { return {points[i], points[next[i]]}; }
 };
@@ -286,7 +292,7 @@ struct Chains {
   explicit Chains(const FlatRings& flat) : rings(flat) {
     const std::vector<Point64>& points = rings.points;
     for (uint32_t r = 0; r < rings.RingCount(); ++r)
-      for (uint32_t i = rings.starts[r], end = rings.starts[r + 1]; i < end;) {
+      for (uint32_t i = rings.starts[r], end = rings.EdgesEnd(r); i < end;) {
         Chain chain{i, 0, r, true};
         int direction = 0;
         Point64 lo = points[i], hi = points[i];
@@ -452,7 +458,7 @@ bool TurnsBack(const FlatRings& rings, uint32_t e) {
 
 // Whether two edges meet anywhere but at the vertex where one follows the other.
 bool EdgesMeet(const FlatRings& rings, uint32_t e, uint32_t f) {
-  if (rings.next[e] == f && rings.next[f] == e) return true;  // a ring of two points
+  if (rings.next[e] == f && rings.next[f] == e) return true;  // a closed ring of two points
   if (rings.next[e] == f) return TurnsBack(rings, e);
   if (rings.next[f] == e) return TurnsBack(rings, f);
   return SegmentsMeet(rings.EdgeAt(e), rings.EdgeAt(f));
@@ -489,7 +495,9 @@ bool RingsMeet(const FlatRings& rings, const Chains& runs) {
     for (uint32_t k = 0; k + 1 < c.count; ++k)
       if (TurnsBack(rings, c.first + k)) return true;
   for (const Chain& c : runs.chains)
-    if (c.count == rings.starts[c.ring + 1] - rings.starts[c.ring] && TurnsBack(rings, c.first + c.count - 1)) return true;
+    if (rings.closed && c.count == rings.starts[c.ring + 1] - rings.starts[c.ring] && TurnsBack(rings, c.first + c.count - 1))
+      return true;
+  if (runs.chains.empty()) return false;
   const GridOf<ChainBoxes> grid(runs.boxes);
   // Crowded cells: many paths pass one place. Taken as meeting: the caller then uses the library.
   if (grid.LargestSlot() > 64) return true;
@@ -636,6 +644,11 @@ bool NearSegments::Near(const Point64& p) const {
     const double ex = px - t * dx, ey = py - t * dy;
     return ex * ex + ey * ey <= 2.25;
   });
+}
+
+bool PolylinesApart(const Paths64& paths) {
+  const FlatRings lines(paths, nullptr, false);
+  return !RingsMeet(lines, Chains(lines));
 }
 
 std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type,

@@ -43,6 +43,10 @@ std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, 
 // when they are not apart.
 std::optional<Paths64> BooleanOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type, FillRule rule);
 
+// Whether no two edges of the open paths meet but where one ends and the next begins (none
+// touches, crosses or runs back along itself or another). Crowded cells count as meeting.
+bool PolylinesApart(const Paths64& paths);
+
 // Answers whether a point lies within a unit and a half of any of some segments (a result
 // vertex is rounded to the grid, so it may lie beside the input edge it follows).
 class NearSegments {
