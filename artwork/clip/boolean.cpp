@@ -1,5 +1,6 @@
 #include "artwork/clip/boolean.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -52,8 +53,6 @@ void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_sc
 
 // Whether some closed rings of the library's answer touch: a vertex of one on another, or on
 // an edge. Only then does its strictly simple mode change anything.
-bool RingsTouch(const ClipperLib::Paths& rings) { return !bridge::TouchingEdges(bridge::FromLibrary(rings), nullptr).empty(); }
-
 bool RingsTouch(const ClipperLib::PolyTree& tree) {
   Paths64 rings;
   for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext())
@@ -129,12 +128,26 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
     }
     return true;
   }
+  // Paths that meet nowhere (a dense outline, say) need no sweep: each bounds the result or not.
+  if (std::optional<Paths64> apart = bridge::BooleanOfApartPaths(subjects_, &clips_, type, rule)) {
+    closed = ScalePathsToDouble(*apart, inverse_scale_);
+    return true;
+  }
   ClipperLib::Paths result;
   if (!RunLibrary(type, rule, false, result)) return false;
-  if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
+  const bool touch = !bridge::TouchingEdges(rings, nullptr).empty();
+  if (touch) {
+    if (!RunLibrary(type, rule, true, result)) return false;
+    rings = bridge::FromLibrary(result);
+  }
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
-  closed = ScalePathsToDouble(bridge::ArrangeRings(rings, {&subjects_, &clips_}), inverse_scale_);
+  // Rings that touch nowhere need no arranging: rings of fewer than three vertices are dropped.
+  if (touch)
+    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_});
+  else
+    std::erase_if(rings, [](const Path64& ring) { return ring.size() < 3; });
+  closed = ScalePathsToDouble(rings, inverse_scale_);
   return true;
 }
 
