@@ -136,11 +136,10 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
   ClipperLib::Paths result;
   if (!RunLibrary(type, rule, false, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
-  const bool touch = !bridge::TouchingEdges(rings, nullptr).empty();
-  if (touch) {
-    if (!RunLibrary(type, rule, true, result)) return false;
-    rings = bridge::FromLibrary(result);
-  }
+  // Where rings touch, a vertex of one on an edge of another becomes a vertex of both, so that
+  // the arrangement sees every point where they meet.
+  const bool touch = bridge::PutTouchesIntoEdges(rings);
+  if (touch) bridge::SplitWhereRingsTouchThemselves(rings);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
   // Rings that touch nowhere need no arranging: rings of fewer than three vertices are dropped.
   if (touch)

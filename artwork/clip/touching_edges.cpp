@@ -336,8 +336,14 @@ struct Chains {
 // boxes hold it, by a binary search on x within each. A dense outline has few runs per cell,
 // and the table of cells is small. False, with nothing marked, when the cells are crowded
 // (copies of a path, or many paths through one point).
-bool MarkAlongChains(const FlatRings& rings, std::vector<bool>& touching) {
+// Calls contact(i, e) for each vertex i that lies on edge e, e not one of its own, looked for
+// in the runs whose boxes hold it by a binary search on x within each. A dense outline has few
+// runs per cell, and the table of cells is small. False, having called nothing, when the
+// cells are crowded (copies of a path, or many paths through one point).
+template <typename Contact>
+bool ForEachContactAlongChains(const FlatRings& rings, Contact contact) {
   const Chains runs(rings);
+  if (runs.chains.empty()) return true;
   const GridOf<ChainBoxes> grid(runs.boxes);
   if (grid.LargestSlot() > 64) return false;
   const std::vector<Point64>& points = rings.points;
@@ -354,13 +360,33 @@ bool MarkAlongChains(const FlatRings& rings, std::vector<bool>& touching) {
         const uint32_t e = chain.first + k;
         if (e == after || e == before) continue;
         const Segment edge = rings.EdgeAt(e);
-        if (p != edge.a && p != edge.b && !OnSegment(p, edge)) continue;
-        touching[e] = touching[after] = touching[before] = true;
+        if (p == edge.a || p == edge.b || OnSegment(p, edge)) contact(i, e);
       }
       return false;
     });
   }
   return true;
+}
+
+// The same through a grid of single edges, for crowded cells.
+template <typename Contact>
+void ForEachContactAlongEdges(const FlatRings& rings, Contact contact) {
+  const RingEdges segments{&rings, nullptr};
+  if (segments.size() == 0) return;
+  const GridOf<RingEdges> grid(segments);
+  for (uint32_t i = 0; i < rings.points.size(); ++i) {
+    const Point64& p = rings.points[i];
+    grid.Any(p, 0, [&](uint32_t e) {
+      if (e == i || e == rings.prev[i]) return false;
+      const Segment edge = rings.EdgeAt(e);
+      if (p == edge.a || p == edge.b || OnSegment(p, edge)) contact(i, e);
+      return false;
+    });
+  }
+}
+
+bool MarkAlongChains(const FlatRings& rings, std::vector<bool>& touching) {
+  return ForEachContactAlongChains(rings, [&](uint32_t i, uint32_t e) { touching[e] = touching[i] = touching[rings.prev[i]] = true; });
 }
 
 // Marks the touching edges through a grid of single edges, with the copies of an edge (the same
@@ -644,6 +670,91 @@ bool NearSegments::Near(const Point64& p) const {
     const double ex = px - t * dx, ey = py - t * dy;
     return ex * ex + ey * ey <= 2.25;
   });
+}
+
+bool PutTouchesIntoEdges(Paths64& rings) {
+  const FlatRings flat(rings, nullptr);
+  bool touch = false;
+  std::vector<std::pair<uint32_t, uint32_t>> inserts;  // edge, vertex lying inside it
+  const auto contact = [&](uint32_t i, uint32_t e) {
+    touch = true;
+    const Segment edge = flat.EdgeAt(e);
+    if (flat.points[i] != edge.a && flat.points[i] != edge.b) inserts.emplace_back(e, i);
+  };
+  if (!ForEachContactAlongChains(flat, contact)) ForEachContactAlongEdges(flat, contact);
+  if (!touch) return false;
+  // Along each edge by the distance from its start.
+  const auto along = [&](const std::pair<uint32_t, uint32_t>& c) {
+    const Segment edge = flat.EdgeAt(c.first);
+    return (WidePoint(flat.points[c.second]) - WidePoint(edge.a)).Dot(WidePoint(edge.b) - WidePoint(edge.a));
+  };
+  std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
+    return u.first != v.first ? u.first < v.first : along(u) < along(v);
+  });
+  Paths64 result;
+  result.reserve(flat.RingCount());
+  size_t k = 0;
+  for (uint32_t r = 0; r < flat.RingCount(); ++r) {
+    Path64& ring = result.emplace_back();
+    ring.reserve(flat.starts[r + 1] - flat.starts[r]);
+    for (uint32_t i = flat.starts[r]; i < flat.starts[r + 1]; ++i) {
+      ring.push_back(flat.points[i]);
+      for (; k < inserts.size() && inserts[k].first == i; ++k)
+        if (ring.back() != flat.points[inserts[k].second]) ring.push_back(flat.points[inserts[k].second]);
+    }
+  }
+  rings = std::move(result);
+  return true;
+}
+
+void SplitWhereRingsTouchThemselves(Paths64& rings) {
+  Paths64 result;
+  result.reserve(rings.size());
+  std::vector<uint32_t> order, group, stack, on_stack;
+  for (Path64& ring : rings) {
+    const uint32_t n = static_cast<uint32_t>(ring.size());
+    // Each point the ring passes more than once gets a group.
+    order.resize(n);
+    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return std::tie(ring[a].x, ring[a].y) < std::tie(ring[b].x, ring[b].y);
+    });
+    group.assign(n, kNone);
+    uint32_t groups = 0;
+    for (uint32_t k = 1; k < n; ++k)
+      if (ring[order[k]] == ring[order[k - 1]]) {
+        if (group[order[k - 1]] == kNone) group[order[k - 1]] = groups++;
+        group[order[k]] = group[order[k - 1]];
+      }
+    if (groups == 0) {
+      result.push_back(std::move(ring));
+      continue;
+    }
+    // Walking the ring, a point met again closes the loop since it was last met: that loop
+    // is a ring of its own, and the walk goes on from the point.
+    stack.clear();
+    on_stack.assign(groups, kNone);
+    const auto emit = [&](size_t from) {
+      Path64& out = result.emplace_back();
+      out.reserve(stack.size() - from);
+      for (size_t k = from; k < stack.size(); ++k) out.push_back(ring[stack[k]]);
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t g = group[i];
+      if (g != kNone && on_stack[g] != kNone) {
+        const uint32_t from = on_stack[g];
+        emit(from);
+        for (size_t k = from + 1; k < stack.size(); ++k)
+          if (group[stack[k]] != kNone) on_stack[group[stack[k]]] = kNone;
+        stack.resize(from + 1);
+        continue;
+      }
+      if (g != kNone) on_stack[g] = static_cast<uint32_t>(stack.size());
+      stack.push_back(i);
+    }
+    emit(0);
+  }
+  rings = std::move(result);
 }
 
 bool PolylinesApart(const Paths64& paths) {

@@ -23,6 +23,17 @@ struct Segment {
 // Consecutive repeated vertices count as one.
 std::vector<Segment> TouchingEdges(const Paths64& a, const Paths64* b);
 
+// Puts every vertex of the closed rings that lies inside an edge of theirs (of another ring or
+// of its own) into that edge, so that rings touching there share a vertex. Returns whether any
+// rings touch (or one touches itself), leaving the rings as they are when none do. Rings of
+// fewer than two points are left out.
+bool PutTouchesIntoEdges(Paths64& rings);
+
+// Splits every ring that passes a point more than once into rings that pass it once, as the
+// library's strictly simple mode does: walking the ring, each loop from a point to the next
+// time the ring comes back to it becomes a ring of its own.
+void SplitWhereRingsTouchThemselves(Paths64& rings);
+
 // What each path of a boolean operation's input is to its result, when the paths are apart: no
 // two of their edges meet but where one ends and the next begins (no path touches, crosses or
 // runs along itself or another). Each path then either bounds the result, with the filled
