@@ -1,10 +1,12 @@
 #include "artwork/clip/boolean.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "artwork/clip/crossing_rings.h"
 #include "artwork/clip/library_bridge.h"
+#include "artwork/clip/open_direction.h"
 #include "artwork/clip/touching_edges.h"
 #include "artwork/clip/winding_repair.h"
 
@@ -51,8 +53,6 @@ void CopyTree(const ClipperLib::PolyNode& from, PolyPathD& to, double inverse_sc
 
 // Whether some closed rings of the library's answer touch: a vertex of one on another, or on
 // an edge. Only then does its strictly simple mode change anything.
-bool RingsTouch(const ClipperLib::Paths& rings) { return !bridge::TouchingEdges(bridge::FromLibrary(rings), nullptr).empty(); }
-
 bool RingsTouch(const ClipperLib::PolyTree& tree) {
   Paths64 rings;
   for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext())
@@ -128,12 +128,25 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
     }
     return true;
   }
+  // Paths that meet nowhere (a dense outline, say) need no sweep: each bounds the result or not.
+  if (std::optional<Paths64> apart = bridge::BooleanOfApartPaths(subjects_, &clips_, type, rule)) {
+    closed = ScalePathsToDouble(*apart, inverse_scale_);
+    return true;
+  }
   ClipperLib::Paths result;
   if (!RunLibrary(type, rule, false, result)) return false;
-  if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
   Paths64 rings = bridge::FromLibrary(result);
+  // Where rings touch, a vertex of one on an edge of another becomes a vertex of both, so that
+  // the arrangement sees every point where they meet.
+  const bool touch = bridge::PutTouchesIntoEdges(rings);
+  if (touch) bridge::SplitWhereRingsTouchThemselves(rings);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
-  closed = ScalePathsToDouble(bridge::ArrangeRings(rings, {&subjects_, &clips_}), inverse_scale_);
+  // Rings that touch nowhere need no arranging: rings of fewer than three vertices are dropped.
+  if (touch)
+    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_});
+  else
+    std::erase_if(rings, [](const Path64& ring) { return ring.size() < 3; });
+  closed = ScalePathsToDouble(rings, inverse_scale_);
   return true;
 }
 
@@ -148,8 +161,11 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& op
   ClipperLib::PolyTree result;
   if (!RunLibrary(type, rule, false, result)) return false;
   if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
+  Paths64 pieces;
   for (const ClipperLib::PolyNode* child : result.Childs)
-    if (child->IsOpen()) open.push_back(ToDouble(child->Contour, inverse_scale_));
+    if (child->IsOpen()) pieces.push_back(bridge::FromLibrary(child->Contour));
+  bridge::OrientOpenPieces(open_subjects_, pieces);
+  open = ScalePathsToDouble(pieces, inverse_scale_);
   // A ring that came out the wrong way round also sits at the wrong level: the tree is built
   // again from the mended rings, which overlap nowhere.
   Paths64 rings;

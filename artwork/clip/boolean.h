@@ -24,6 +24,7 @@ class ClipperD {
   // holes with negative area. Where the outline crosses itself, the path lists keep the filled
   // wedges apart (a hole touching its outer there is part of the outer's ring) except for a
   // pocket closed off there, as Clipper2 does; trees keep rings touching at a vertex apart.
+  // The pieces of open subjects come out each in its subject's direction, as in Clipper2.
   bool Execute(ClipType type, FillRule rule, PathsD& closed);
   bool Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& open);
   bool Execute(ClipType type, FillRule rule, PolyTreeD& tree);

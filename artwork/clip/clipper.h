@@ -7,4 +7,5 @@
 #include "artwork/clip/offset.h"
 #include "artwork/clip/poly_tree.h"
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/trim_collinear.h"
 #include "artwork/clip/types.h"

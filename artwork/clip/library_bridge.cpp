@@ -1,10 +1,11 @@
 #include "artwork/clip/library_bridge.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/touching_edges.h"
 
 namespace clip::bridge {
 
@@ -43,6 +44,13 @@ ClipperLib::PolyFillType ToLibrary(FillRule rule) {
 }
 
 bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution) {
+  // Loops that meet nowhere (a smooth outline grown or shrunk) need no sweep.
+  if (std::optional<Paths64> apart = BooleanOfApartPaths(paths, nullptr, ClipType::Union, rule)) {
+    solution = std::move(*apart);
+    if (reverse)
+      for (Path64& ring : solution) std::reverse(ring.begin(), ring.end());
+    return true;
+  }
   ClipperLib::Paths out;
   try {
     ClipperLib::Clipper clipper;
@@ -58,28 +66,6 @@ bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& sol
   }
   solution = FromLibrary(out);
   return true;
-}
-
-bool UnionKeepsEveryVertex(const Paths64& paths, FillRule rule) {
-  ClipperLib::Paths out;
-  try {
-    ClipperLib::Clipper clipper;
-    clipper.PreserveCollinear(true);
-    if (!clipper.AddPaths(ToLibrary(paths), ClipperLib::ptSubject, true)) return false;
-    if (!clipper.Execute(ClipperLib::ctUnion, out, ToLibrary(rule))) return false;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
-  const auto sorted = [](std::vector<std::pair<int64_t, int64_t>> points) {
-    std::sort(points.begin(), points.end());
-    return points;
-  };
-  std::vector<std::pair<int64_t, int64_t>> given, kept;
-  for (const Path64& path : paths)
-    for (const Point64& p : path) given.emplace_back(p.x, p.y);
-  for (const ClipperLib::Path& path : out)
-    for (const ClipperLib::IntPoint& p : path) kept.emplace_back(p.X, p.Y);
-  return given.size() == kept.size() && sorted(std::move(given)) == sorted(std::move(kept));
 }
 
 }  // namespace clip::bridge

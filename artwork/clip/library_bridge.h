@@ -17,10 +17,4 @@ ClipperLib::PolyFillType ToLibrary(FillRule rule);
 // that no search for where they touch is spent on them. Returns false when the library fails.
 bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& solution);
 
-// Whether the union of the closed paths under `rule`, collinear vertices kept, runs through
-// exactly their vertices, each as often as the paths do: then no path crosses or covers
-// another or itself and none winds against the rule. False when the library fails, so that a
-// caller relying on that stays on the safe side.
-bool UnionKeepsEveryVertex(const Paths64& paths, FillRule rule);
-
 }  // namespace clip::bridge

@@ -33,6 +33,11 @@ void Widen(RectD& box, const PathD& path) {
 
 double Area(const PathD& path) { return ShoelaceArea(path); }
 double Area(const Path64& path) { return ShoelaceArea(path); }
+double Area(const PathsD& paths) {
+  double area = 0;
+  for (const PathD& path : paths) area += ShoelaceArea(path);
+  return area;
+}
 
 RectD GetBounds(const PathD& path) {
   RectD box = InvalidRectD;

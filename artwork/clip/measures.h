@@ -8,6 +8,8 @@ namespace clip {
 // (the orientation of outer polygons in the library's results); 0 below three points.
 double Area(const PathD& path);
 double Area(const Path64& path);
+// The sum of the paths' signed areas: holes, wound the other way, count against their outers.
+double Area(const PathsD& paths);
 
 // Bounds of the points; an empty path (or set) gives InvalidRectD. NaN coordinates are skipped.
 RectD GetBounds(const PathD& path);

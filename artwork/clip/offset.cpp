@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/measures.h"
@@ -281,12 +283,19 @@ class ClipperOffset::Engine {
     }
   }
 
+  // The vertex after j along the way the outline runs through it from k: back towards the
+  // start on an open path's return side.
+  static size_t After(const Path64& path, size_t j, size_t k) {
+    if (k == j + 1 && j > 0) return j - 1;
+    return j + 1 == path.size() ? 0 : j + 1;
+  }
+
   // Whether |delta * sin| fits in half of each edge at vertex j. It bounds how far the offset
   // edges reach past their crossing (|delta * tan(a / 2)|, no more for a <= 90 degrees), so the
   // crossings at both ends of an edge stay in order along its offset.
   bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a) const {
     const double reach = 2 * std::fabs(group_delta_ * sin_a);
-    const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
+    const Point64& next = path[After(path, j, k)];
     const auto length = [](const Point64& a, const Point64& b) {
       return PointD(b - a).Length();
     };
@@ -298,7 +307,7 @@ class ClipperOffset::Engine {
   // cuts the crossings it finds (rounding would give a slightly smaller outline than its own).
   // Nearly parallel edges may miss each other once rounded: their exact crossing is taken then.
   void Crossing(const Path64& path, size_t j, size_t k, double cos_a) {
-    const Point64& next = path[j + 1 == path.size() ? 0 : j + 1];
+    const Point64& next = path[After(path, j, k)];
     const auto rounded = [&](const Point64& p, const PointD& n) {
       return PointD(std::round(static_cast<double>(p.x) + n.x * group_delta_),
                     std::round(static_cast<double>(p.y) + n.y * group_delta_));
@@ -426,14 +435,22 @@ void ClipperOffset::Clear() {
 }
 
 bool ClipperOffset::PathsApartAndSimple() const {
+  const auto open = [](EndType end) { return end == EndType::Butt || end == EndType::Square || end == EndType::Round; };
+  const bool open_paths = open(groups_[0].end);
   Paths64 input;
   for (const Group& group : groups_) {
-    if (group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed) return false;
+    if (open_paths ? !open(group.end)
+                   : group.end != EndType::Polygon || !group.has_closed_path || group.reversed != groups_[0].reversed)
+      return false;
     input.insert(input.end(), group.paths.begin(), group.paths.end());
   }
-  // Paths meeting at a vertex, or a vertex on another edge, are not apart.
-  if (!bridge::TouchingEdges(input, nullptr).empty()) return false;
-  return bridge::UnionKeepsEveryVertex(input, groups_[0].reversed ? FillRule::Negative : FillRule::Positive);
+  // Open paths are offset on both sides, so every loop they give winds as the outline does.
+  if (open_paths) return bridge::PolylinesApart(input);
+  // Apart, and each path bounds the union as it runs: none covers another or winds against
+  // the rule (a hole outside its outer), and none is a point or a line.
+  const FillRule rule = groups_[0].reversed ? FillRule::Negative : FillRule::Positive;
+  const std::optional<std::vector<bridge::PathRole>> roles = bridge::RolesOfApartPaths(input, nullptr, ClipType::Union, rule);
+  return roles && std::all_of(roles->begin(), roles->end(), [](const bridge::PathRole& role) { return role.bounds && !role.turned; });
 }
 
 void ClipperOffset::Execute(double delta, Paths64& solution) { Run(delta, nullptr, solution); }

@@ -58,6 +58,23 @@ void StoreValue(size_t index, const JsonValue& value) {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
+// Keeps a value that differs from the control's and raises the revision; false when it is the same.
+bool StoreChangedValue(size_t index, const JsonValue& value) {
+  if (SameControlValue(value, RequireMember(RequireBarControl(index), "value"))) return false;
+  StoreValue(index, value);
+  ++NativeUi().revision;
+  return true;
+}
+
+// What every value-change event says: the owning panel, the control and its new value.
+JsonValue ValueChangeData(size_t index, const JsonValue& value) {
+  JsonValue data = MakeJsonObject();
+  data.members["clientId"] = MakeJsonString(NativeUi().owner);
+  data.members["id"] = MakeJsonString(AsJsonString(RequireMember(RequireBarControl(index), "id")));
+  data.members["value"] = value;
+  return data;
+}
+
 }  // namespace
 
 bool SameControlValue(const JsonValue& a, const JsonValue& b) { return SerializeJson(a, 12) == SerializeJson(b, 12); }
@@ -95,17 +112,10 @@ JsonValue NumberControlValueFromText(const JsonValue& control, const std::u16str
 }
 
 void StoreControlInput(size_t index, const JsonValue& value) {
+  if (!StoreChangedValue(index, value)) return;
   NativeUiState& ui = NativeUi();
-  const JsonValue& control = RequireBarControl(index);
-  if (SameControlValue(value, RequireMember(control, "value"))) return;
-  const std::string id = AsJsonString(RequireMember(control, "id"));
-  StoreValue(index, value);
-  ++ui.revision;
   ui.controlsPending = true;
-  JsonValue data = MakeJsonObject();
-  data.members["clientId"] = MakeJsonString(ui.owner);
-  data.members["id"] = MakeJsonString(id);
-  data.members["value"] = value;
+  JsonValue data = ValueChangeData(index, value);
   data.members["revision"] = MakeJsonString(std::to_string(ui.revision));
   PublishNativeHostEvent("controlChanged", std::move(data));
 }
@@ -129,18 +139,7 @@ void ApplyActionControlValue(size_t index, const JsonValue& value) {
 }
 
 void SetControlValue(size_t index, const JsonValue& value, bool publish) {
-  NativeUiState& ui = NativeUi();
-  const JsonValue& control = RequireBarControl(index);
-  if (SameControlValue(value, RequireMember(control, "value"))) return;
-  const std::string id = AsJsonString(RequireMember(control, "id"));
-  StoreValue(index, value);
-  ++ui.revision;
-  if (!publish) return;
-  JsonValue data = MakeJsonObject();
-  data.members["clientId"] = MakeJsonString(ui.owner);
-  data.members["id"] = MakeJsonString(id);
-  data.members["value"] = value;
-  PublishNativeHostEvent("parameterChanged", std::move(data));
+  if (StoreChangedValue(index, value) && publish) PublishNativeHostEvent("parameterChanged", ValueChangeData(index, value));
 }
 
 }  // namespace pexa

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
+#include "prepress/engine/raster_bands.h"
 
 namespace pexa {
 namespace {
@@ -18,8 +19,8 @@ using pexapro_trap::GridPixel;
 constexpr int32_t kMaxRasterSide = 65535;
 constexpr int16_t kBitsPerPixel = 40;
 constexpr int32_t kPixelBytes = 5;
-// The raster keeps alpha after the inks; the trap image keeps it first.
-constexpr int16_t kChannelBytes[kPixelBytes] = {1, 2, 3, 4, 0};
+// Channels in the host's order, alpha first, as the trap image keeps them.
+constexpr int16_t kChannelBytes[kPixelBytes] = {0, 1, 2, 3, 4};
 
 bool OffersAll(const AIRasterSuite* r) {
   return r != nullptr && r->SetOverprint != nullptr && r->GetOverprint != nullptr && r->SetRasterInfo != nullptr &&
@@ -35,8 +36,7 @@ bool MatrixReadBack(const AIRealMatrix& written, const AIRealMatrix& read) {
   return true;
 }
 
-// Rows [y, y + rows) of the trap image, written and then read back into a buffer that starts as
-// the written bytes inverted, so a read that copies nothing or only part cannot pass.
+// Rows [y, y + rows) of the trap image, written and read back by the shared band writer.
 void WriteBand(const AIRasterSuite* raster, AIArtHandle art, const ColorGrid& grid,
                const std::vector<GridPixel>& trapImage, int32_t y, int32_t rows) {
   size_t width = static_cast<size_t>(grid.width);
@@ -45,23 +45,8 @@ void WriteBand(const AIRasterSuite* raster, AIArtHandle art, const ColorGrid& gr
     const GridPixel& p = trapImage[static_cast<size_t>(y) * width + i];
     std::copy(p.begin(), p.end(), written.begin() + static_cast<ptrdiff_t>(i * kPixelBytes));
   }
-  AISlice artSlice{y, 0, y + rows, grid.width, 0, kPixelBytes};
-  AISlice workSlice{0, 0, rows, grid.width, 0, kPixelBytes};
-  AITile tile{};
-  tile.rowBytes = grid.width * kPixelBytes;
-  tile.colBytes = kPixelBytes;
-  tile.planeBytes = 0;
-  tile.bounds = workSlice;
-  std::copy(std::begin(kChannelBytes), std::end(kChannelBytes), tile.channelInterleave);
-  tile.data = written.data();
-  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::SetRasterTile, art, &artSlice, &tile, &workSlice),
-                  "写入图片陷印颜色");
-  std::vector<uint8_t> read(written.size());
-  std::transform(written.begin(), written.end(), read.begin(), [](uint8_t b) { return static_cast<uint8_t>(~b); });
-  tile.data = read.data();
-  ThrowIfSdkError(HostCall(raster, &AIRasterSuite::GetRasterTile, art, &artSlice, &tile, &workSlice),
-                  "校验图片陷印颜色");
-  RequireOrThrow(read == written, "图片陷印像素写入校验失败");
+  WriteVerifiedRasterBand(raster, art, {y, rows, grid.width, kChannelBytes}, written,
+                          {"写入图片陷印颜色", "校验图片陷印颜色", "图片陷印像素写入校验失败"});
 }
 
 }  // namespace

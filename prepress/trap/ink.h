@@ -26,7 +26,7 @@ struct Ink {
 
 struct Sample {
   Ink ink;
-  uint64_t colorIndex = 0;
+  int64_t colorIndex = 0;  // into the run's colours, signed as a region's is
 };
 
 }  // namespace pexapro_trap_geometry

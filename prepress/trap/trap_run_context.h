@@ -34,7 +34,9 @@ using pexapro_trap::SharedColorGrid;
 struct TrapRegion {
   clip::PathsD outline;  // closed, artwork coordinates, already clipped
   pexapro_trap_geometry::Ink ink;
-  uint64_t colorIndex = 0;  // into TrapRunContext::colours
+  // Into TrapRunContext::colours; signed, since the adjacency stage's paper region and the pairs
+  // painted from a region's colour carry -1.
+  int64_t colorIndex = 0;
   bool overprint = false;   // the fill, stroke or image overprints
   // Set for sampled gradient and image regions only.
   std::function<pexapro_trap_geometry::Sample(const clip::PointD&)> sampler;
@@ -58,7 +60,7 @@ struct TrapRunContext {
   // Appends the region with its colour, the region's colorIndex set to the colour's index; returns
   // the region's index.
   size_t AppendRegion(TrapRegion region, const AIColor& colour) {
-    region.colorIndex = colours.size();
+    region.colorIndex = static_cast<int64_t>(colours.size());
     colours.push_back(colour);
     regions.push_back(std::move(region));
     return regions.size() - 1;

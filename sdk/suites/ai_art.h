@@ -4,8 +4,8 @@
 // Handles: an art handle stays valid until its art is disposed of (or its document closes); a
 // disposed art's handle is refused with 'PARM' and ValidArt answers false for it. Out arguments
 // are left alone on failure. Texts go out through a host string the caller made (the host assigns
-// into it). Bounds of art with no geometry (an empty group or path) are the inverted rectangle
-// (+inf, -inf, -inf, +inf) with code 0.
+// into it). Bounds of art with no geometry (an empty group or path) are the finite inverted
+// rectangle (left +10,000,000, top -10,000,000, right -10,000,000, bottom +10,000,000) with code 0.
 #pragma once
 #include "sdk/ai_art_types.h"
 #include "sdk/sp_basic.h"

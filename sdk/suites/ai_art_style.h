@@ -1,8 +1,8 @@
 // "AI Art Style Suite": art styles (appearances).
-// Every art has a style handle that stands for its appearance; art whose appearance is its path
-// style, opacity and blend alone has a simple style, and equal appearances share one handle
-// within a document. Effects are not modelled, so a style here is simple unless the art has an
-// opacity mask or is not normal and opaque (then it is "active").
+// Every art has a style handle that stands for its whole appearance: its path style, opacity and
+// blend, and its live effects with their parameters (see ai_art_style_parser.h); equal
+// appearances share one handle. A style is simple unless the art has live effects, an opacity
+// mask or is not normal and opaque (then it is complex).
 #pragma once
 #include "sdk/ai_art_types.h"
 #include "sdk/sp_basic.h"
@@ -39,9 +39,12 @@ typedef struct AIArtStyleSuite {
   ASErr (*GetArtStyleFeatures)(AIArtStyleHandle style, int32_t request, int32_t* features);
   ASBoolean (*IsStyleSimple)(AIArtStyleHandle style);                     // 3
   ASErr (*HasFillOrStroke)(AIArtStyleHandle style, ASBoolean* fill, ASBoolean* stroke);  // 4
-  ASBoolean (*ArtHasEffects)(AIArtHandle art);                            // 5: always 0 here
+  ASBoolean (*ArtHasEffects)(AIArtHandle art);                            // 5: any live effect
   ASErr (*GetArtStyleName)(AIArtStyleHandle style, AIUnicodeStringHandle name);  // 6: "" (unnamed)
-  SPSuiteFn reserved7_9[3];
+  // 7: gives the art the live effects, opacity and blend the style stands for; the art's own
+  // paint stays.
+  ASErr (*SetArtStyle)(AIArtHandle art, AIArtStyleHandle style);
+  SPSuiteFn reserved8_9[2];
 } AIArtStyleSuite;
 
 #ifdef __cplusplus

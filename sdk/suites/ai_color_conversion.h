@@ -1,6 +1,9 @@
 // "AI Color Conversion Suite": converts colour components between colour spaces under the
-// document's colour settings (the host's colour management). A space the host does not convert,
-// a null argument or unusable components answer 'PARM'.
+// document's colour settings (the host's colour management): through one CMYK print profile,
+// into Lab absolute colorimetric, into a device space (gray, RGB, CMYK) relative colorimetric
+// with black point compensation. Gray is the black ink alone: gray g prints as CMYK
+// (0, 0, 0, 1 - g), and a colour becomes the gray whose black-only ink has its lightness. A space
+// the host does not convert, a null argument or unusable components answer 'PARM'.
 #pragma once
 #include "sdk/sp_basic.h"
 

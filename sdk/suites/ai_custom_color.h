@@ -36,7 +36,7 @@ typedef struct AICustomColorSuite {
   ASErr (*SetCustomColorName)(AICustomColorHandle custom, AIUnicodeStringHandle name);  // 5
   ASErr (*CountCustomColors)(int32_t* count);                                     // 6
   ASErr (*GetNthCustomColor)(int32_t n, AICustomColorHandle* custom);             // 7: in the order added
-  ASErr (*GetCustomColorByName)(AIUnicodeStringHandle name, AICustomColorHandle* custom);  // 8: null if none
+  ASErr (*GetCustomColorByName)(AIUnicodeStringHandle name, AICustomColorHandle* custom);  // 8: 'NAM?' if none
   // 9: the colour as it appears at `tint` (0 full strength): its own kind's values scaled toward
   // paper, in `space` (kCustomFourColor or kCustomThreeColor; a Lab definition as its screen
   // colour) and `values`.

@@ -2,8 +2,10 @@
 //
 // A raster's pixels are addressed from its top-left pixel, x to the right and y downwards; the
 // raster matrix maps those pixel coordinates to the page. Channels are 8 bits each, interleaved
-// in the order of the colour space (gray; r g b; c m y k; L a b), alpha last; only a 1-bit gray
-// raster packs its pixels, eight to a byte, first pixel in the high bit.
+// alpha first when the space has alpha, then in the order of the colour space (gray; r g b;
+// c m y k; L a b): channel 0 of an alpha-CMYK raster is alpha and 1 to 4 are C, M, Y, K. Only a
+// 1-bit gray raster packs its pixels, eight to a byte, first pixel in the high bit. A raster's
+// sides have no limit of their own; a record of more than 1 GiB of pixels is refused ('PARM').
 #pragma once
 #include "sdk/ai_geometry.h"
 #include "sdk/ai_messages.h"
@@ -19,7 +21,8 @@ enum {
   kAIRasterSuiteCount = 40,
 };
 
-// Colour spaces; kColorSpaceHasAlpha added gives the same space with an alpha channel.
+// Colour spaces; kColorSpaceHasAlpha added gives the same space with an alpha channel before its
+// colour channels.
 enum {
   kGrayColorSpace = 0,
   kRGBColorSpace = 1,

@@ -5,9 +5,12 @@
 // document, into pixels of 72 / resolution points covering `bounds` (the set's visible bounds
 // when null). An antialiasing of 1 or less samples each pixel's centre (a pixel is covered or
 // not); 2 and more give edge pixels their partial coverage. The raster's colour space follows the
-// type; four-colour types hold the ink of each plane as the art prints it (overprinting paint
-// leaves the inks below on the plates it has no ink on). Separation and
-// n-channel types, and spot-colour preservation, are refused with 'PARM'.
+// type, alpha first; four-colour types hold the ink of each plane as the art prints it (RGB and
+// Lab paint separated through the print profile of the colour conversion suite, relative
+// colorimetric with black point compensation; overprinting paint leaves the inks below on the
+// plates it has no ink on), gray types the black-only ink each colour prints as light as (a gray
+// its own amount). A raster's size is limited only by its bytes (1 GiB). Separation and n-channel
+// types, and spot-colour preservation, are refused with 'PARM'.
 #pragma once
 #include "sdk/ai_geometry.h"
 #include "sdk/ai_messages.h"
@@ -41,11 +44,26 @@ enum {
   kRasterizeANChannel = 11,
 };
 
+// Option bits; the others change nothing here.
+enum {
+  kRasterizeOptionsNone = 0,
+  // Layers' own groups in the set are drawn, with their layer's opacity and blending mode;
+  // without it they are left out (the art inside is drawn only where the set names it).
+  kRasterizeOptionsDoLayers = 0x1,
+  // Without it, a raster of 72 pixels per inch has its area widened to whole points of the page
+  // (left and bottom down, right and top up), so that its pixels lie on the page's grid; with
+  // it, and at every other resolution, pixel (0, 0) lies at the area's top-left.
+  kRasterizeOptionsDontAlign = 0x4,
+  // Text is drawn as its outlines would be, following the antialiasing; without it glyphs keep
+  // smooth edges, as type does, whatever the antialiasing.
+  kRasterizeOptionsOutlineText = 0x8,
+};
+
 typedef struct AIRasterizeSettings {
   int32_t type;
   double resolution;    // pixels per inch; 0 means 72
   int16_t antialiasing;
-  int32_t options;      // kept as given (the host's option bits change nothing here)
+  int32_t options;      // kRasterizeOptions... bits
   int32_t ccoptions;
   ASBoolean preserveSpotColors;
 } AIRasterizeSettings;

@@ -2,7 +2,9 @@
 // Runs a step list through the plug-in and writes what came of it into DIR: replies.jsonl, the
 // panel events the plug-in pushed (events.jsonl), the log, the notifiers the host sent
 // (notifications.txt), the documents that writeDocument steps asked for, and the current document
-// as document.json and document.png (none when the steps closed every document). The host's
+// as document.json and document.png (none when the steps closed every document), and the host's
+// own lines in host.log (what an SVG import left out or refused, the fonts it substituted, the
+// resolution of a page too large to draw at one pixel a point). The host's
 // application folder is C:\Application (DIR/drives/C/Application), with the extension-framework
 // library in it. The Windows build has no renderer and writes no document.png; its Documents
 // folder stays the user's own.
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "simhost/folders.h"
 #include "simhost/host.h"
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
   simhost::SetPluginFolders(drives.string(), temp.string(), documents.string());
 
   simhost::Host host;
+  std::vector<std::string> hostLines;
   host.Service<simhost::HostFolders>().application = (drives / "C" / "Application").string();
   host.Service<simhost::PanelEventsLibrary>().Install(host);
   if (!docPath.empty()) {
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
       if (svg) throw simhost::DocumentFormatError("SVG documents open only on the Linux build");
       host.OpenDocument(simhost::LoadDocumentFile(docPath));
 #else
-      host.OpenDocument(svg ? simhost::ImportSvgFile(docPath) : simhost::LoadDocumentFile(docPath));
+      host.OpenDocument(svg ? simhost::ImportSvgFile(docPath, &hostLines) : simhost::LoadDocumentFile(docPath));
 #endif
     } catch (const simhost::DocumentFormatError& e) {
       std::cerr << "pexa-host: cannot open the document: " << e.what() << "\n";
@@ -152,7 +156,14 @@ int main(int argc, char** argv) {
   std::string notifications;
   for (const auto& n : host.Notifications()) notifications += n + "\n";
   if (!WriteResult(fs::path(outDir) / "notifications.txt", notifications)) status = 1;
-  if (!host.HasDocument()) return status;
+  auto writeHostLog = [&] {
+    std::string log;
+    for (const std::string& l : hostLines) log += l + "\n";
+    for (const std::string& l : host.HostLog()) log += l + "\n";
+    if (!WriteResult(fs::path(outDir) / "host.log", log)) status = 1;
+    return status;
+  };
+  if (!host.HasDocument()) return writeHostLog();
   // Each form of the document is written even when the other one fails.
   auto attempt = [&](auto write) {
     try {
@@ -166,7 +177,14 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   std::cerr << "pexa-host: document.png is not written: the renderer is built on Linux only\n";
 #else
-  attempt([&] { simhost::ExportPng(host.CurrentDocument(), (fs::path(outDir) / "document.png").string()); });
+  attempt([&] {
+    simhost::RenderOptions options;
+    options.notes = &hostLines;
+    double scale = simhost::ExportPng(host.CurrentDocument(), (fs::path(outDir) / "document.png").string(), options);
+    if (scale != 1)
+      hostLines.push_back("png: document.png drawn at " + std::to_string(scale) +
+                          " pixels a point: the page is larger than the renderer draws at one");
+  });
 #endif
-  return status;
+  return writeHostLog();
 }

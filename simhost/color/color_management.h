@@ -1,16 +1,13 @@
-// The host's colour management: lcms2 transforms between gray, sRGB, the CMYK print profile
-// (FOGRA39, coated offset, built from the measured press data when the host is built) and Lab
-// (D50). Conversions into Lab are absolute colorimetric, so unprinted paper measures as the
-// paper of the press data; conversions between device spaces are relative colorimetric.
-// Tests can pin the result of one input (an override) and read back every conversion asked
-// for. A space that is not one of the conversion suite's codes, or a missing profile, is a
-// failed conversion (false), never a made-up value.
+// The host's colour management, as the colour conversion suite serves it: the host's press
+// (simhost/color/press.h: gray as black-only ink, sRGB, the FOGRA39 print profile and Lab D50;
+// absolute colorimetric into Lab, relative colorimetric with black point compensation into a
+// device space). Tests can pin the result of one input (an override) and read back every
+// conversion asked for. A space that is not one of the conversion suite's codes, or a missing
+// profile, is a failed conversion (false), never a made-up value.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -26,8 +23,7 @@ struct ColorConversion {
 
 class ColorManagement {
  public:
-  ColorManagement();
-  ~ColorManagement();
+  ColorManagement() = default;
   ColorManagement(const ColorManagement&) = delete;
   ColorManagement& operator=(const ColorManagement&) = delete;
 
@@ -43,13 +39,7 @@ class ColorManagement {
   const std::vector<ColorConversion>& Conversions() const { return conversions_; }
   void ClearConversions() { conversions_.clear(); }
 
-  // The CMYK print profile's file: $PEXA_CMYK_PROFILE when set, else the one built with the host
-  // (a file that cannot be opened makes every CMYK conversion fail).
-  static const std::string& CmykProfilePath();
-
  private:
-  struct Transforms;
-  std::unique_ptr<Transforms> transforms_;
   std::map<std::tuple<int32_t, Components, int32_t>, Components> overrides_;
   std::vector<ColorConversion> conversions_;
 };

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "simhost/document/appearance.h"
 #include "simhost/document/geometry.h"
 #include "simhost/document/path_style.h"
 #include "simhost/document/placed.h"
@@ -143,6 +144,8 @@ class Art {
   std::string note;
   // User attribute bits the host keeps as given (text wrap 0x10000, 0x40000).
   uint32_t keptAttributes = 0;
+  // Live effects (simhost/document/appearance.h).
+  Appearance appearance;
 
   // Groups: a clip group shows its other children only inside its clipping children.
   bool clipped = false;

@@ -29,10 +29,10 @@ bool TakePngSurface(cairo_surface_t* s, RasterImage* image) {
         // Cairo keeps colours premultiplied by alpha; the raster holds them straight.
         auto straight = [a](uint32_t v) { return static_cast<uint8_t>(a == 0 ? 0 : (v * 255 + a / 2) / a); };
         uint8_t* out = &r.pixels[(static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)) * 4];
-        out[0] = straight((px >> 16) & 0xFF);
-        out[1] = straight((px >> 8) & 0xFF);
-        out[2] = straight(px & 0xFF);
-        out[3] = static_cast<uint8_t>(a);
+        out[0] = static_cast<uint8_t>(a);  // alpha first, as the host lays rasters out
+        out[1] = straight((px >> 16) & 0xFF);
+        out[2] = straight((px >> 8) & 0xFF);
+        out[3] = straight(px & 0xFF);
       }
     *image = std::move(r);
   }

@@ -1,13 +1,18 @@
 // Raster art's pixels: a width and height, a colour space and depth, and the bytes, top row
-// first, channels interleaved (a 1-bit gray image packs eight pixels to a byte). The matrix maps
-// pixel coordinates (x right, y down from the top-left pixel) to the page.
+// first, channels interleaved with alpha first when there is one (a 1-bit gray image packs
+// eight pixels to a byte). The matrix maps pixel coordinates (x right, y down from the top-left
+// pixel) to the page.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "simhost/document/geometry.h"
 
 namespace simhost {
+
+// The most bytes of pixels a raster holds (1 GiB); its sides have no limit of their own.
+inline constexpr size_t kMaxRasterBytes = size_t{1} << 30;
 
 struct RasterImage {
   int32_t width = 0;

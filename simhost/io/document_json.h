@@ -11,7 +11,8 @@
 // Art: {"kind": "group" | "path" | "compoundPath", "name", "hidden", "locked", "selected",
 // "opacity", "blendMode", "isolatedBlending", "knockout", "clip", "attributes" (the kept user
 // attribute bits), "note", "key" (the key object), "dictionary", "mask" ({"art": [art, ...],
-// "linked", "disabled", "inverted", "clipping"}), then "clipped", "maskLock" and "children"
+// "linked", "disabled", "inverted", "clipping"}), "effects" ({"first", "second", "fill",
+// "stroke": [{"name", "dx", "dy", "radius", "opacity", "color"}, ...], "unsafe"}), then "clipped", "maskLock" and "children"
 // (groups), "children" (compound paths), or "closed", "guide", "segments" and "style" (paths)}.
 // A sublayer is {"kind": "layer", ...the members of a layer} among its parent layer's art;
 // "currentLayer" counts layers and sublayers in walk order. A segment is {"p": [x, y], "in", "out",
@@ -32,8 +33,8 @@
 // path), "orientation", "matrix", "pathStart", and "closed" and "segments" of area and path text}.
 // Raster art is {"kind": "raster", "image", "matrix", "overprint"} and placed art {"kind":
 // "placed", "file", "embedded", "matrix", "image"}, an image being {"width", "height",
-// "colorSpace", "bitsPerPixel", "originalColorSpace", "flags", "pixels" (base64)}. A matrix is
-// [a, b, c, d, tx, ty].
+// "colorSpace", "bitsPerPixel", "originalColorSpace", "flags", "pixels" (base64 of the raster's
+// bytes: rows top first, channels interleaved alpha first)}. A matrix is [a, b, c, d, tx, ty].
 //
 // Lists run front to back, as in the model; a layer's own group is its "art" list and keeps no
 // attributes of its own; geometry is in the page frame, y up. Members equal to their defaults
@@ -53,6 +54,13 @@ struct DocumentFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Art nests at most this many containers deep (a layer's group, sublayers, groups, compound
+// paths and opacity masks each count one), and dictionaries at most kMaxDictionaryDepth: the
+// writer refuses a deeper document and the reader a deeper file, so neither recurses without a
+// bound, and what the writer writes the reader reads.
+inline constexpr int kMaxArtDepth = 200;
+inline constexpr int kMaxDictionaryDepth = 32;
+
 struct DocumentWriteOptions {
   // Indented for people to read (flat arrays and objects, such as points and colours, stay on
   // one line); compact otherwise, with no blank between tokens.
@@ -60,8 +68,8 @@ struct DocumentWriteOptions {
 };
 
 // Throws DocumentFormatError for what the format cannot hold (a number that is not finite, a
-// colour of a custom colour the document lacks). The text is written as it goes, without a
-// tree of it.
+// colour of a custom colour the document lacks, art or dictionaries nested too deep). The text
+// is written as it goes, without a tree of it.
 std::string WriteDocumentJson(const Document& doc, const DocumentWriteOptions& options = {});
 // Throws DocumentFormatError naming the place of the first fault.
 std::unique_ptr<Document> ReadDocumentJson(const std::string& text);

@@ -166,9 +166,9 @@ class Reader {
     st.colorModel = static_cast<int16_t>(f.Integer("colorModel", 2, 0, 2));
     st.scale = f.Number("scale", 1);
     if (!(st.scale > 0) || !std::isfinite(st.scale)) Fields::Fail("scale", "expected a number above 0");
-    if (Value d = f.Find("dictionary")) st.dictionary = ReadDictionary(d, "dictionary");
+    if (Value d = f.Find("dictionary")) st.dictionary = ReadDictionary(d, "dictionary", 1);
     i = 0;
-    for (Value layer : f.Array("layers")) ReadLayer(layer, Index("layers", i++), LayerId::None);
+    for (Value layer : f.Array("layers")) ReadLayer(layer, Index("layers", i++), LayerId::None, 0);
     ThreadStories();
     std::vector<LayerId> walk;
     doc_->ForEachArtAndLayerGroup([&](const Art& a) {
@@ -207,7 +207,8 @@ class Reader {
     doc_->AddCustomColor(std::move(c));
   }
 
-  void ReadLayer(Value j, const std::string& where, LayerId parent) {
+  // `depth`: the containers around the layer's group.
+  void ReadLayer(Value j, const std::string& where, LayerId parent, int depth) {
     std::vector<std::string_view> known = {"name", "locked", "hidden", "printable", "art"};
     if (parent != LayerId::None) known.push_back("kind");
     Fields f(j, where, known);
@@ -218,29 +219,32 @@ class Reader {
     l.hidden = f.Bool("hidden", false);
     l.printable = f.Bool("printable", true);
     ArtId group = l.group;
-    ReadChildren(f, group);
+    ReadChildren(f, group, depth + 1);
   }
 
-  void ReadChildren(const Fields& f, ArtId container) {
+  void ReadChildren(const Fields& f, ArtId container, int depth) {
     const char* key = doc_->IsLayerGroup(container) ? "art" : "children";
     size_t i = 0;
-    for (Value item : f.Array(key)) ReadArt(item, Index(f.At(key), i++), container);
+    for (Value item : f.Array(key)) ReadArt(item, Index(f.At(key), i++), container, depth);
   }
 
-  void ReadArt(Value j, const std::string& where, ArtId container) {
+  // `depth`: the containers around the art.
+  void ReadArt(Value j, const std::string& where, ArtId container, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    if (depth > kMaxArtDepth)
+      Fields::Fail(where, "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers");
     Fields kindOnly(j, where, {});
     size_t kind = kindOnly.Choice("kind", {"group", "path", "compoundPath", "text", "raster", "placed", "layer"}, false);
     if (kind == 6) {
       LayerId parent = doc_->LayerOfGroup(container);
       if (parent == LayerId::None) Fields::Fail(where, "a sublayer lies only among a layer's art");
-      ReadLayer(j, where, parent);
+      ReadLayer(j, where, parent, depth);
       return;
     }
     auto k = static_cast<ArtKind>(kind);
     std::vector<std::string_view> known = {"kind", "name",       "hidden",   "locked", "selected",   "opacity",
                                            "clip", "dictionary", "blendMode", "note",  "attributes", "key",
-                                           "mask", "isolatedBlending", "knockout"};
+                                           "mask", "isolatedBlending", "knockout", "effects"};
     if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock"});
     if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style", "guide"});
     if (k == ArtKind::CompoundPath) known.push_back("children");
@@ -268,8 +272,9 @@ class Reader {
     a.keptAttributes = static_cast<uint32_t>(f.Integer("attributes", 0, 0, UINT32_MAX));
     if (a.keptAttributes & ~kKeptAttributeBits) Fields::Fail(f.At("attributes"), "only bits 0x10000 and 0x40000 are kept");
     if (f.Bool("key", false)) doc_->settings().keyArt = id;
-    if (Value d = f.Find("dictionary")) a.dictionary = ReadDictionary(d, f.At("dictionary"));
-    if (Value m = f.Find("mask")) ReadMask(m, f.At("mask"), id);
+    if (Value d = f.Find("dictionary")) a.dictionary = ReadDictionary(d, f.At("dictionary"), 1);
+    if (Value m = f.Find("mask")) ReadMask(m, f.At("mask"), id, depth + 1);
+    if (Value e = f.Find("effects")) a.appearance = ReadEffects(e, f.At("effects"));
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       a.guide = f.Bool("guide", false);
@@ -303,7 +308,7 @@ class Reader {
       a.clipped = f.Bool("clipped", false);
       a.maskLock = f.Bool("maskLock", false);
     }
-    ReadChildren(f, id);
+    ReadChildren(f, id, depth + 1);
   }
 
   static Matrix ReadMatrix(const Fields& f, const char* key) {
@@ -451,7 +456,7 @@ class Reader {
     }
   }
 
-  void ReadMask(Value j, const std::string& where, ArtId owner) {
+  void ReadMask(Value j, const std::string& where, ArtId owner, int depth) {
     Fields f(j, where, {"art", "linked", "disabled", "inverted", "clipping"});
     doc_->CreateMask(owner);
     OpacityMask& m = *doc_->art(owner)->mask;
@@ -461,11 +466,13 @@ class Reader {
     m.clipping = f.Bool("clipping", true);
     ArtId group = m.art;
     size_t i = 0;
-    for (Value item : f.Array("art")) ReadArt(item, Index(f.At("art"), i++), group);
+    for (Value item : f.Array("art")) ReadArt(item, Index(f.At("art"), i++), group, depth + 1);
   }
 
-  static Dictionary ReadDictionary(Value j, const std::string& where) {
+  static Dictionary ReadDictionary(Value j, const std::string& where, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
+    if (depth > kMaxDictionaryDepth)
+      Fields::Fail(where, "dictionaries nested deeper than " + std::to_string(kMaxDictionaryDepth) + " levels");
     Dictionary d;
     for (const auto& [name, v] : j.AsObject()) {
       const std::string key(name);
@@ -480,7 +487,7 @@ class Reader {
         if (!r->IsNumber()) Fields::Fail(at + ".real", "expected a number");
         d[key] = r->AsNumber();
       } else if (Value n = v.Find("dictionary"); n && v.AsObject().size() == 1) {
-        d[key] = ReadDictionary(n, at + ".dictionary");
+        d[key] = ReadDictionary(n, at + ".dictionary", depth + 1);
       } else {
         Fields::Fail(at, "expected true, false, a string, {\"integer\": n}, {\"real\": x} or {\"dictionary\": {...}}");
       }
@@ -508,6 +515,32 @@ class Reader {
     s.corner = f.Bool("corner", false);
     s.selection = static_cast<uint16_t>(f.Integer("selection", selection, 0, UINT16_MAX));
     return s;
+  }
+
+  Appearance ReadEffects(Value j, const std::string& where) const {
+    Fields f(j, where, {"first", "second", "fill", "stroke", "unsafe"});
+    Appearance fx;
+    const std::pair<const char*, std::vector<LiveEffect>*> lists[] = {
+        {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
+    for (const auto& [key, list] : lists) {
+      if (f.Find(key) == nullptr) continue;
+      size_t i = 0;
+      for (Value item : f.Array(key)) {
+        Fields e(item, Index(f.At(key), i++), {"name", "dx", "dy", "radius", "opacity", "color"});
+        LiveEffect effect;
+        effect.name = e.String("name", "");
+        effect.dx = e.Number("dx", 0);
+        effect.dy = e.Number("dy", 0);
+        effect.radius = e.Number("radius", 0);
+        effect.opacity = e.Number("opacity", 1);
+        if (!(effect.radius >= 0)) Fields::Fail(e.At("radius"), "expected a number from 0");
+        if (!(effect.opacity >= 0 && effect.opacity <= 1)) Fields::Fail(e.At("opacity"), "expected a number from 0 to 1");
+        if (Value c = e.Find("color")) effect.color = ReadColor(c, e.At("color"));
+        list->push_back(effect);
+      }
+    }
+    fx.unsafe = f.Bool("unsafe", false);
+    return fx;
   }
 
   Color ReadColor(Value j, const std::string& where) const {
@@ -590,7 +623,11 @@ std::unique_ptr<Document> ReadDocumentJson(const std::string& text) {
   try {
     tape.emplace(JsonTape::Parse(text));
   } catch (const std::runtime_error& e) {
-    throw DocumentFormatError(e.what());
+    std::string why = e.what();
+    // The text nests deeper than any document the writer writes.
+    if (why.find("nesting too deep") != std::string::npos)
+      why = "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers (" + why + ")";
+    throw DocumentFormatError(why);
   }
   return Reader().Read(tape->Root());
 }

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "simhost/io/base64.h"
@@ -114,12 +117,45 @@ class Out {
   bool afterKey_ = false;
 };
 
+// Refuses art nested deeper than kMaxArtDepth containers, and dictionaries deeper than
+// kMaxDictionaryDepth, before anything recurses: the walk keeps its own stack.
+void CheckDepth(const Document& doc) {
+  auto dictionaries = [](const Dictionary& top) {
+    std::vector<std::pair<const Dictionary*, int>> open = {{&top, 1}};
+    while (!open.empty()) {
+      auto [d, depth] = open.back();
+      open.pop_back();
+      if (depth > kMaxDictionaryDepth)
+        throw DocumentFormatError("the document nests dictionaries deeper than " +
+                                  std::to_string(kMaxDictionaryDepth) + " levels");
+      for (const auto& [key, value] : *d)
+        if (auto* inner = std::get_if<Boxed<Dictionary>>(&value)) open.emplace_back(&**inner, depth + 1);
+    }
+  };
+  dictionaries(doc.state().dictionary);
+  std::vector<std::pair<ArtId, int>> open;  // art and the containers around it
+  for (LayerId l : doc.Sublayers(LayerId::None)) open.emplace_back(doc.layer(l)->group, 0);
+  while (!open.empty()) {
+    auto [id, depth] = open.back();
+    open.pop_back();
+    const Art* a = doc.art(id);
+    if (a == nullptr) continue;
+    if (depth > kMaxArtDepth)
+      throw DocumentFormatError("the document nests art deeper than " + std::to_string(kMaxArtDepth) +
+                                " containers, more than a document file holds");
+    if (a->dictionary) dictionaries(*a->dictionary);
+    if (a->mask) open.emplace_back(a->mask->art, depth + 1);
+    for (ArtId child : a->children()) open.emplace_back(child, depth + 1);
+  }
+}
+
 class Writer {
  public:
   explicit Writer(const Document& doc, std::ostream* sink = nullptr) : doc_(doc), out_(sink) {}
 
   // The text, or what is left of it when it went to a stream.
   std::string DocumentJson() {
+    CheckDepth(doc_);
     out_.Open('{');
     out_.Member("format", "pexa-document");
     out_.Member("version", 1.0);
@@ -219,6 +255,34 @@ class Writer {
     out_.Close(']');
   }
 
+  // The live effects: each list that has any, and "unsafe" when the parser may not change them.
+  void EffectsJson(const Appearance& fx) {
+    out_.Open('{');
+    const std::pair<const char*, const std::vector<LiveEffect>*> lists[] = {
+        {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
+    for (const auto& [key, list] : lists) {
+      if (list->empty()) continue;
+      out_.Key(key);
+      out_.Open('[');
+      for (const LiveEffect& e : *list) {
+        out_.Open('{');
+        out_.Member("name", e.name);
+        if (!Same(e.dx, 0)) out_.Member("dx", e.dx);
+        if (!Same(e.dy, 0)) out_.Member("dy", e.dy);
+        if (!Same(e.radius, 0)) out_.Member("radius", e.radius);
+        if (!Same(e.opacity, 1)) out_.Member("opacity", e.opacity);
+        if (e.color != Color::Gray(1)) {
+          out_.Key("color");
+          ColorJson(e.color);
+        }
+        out_.Close('}');
+      }
+      out_.Close(']');
+    }
+    if (fx.unsafe) out_.Member("unsafe", true);
+    out_.Close('}');
+  }
+
   void ArtJson(const Art& a) {
     out_.Open('{');
     static constexpr const char* kKinds[] = {"group", "path", "compoundPath", "text", "raster", "placed"};
@@ -238,6 +302,10 @@ class Writer {
     if (a.dictionary) {
       out_.Key("dictionary");
       DictionaryJson(*a.dictionary);
+    }
+    if (a.appearance != Appearance{}) {
+      out_.Key("effects");
+      EffectsJson(a.appearance);
     }
     if (a.mask) {
       out_.Key("mask");

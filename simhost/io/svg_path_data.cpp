@@ -1,6 +1,7 @@
 #include "simhost/io/svg_path_data.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace simhost {
@@ -58,38 +59,56 @@ class Scanner {
 
 Point Lerp(Point a, Point b, double t) { return a + (b - a) * t; }
 
-// The arc from `from` to `to` as cubic pieces (the SVG endpoint form, F.6 of SVG 1.1).
+// A straight piece from the path's last anchor to `to`, as an arc too flat to bend draws.
+void AddLine(std::vector<Segment>& path, Point from, Point to) {
+  path.back().out = Lerp(from, to, 1.0 / 3);
+  path.push_back({to, Lerp(from, to, 2.0 / 3), to, true});
+}
+
+bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The arc from `from` to `to` as cubic pieces (the SVG endpoint form, F.6 of SVG 1.1). Radii
+// whose squares overflow, or any other number that does not stay finite, draw the chord.
 void AddArc(std::vector<Segment>& path, Point from, double rx, double ry, double angle, bool large, bool sweep, Point to) {
   if (from == to) return;
   rx = std::abs(rx);
   ry = std::abs(ry);
-  if (rx == 0 || ry == 0) {
-    path.back().out = Lerp(from, to, 1.0 / 3);
-    path.push_back({to, Lerp(from, to, 2.0 / 3), to, true});
-    return;
-  }
-  double phi = angle * M_PI / 180, cp = std::cos(phi), sp = std::sin(phi);
+  if (rx == 0 || ry == 0 || !std::isfinite(angle)) return AddLine(path, from, to);
+  double phi = std::fmod(angle, 360.0) * M_PI / 180, cp = std::cos(phi), sp = std::sin(phi);
   const Point half = (from - to) / 2;
   double dx = half.x, dy = half.y;
   double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
-  double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+  // Work in radii scaled to the chord, so that their squares cannot overflow.
+  double unit = std::max(std::abs(x1), std::abs(y1));
+  if (!(unit > 0) || !std::isfinite(unit)) return AddLine(path, from, to);
+  double sx = rx / unit, sy = ry / unit, ux = x1 / unit, uy = y1 / unit;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || sx > 1e150 || sy > 1e150) return AddLine(path, from, to);
+  double lambda = ux * ux / (sx * sx) + uy * uy / (sy * sy);
+  if (!std::isfinite(lambda)) return AddLine(path, from, to);  // radii far too small for the chord
   if (lambda > 1) {
-    rx *= std::sqrt(lambda);
-    ry *= std::sqrt(lambda);
+    sx *= std::sqrt(lambda);
+    sy *= std::sqrt(lambda);
   }
-  double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-  double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-  double k = std::sqrt(std::max(0.0, num / den)) * (large == sweep ? -1 : 1);
-  double cx1 = k * rx * y1 / ry, cy1 = -k * ry * x1 / rx;
+  double num = sx * sx * sy * sy - sx * sx * uy * uy - sy * sy * ux * ux;
+  double den = sx * sx * uy * uy + sy * sy * ux * ux;
+  double k = den > 0 ? std::sqrt(std::max(0.0, num / den)) * (large == sweep ? -1 : 1) : 0;
+  double ucx = k * sx * uy / sy, ucy = -k * sy * ux / sx;
+  rx = sx * unit;
+  ry = sy * unit;
+  double cx1 = ucx * unit, cy1 = ucy * unit;
   double cx = cp * cx1 - sp * cy1 + (from.x + to.x) / 2, cy = sp * cx1 + cp * cy1 + (from.y + to.y) / 2;
-  auto angleOf = [](double ux, double uy, double vx, double vy) {
-    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+  auto angleOf = [](double ax, double ay, double bx, double by) {
+    return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
   };
-  double t1 = angleOf(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
-  double dt = angleOf((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+  double t1 = angleOf(1, 0, (ux - ucx) / sx, (uy - ucy) / sy);
+  double dt = angleOf((ux - ucx) / sx, (uy - ucy) / sy, (-ux - ucx) / sx, (-uy - ucy) / sy);
   if (!sweep && dt > 0) dt -= 2 * M_PI;
   if (sweep && dt < 0) dt += 2 * M_PI;
-  int n = static_cast<int>(std::ceil(std::abs(dt) / (M_PI / 2) - 1e-9));
+  if (!std::isfinite(dt) || !std::isfinite(t1) || !std::isfinite(cx) || !std::isfinite(cy) || dt == 0)
+    return AddLine(path, from, to);
+  // At most four quarter turns.
+  double quarters = std::ceil(std::abs(dt) / (M_PI / 2) - 1e-9);
+  int n = static_cast<int>(std::clamp(quarters, 1.0, 4.0));
   double step = dt / n, h = 4.0 / 3 * std::tan(step / 4);
   auto at = [&](double t) {
     return Point{cx + rx * std::cos(t) * cp - ry * std::sin(t) * sp, cy + rx * std::cos(t) * sp + ry * std::sin(t) * cp};
@@ -97,12 +116,20 @@ void AddArc(std::vector<Segment>& path, Point from, double rx, double ry, double
   auto tangent = [&](double t) {
     return Point{-rx * std::sin(t) * cp - ry * std::cos(t) * sp, -rx * std::sin(t) * sp + ry * std::cos(t) * cp};
   };
+  std::vector<Segment> pieces;
+  Point firstOut;
   for (int i = 0; i < n; ++i) {
     double a = t1 + step * i, b = a + step;
     Point pa = at(a), pb = i + 1 == n ? to : at(b), ta = tangent(a), tb = tangent(b);
-    path.back().out = {pa.x + h * ta.x, pa.y + h * ta.y};
-    path.push_back({pb, {pb.x - h * tb.x, pb.y - h * tb.y}, pb, false});
+    Point out = {pa.x + h * ta.x, pa.y + h * ta.y};
+    if (i == 0) firstOut = out;
+    else pieces.back().out = out;
+    pieces.push_back({pb, {pb.x - h * tb.x, pb.y - h * tb.y}, pb, false});
   }
+  for (const Segment& s : pieces)
+    if (!Finite(s.p) || !Finite(s.in) || !Finite(s.out) || !Finite(firstOut)) return AddLine(path, from, to);
+  path.back().out = firstOut;
+  path.insert(path.end(), pieces.begin(), pieces.end());
 }
 
 }  // namespace
@@ -136,7 +163,7 @@ std::vector<SvgSubpath> ParseSvgPathData(std::string_view d) {
       double x, y;
       if (!s.Number(&x) || !s.Number(&y)) return false;
       *p = {base.x + x, base.y + y};
-      return true;
+      return Finite(*p);  // relative steps may add up past the largest number
     };
     bool ok = true;
     switch (upper) {
@@ -167,6 +194,7 @@ std::vector<SvgSubpath> ParseSvgPathData(std::string_view d) {
         double v;
         if (upper == 'L') ok = point(&p);
         else if ((ok = s.Number(&v))) (upper == 'H' ? p.x : p.y) = v + (relative ? (upper == 'H' ? current.x : current.y) : 0);
+        ok = ok && Finite(p);
         if (!ok || out.empty()) break;
         path().push_back(Segment::Corner(p));
         current = p;
@@ -180,6 +208,7 @@ std::vector<SvgSubpath> ParseSvgPathData(std::string_view d) {
           c1 = smooth ? Point{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
           ok = point(&c2) && point(&p);
         }
+        ok = ok && Finite(c1);
         if (!ok || out.empty()) break;
         path().back().out = c1;
         path().push_back({p, c2, p, false});
@@ -195,6 +224,7 @@ std::vector<SvgSubpath> ParseSvgPathData(std::string_view d) {
           q = smooth ? Point{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
           ok = point(&p);
         }
+        ok = ok && Finite(q);
         if (!ok || out.empty()) break;
         path().back().out = Lerp(current, q, 2.0 / 3);
         path().push_back({p, Lerp(p, q, 2.0 / 3), p, false});

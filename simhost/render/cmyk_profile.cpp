@@ -1,43 +1,43 @@
 #include "simhost/render/cmyk_profile.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <stdexcept>
 
-#include "simhost/render/screen_transform.h"
+#include "simhost/color/press.h"
+#include "simhost/render/display_color.h"
 
 namespace simhost {
 
 namespace {
 
-std::string FindProfile() {
-  std::error_code ec;
-  for (const auto& version : std::filesystem::directory_iterator("/usr/share/ghostscript", ec)) {
-    auto file = version.path() / "iccprofiles" / "default_cmyk.icc";
-    if (std::filesystem::is_regular_file(file, ec)) return file.string();
-  }
-  return "";
+Press::Values Through(int32_t from, const Press::Values& input, int32_t to) {
+  Press::Values out{};
+  if (!Press::Shared().Convert(from, input, to, out))
+    throw std::runtime_error("no CMYK print profile: cannot open " + CmykProfilePath());
+  return out;
 }
 
-struct CmykScreen {
-  std::string path = FindProfile();
-  ScreenTransform transform{path.empty() ? nullptr : cmsOpenProfileFromFile(path.c_str(), "r"), TYPE_CMYK_DBL};
-};
-
-const CmykScreen& Shared() {
-  static const CmykScreen t;
-  if (!t.transform.valid())
-    throw std::runtime_error("no CMYK profile: install libgs10-common (Ghostscript's default_cmyk.icc)");
-  return t;
-}
+double Unit(double v) { return v > 0 ? std::min(v, 1.0) : 0; }  // NaN becomes 0
 
 }  // namespace
 
 Rgb CmykToScreen(double c, double m, double y, double k) {
-  // lcms2 counts floating-point inks in percent.
-  const double ink[4] = {c * 100, m * 100, y * 100, k * 100};
-  return Shared().transform.Apply(ink);
+  const Press::Values rgb = Through(4, {c, m, y, k}, 2);
+  return {Unit(rgb[0]), Unit(rgb[1]), Unit(rgb[2])};
 }
 
-const std::string& CmykProfilePath() { return Shared().path; }
+std::array<double, 4> SeparateRgb(double r, double g, double b) {
+  Press::Values inks = Through(2, {r, g, b, 0}, 4);
+  for (double& v : inks) v = Unit(v);
+  return inks;
+}
+
+std::array<double, 4> SeparateLab(double l, double a, double b) {
+  Press::Values inks = Through(7, {l, a, b, 0}, 4);
+  for (double& v : inks) v = Unit(v);
+  return inks;
+}
+
+double BlackOnlyInk(const std::array<double, 4>& inks) { return 1 - Through(4, inks, 1)[0]; }
 
 }  // namespace simhost

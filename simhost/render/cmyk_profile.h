@@ -1,8 +1,9 @@
-// Four-colour inks to screen colours through a real CMYK profile: Ghostscript's default CMYK
-// profile (Debian's libgs10-common) to sRGB with lcms2, relative colorimetric. The transform is
-// made once per process; std::runtime_error when no such profile is installed.
+// The renderer's colours of the host's press (simhost/color/press.h), the profile the colour
+// conversion suite measures with: inks shown on screen (relative colorimetric with black point
+// compensation into sRGB), paint separated into the four plates, and the black-only ink a colour
+// prints as light as. Each throws std::runtime_error when the print profile cannot be opened.
 #pragma once
-#include <string>
+#include <array>
 
 namespace simhost {
 
@@ -11,7 +12,11 @@ struct Rgb;
 // c, m, y, k from 0 to 1.
 Rgb CmykToScreen(double c, double m, double y, double k);
 
-// The profile file in use.
-const std::string& CmykProfilePath();
+// The inks (c, m, y, k, 0 to 1) of an sRGB colour (0 to 1) and of a Lab colour (D50).
+std::array<double, 4> SeparateRgb(double r, double g, double b);
+std::array<double, 4> SeparateLab(double l, double a, double b);
+
+// The amount of black-only ink (0 none, 1 solid) whose lightness is that of the inks.
+double BlackOnlyInk(const std::array<double, 4>& inks);
 
 }  // namespace simhost

@@ -19,10 +19,8 @@ std::optional<Rgb> DisplayColor(const Document& doc, const Color& color) {
   switch (color.kind) {
     case Color::Kind::None:
       return std::nullopt;
-    case Color::Kind::Gray: {
-      double g = 1 - Unit(v[0]);
-      return Rgb{g, g, g};
-    }
+    case Color::Kind::Gray:
+      return FromCmyk(0, 0, 0, v[0]);  // as the press prints it: black ink only
     case Color::Kind::Cmyk:
       return FromCmyk(v[0], v[1], v[2], v[3]);
     case Color::Kind::Rgb:
@@ -47,34 +45,24 @@ std::optional<Rgb> DisplayColor(const Document& doc, const Color& color) {
   return std::nullopt;
 }
 
-namespace {
-std::array<double, 4> FromRgb(double r, double g, double b) {
-  double k = 1 - std::max({Unit(r), Unit(g), Unit(b)});
-  if (k >= 1) return {0, 0, 0, 1};
-  return {(1 - Unit(r) - k) / (1 - k), (1 - Unit(g) - k) / (1 - k), (1 - Unit(b) - k) / (1 - k), k};
-}
-}  // namespace
-
 std::optional<std::array<double, 4>> InkAmounts(const Document& doc, const Color& color) {
   const auto& v = color.values;
   switch (color.kind) {
     case Color::Kind::Gray: return std::array<double, 4>{0, 0, 0, Unit(v[0])};
     case Color::Kind::Cmyk: return std::array<double, 4>{Unit(v[0]), Unit(v[1]), Unit(v[2]), Unit(v[3])};
-    case Color::Kind::Rgb: return FromRgb(v[0], v[1], v[2]);
+    case Color::Kind::Rgb: return SeparateRgb(Unit(v[0]), Unit(v[1]), Unit(v[2]));
     case Color::Kind::Custom: {
       const CustomColor* custom = doc.customColor(color.custom);
       if (custom == nullptr) return std::nullopt;
       double strength = 1 - Unit(color.tint);
       const auto& d = custom->values;
       std::array<double, 4> ink;
-      if (custom->model == CustomColor::Model::Cmyk) {
+      if (custom->model == CustomColor::Model::Cmyk)
         ink = {Unit(d[0]), Unit(d[1]), Unit(d[2]), Unit(d[3])};
-      } else if (custom->model == CustomColor::Model::Lab) {
-        const Rgb screen = LabToScreen(d[0], d[1], d[2]);
-        ink = FromRgb(screen.r, screen.g, screen.b);
-      } else {
-        ink = FromRgb(d[0], d[1], d[2]);
-      }
+      else if (custom->model == CustomColor::Model::Lab)
+        ink = SeparateLab(d[0], d[1], d[2]);
+      else
+        ink = SeparateRgb(Unit(d[0]), Unit(d[1]), Unit(d[2]));
       for (double& i : ink) i *= strength;
       return ink;
     }
@@ -82,6 +70,13 @@ std::optional<std::array<double, 4>> InkAmounts(const Document& doc, const Color
     case Color::Kind::Gradient: return std::nullopt;
   }
   return std::nullopt;
+}
+
+std::optional<double> BlackInkAmount(const Document& doc, const Color& color) {
+  if (color.kind == Color::Kind::Gray) return Unit(color.values[0]);
+  auto inks = InkAmounts(doc, color);
+  if (!inks) return std::nullopt;
+  return BlackOnlyInk(*inks);
 }
 
 }  // namespace simhost

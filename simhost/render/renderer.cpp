@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
+#include "simhost/color/press.h"
 #include "simhost/document/bounds.h"
 #include "simhost/render/display_color.h"
+#include "simhost/render/live_effects.h"
 #include "simhost/text/layout.h"
 #include "simhost/text/text_outlines.h"
 
@@ -47,14 +50,67 @@ bool AddShape(cairo_t* cr, const Document& doc, const Art& a) {
   return ok;
 }
 
-// While rasterising one ink plane, every colour paints as the gray of its ink on that plane.
-thread_local int gInkPlane = -1;
+// While rasterising one ink plane, every colour paints as the gray of its ink on that plane; on
+// the black-only plane, as the gray of the black-only ink it prints as light as.
+thread_local int gInkPlane = kScreenColors;
 // While rendering with overprint preview, overprinting paint multiplies with what lies below
 // (inks add up) instead of covering it.
 thread_local bool gOverprintPreview = false;
+// While rasterising text that is not first made outlines, its glyphs keep smooth edges whatever
+// the art's antialiasing, as type does.
+thread_local bool gSmoothType = false;
+
+// Strokes left out by the stroker's budget during one RenderDocument.
+thread_local size_t gStrokesLeftOut = 0;
+
+// A stroke whose edges would cross more pixel rows than this, in all, is left out: the
+// stroker's work grows with them and beyond it runs for minutes (a scribble of a million
+// segments, far denser than the pixels it covers).
+constexpr double kMaxStrokeRows = 4e6;
+
+// The pixel rows the stroke of the art's outline crosses, summed over its pieces: each piece's
+// height on the device and the stroke's width (its joins and caps).
+double StrokeRows(cairo_t* cr, const Document& doc, const Art& a, double width) {
+  double wx = width, wy = 0;
+  cairo_user_to_device_distance(cr, &wx, &wy);
+  const double w = std::hypot(wx, wy);
+  double rows = 0;
+  auto add = [&](const Art& path) {
+    double lastY = 0;
+    bool first = true;
+    for (const Segment& seg : path.segments) {
+      double x = seg.p.x, y = seg.p.y;
+      cairo_user_to_device(cr, &x, &y);
+      rows += (first ? 0 : std::abs(y - lastY)) + w;
+      lastY = y;
+      first = false;
+    }
+  };
+  if (a.kind() == ArtKind::Path) add(a);
+  for (ArtId id : a.children())
+    if (const Art* child = doc.art(id); child != nullptr && child->kind() == ArtKind::Path) add(*child);
+  return rows;
+}
 
 std::optional<Rgb> PaintColor(const Document& doc, const Color& c) {
-  if (gInkPlane < 0) return DisplayColor(doc, c);
+  if (gInkPlane == kScreenColors) return DisplayColor(doc, c);
+  if (gInkPlane == kCoverage) {
+    bool paints = c.kind != Color::Kind::None && (c.kind != Color::Kind::Custom || doc.customColor(c.custom) != nullptr);
+    return paints ? std::optional<Rgb>(Rgb{0, 0, 0}) : std::nullopt;
+  }
+  if (gInkPlane == kMaskLuminosity) {
+    if (c.kind == Color::Kind::Rgb) return DisplayColor(doc, c);
+    auto ink = InkAmounts(doc, c);
+    if (!ink) return DisplayColor(doc, c);
+    // The device gray of the inks, as a luminosity group in a four-colour space has it.
+    const double v = 1 - std::min(1.0, 0.30 * (*ink)[0] + 0.59 * (*ink)[1] + 0.11 * (*ink)[2] + (*ink)[3]);
+    return Rgb{v, v, v};
+  }
+  if (gInkPlane == kBlackInkPlane) {
+    auto black = BlackInkAmount(doc, c);
+    if (!black) return std::nullopt;
+    return Rgb{1 - *black, 1 - *black, 1 - *black};
+  }
   auto ink = InkAmounts(doc, c);
   if (!ink) return std::nullopt;
   double v = (*ink)[static_cast<size_t>(gInkPlane)];
@@ -64,22 +120,32 @@ std::optional<Rgb> PaintColor(const Document& doc, const Color& c) {
 void SetColor(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 // A gradient's ramp as a Cairo pattern in the page frame; null when it cannot be drawn. A stop's
-// mid point becomes a stop of its own where its colour and the next one's mix evenly.
-cairo_pattern_t* GradientPattern(const Document& doc, const Color& c) {
+// mid point becomes a stop of its own where its colour and the next one's mix evenly. The
+// pattern's own frame is moved to the middle of what `cr` can show: pixman keeps a pattern's
+// offset from the device in 16.16 fixed point, so a ramp tens of thousands of pixels from the
+// tile drawn would show nothing.
+cairo_pattern_t* GradientPattern(cairo_t* cr, const Document& doc, const Color& c) {
   const Gradient* g = doc.gradient(c.gradient);
   const Matrix& m = c.matrix;
   if (g == nullptr || g->stops.empty() || !std::isfinite(c.length) || c.length <= 0) return nullptr;
   cairo_matrix_t toPattern{m.a, m.b, m.c, m.d, m.tx, m.ty};
   if (cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS) return nullptr;
+  double left, top, right, bottom;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  double ox = (left + right) / 2, oy = (top + bottom) / 2;
+  cairo_matrix_transform_point(&toPattern, &ox, &oy);
+  if (!std::isfinite(ox) || !std::isfinite(oy)) ox = oy = 0;
+  cairo_matrix_t shift;
+  cairo_matrix_init_translate(&shift, -ox, -oy);
+  cairo_matrix_multiply(&toPattern, &toPattern, &shift);
+  const double x = c.origin.x - ox, y = c.origin.y - oy;
   double a = c.angle * M_PI / 180;
   cairo_pattern_t* p;
   if (g->type == Gradient::Type::Radial) {
     double h = c.hiliteAngle * M_PI / 180, r = c.hiliteLength * c.length;
-    p = cairo_pattern_create_radial(c.origin.x + r * std::cos(h), c.origin.y + r * std::sin(h), 0, c.origin.x,
-                                    c.origin.y, c.length);
+    p = cairo_pattern_create_radial(x + r * std::cos(h), y + r * std::sin(h), 0, x, y, c.length);
   } else {
-    p = cairo_pattern_create_linear(c.origin.x, c.origin.y, c.origin.x + c.length * std::cos(a),
-                                    c.origin.y + c.length * std::sin(a));
+    p = cairo_pattern_create_linear(x, y, x + c.length * std::cos(a), y + c.length * std::sin(a));
   }
   cairo_pattern_set_matrix(p, &toPattern);
   auto add = [&](double at, const Rgb& rgb, double alpha) {
@@ -103,7 +169,7 @@ cairo_pattern_t* GradientPattern(const Document& doc, const Color& c) {
 // Sets the source for painting in the colour; false when it paints nothing.
 bool SetPaint(cairo_t* cr, const Document& doc, const Color& color) {
   if (color.kind == Color::Kind::Gradient) {
-    cairo_pattern_t* p = GradientPattern(doc, color);
+    cairo_pattern_t* p = GradientPattern(cr, doc, color);
     if (p == nullptr) return false;
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
@@ -141,6 +207,13 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s);
 void PaintShape(cairo_t* cr, const Document& doc, const Art& a) {
   const PathStyle* style = PaintStyle(doc, a);
   if (style == nullptr || !AddShape(cr, doc, a)) return;
+  if (style->Strokes() && StrokeRows(cr, doc, a, style->strokeWidth) > kMaxStrokeRows) {
+    ++gStrokesLeftOut;
+    PathStyle fillOnly = *style;
+    fillOnly.strokePaint = false;
+    PaintCurrentPath(cr, doc, fillOnly);
+    return;
+  }
   PaintCurrentPath(cr, doc, *style);
 }
 
@@ -152,7 +225,7 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s) {
   };
   // On an ink plane, overprinting paint without ink there leaves the plane's inks below as they are.
   auto leavesPlane = [&doc](const Color& c, bool overprint) {
-    if (gInkPlane < 0 || !overprint) return false;
+    if (gInkPlane < 0 || gInkPlane > 3 || !overprint) return false;
     auto ink = InkAmounts(doc, c);
     return ink && (*ink)[static_cast<size_t>(gInkPlane)] <= 0;
   };
@@ -174,6 +247,8 @@ void PaintCurrentPath(cairo_t* cr, const Document& doc, const PathStyle& s) {
 void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
   std::optional<FrameLayout> layout = LayOutFrame(doc, frame.id(), MachineFonts());
   if (!layout) return;
+  cairo_save(cr);
+  if (gSmoothType) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   for (const TextLine& line : layout->lines)
     for (const GlyphRun& run : line.runs) {
       PathStyle style = GlyphStyle(run.style);
@@ -190,9 +265,11 @@ void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
         cairo_new_path(cr);
       }
     }
+  cairo_restore(cr);
 }
 
-// The screen colour of one pixel (gray and Lab lightness 255 are white; inks 255 are full).
+// The screen colour of one pixel; `p` is its first colour channel (gray and Lab lightness 255
+// are white; inks 255 are full).
 Rgb PixelColor(const Document& doc, const RasterImage& r, const uint8_t* p, int32_t x) {
   auto u = [&](int k) { return p[k] / 255.0; };
   Color c;
@@ -206,38 +283,117 @@ Rgb PixelColor(const Document& doc, const RasterImage& r, const uint8_t* p, int3
   return PaintColor(doc, c).value_or(Rgb{1, 1, 1});
 }
 
-void PaintRaster(cairo_t* cr, const Document& doc, const RasterImage& r, const Matrix& m) {
-  int channels = r.Channels();
-  double det = m.a * m.d - m.b * m.c;
-  // A matrix Cairo cannot invert would stop all drawing: such an image shows nothing.
-  if (!std::isfinite(det) || det == 0 || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
-  if (r.width <= 0 || r.height <= 0 || channels == 0 ||
-      r.pixels.size() < static_cast<size_t>(r.RowBytes()) * static_cast<size_t>(r.height))
-    return;
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;
+// The plates of raster pieces kept while a KeepSeparations lives.
+struct PieceKey {
+  const RasterImage* raster;
+  int32_t x0, y0, w, h;
+  auto operator<=>(const PieceKey&) const = default;
+};
+struct Separations {
+  std::map<PieceKey, std::vector<uint8_t>> pieces;
+  size_t bytes = 0;
+};
+thread_local Separations* gSeparations = nullptr;
+constexpr size_t kMaxKeptSeparations = size_t{64} << 20;
+
+// The colours of a piece's pixels, converted by the press in one call: four-colour pixels as
+// screen RGB, or RGB pixels as their plates (kept for the other planes when asked); empty where
+// the piece's colours come pixel by pixel.
+std::vector<uint8_t> Converted(const RasterImage& r, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  const int space = r.colorSpace & ~0x10;
+  const bool inksOnScreen = gInkPlane == kScreenColors && space == 2 && r.bitsPerPixel == 8 * r.Channels();
+  const bool screenOnPlane = gInkPlane >= 0 && gInkPlane < 4 && space == 1;
+  if (!inksOnScreen && !screenOnPlane) return {};
+  const PieceKey key{&r, x0, y0, w, h};
+  if (screenOnPlane && gSeparations != nullptr)
+    if (auto it = gSeparations->pieces.find(key); it != gSeparations->pieces.end()) return it->second;
+  const bool alpha = r.HasAlpha();
+  const size_t channels = static_cast<size_t>(r.Channels()), colours = channels - (alpha ? 1 : 0);
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> in(count * colours), out(count * (inksOnScreen ? 3 : 4));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t* p = r.pixels.data() + static_cast<size_t>(y0 + y) * static_cast<size_t>(r.RowBytes()) +
+                         static_cast<size_t>(x0 + x) * channels + (alpha ? 1 : 0);
+      std::copy_n(p, colours, in.begin() + static_cast<ptrdiff_t>((static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * colours));
+    }
+  if (!Press::Shared().ConvertPixels(inksOnScreen ? 4 : 2, in.data(), inksOnScreen ? 2 : 4, out.data(), count))
+    return {};
+  if (screenOnPlane && gSeparations != nullptr && gSeparations->bytes + out.size() <= kMaxKeptSeparations) {
+    gSeparations->bytes += out.size();
+    gSeparations->pieces.emplace(key, out);
+  }
+  return out;
+}
+
+// Pixels [x0, x0 + w) x [y0, y0 + h) of the raster as a Cairo image; null when Cairo cannot make it.
+Surface RasterPiece(const Document& doc, const RasterImage& r, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  const int channels = r.Channels();
+  const bool alpha = r.HasAlpha();
+  const std::vector<uint8_t> converted = Converted(r, x0, y0, w, h);
+  const bool onScreen = gInkPlane == kScreenColors;
   unsigned char* out = cairo_image_surface_get_data(image.get());
   int stride = cairo_image_surface_get_stride(image.get());
-  for (int32_t y = 0; y < r.height; ++y) {
-    const uint8_t* row = r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.RowBytes());
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = r.pixels.data() + static_cast<size_t>(y0 + y) * static_cast<size_t>(r.RowBytes());
     auto* px = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * stride);
-    for (int32_t x = 0; x < r.width; ++x) {
-      const uint8_t* p = r.bitsPerPixel == 1 ? row : row + static_cast<size_t>(x) * static_cast<size_t>(channels);
-      Rgb c = PixelColor(doc, r, p, x);
-      double a = r.HasAlpha() ? p[channels - 1] / 255.0 : 1;
+    for (int32_t x = 0; x < w; ++x) {
+      // Alpha comes first, then the colour.
+      const uint8_t* p = r.bitsPerPixel == 1 ? row : row + static_cast<size_t>(x0 + x) * static_cast<size_t>(channels);
+      double a = alpha ? p[0] / 255.0 : 1;
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+      Rgb c;
+      if (converted.empty()) {
+        c = PixelColor(doc, r, alpha ? p + 1 : p, x0 + x);
+      } else if (onScreen) {
+        c = {converted[i * 3] / 255.0, converted[i * 3 + 1] / 255.0, converted[i * 3 + 2] / 255.0};
+      } else {
+        double v = converted[i * 4 + static_cast<size_t>(gInkPlane)] / 255.0;
+        c = {v, v, v};
+      }
       auto premultiplied = [a](double v) { return static_cast<uint32_t>(std::lround(v * a * 255)); };
       px[x] = (static_cast<uint32_t>(std::lround(a * 255)) << 24) | (premultiplied(c.r) << 16) |
               (premultiplied(c.g) << 8) | premultiplied(c.b);
     }
   }
   cairo_surface_mark_dirty(image.get());
+  return image;
+}
+
+// Only the pixels the target can show are made into images, in pieces of at most kPiece a side,
+// so a raster wider than Cairo's images, or drawn into a small tile, costs what is seen.
+void PaintRaster(cairo_t* cr, const Document& doc, const RasterImage& r, const Matrix& m) {
+  constexpr int32_t kPiece = 2048;
+  double det = m.a * m.d - m.b * m.c;
+  // A matrix Cairo cannot invert would stop all drawing: such an image shows nothing.
+  if (!std::isfinite(det) || det == 0 || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
+  if (r.width <= 0 || r.height <= 0 || r.Channels() == 0 ||
+      r.pixels.size() < static_cast<size_t>(r.RowBytes()) * static_cast<size_t>(r.height))
+    return;
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   cairo_save(cr);
   cairo_transform(cr, &cm);
-  cairo_set_source_surface(cr, image.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(cr, 0, 0, r.width, r.height);
-  cairo_fill(cr);
+  cairo_clip(cr);
+  double left, top, right, bottom;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  auto pixel = [](double v, int32_t size) {
+    return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(size)));
+  };
+  int32_t x0 = pixel(std::floor(left) - 1, r.width), x1 = pixel(std::ceil(right) + 1, r.width);
+  int32_t y0 = pixel(std::floor(top) - 1, r.height), y1 = pixel(std::ceil(bottom) + 1, r.height);
+  // Each piece shows its own pixels only (nearest, nothing outside): pieces meet without a seam.
+  for (int32_t py = y0; py < y1; py += kPiece)
+    for (int32_t px = x0; px < x1; px += kPiece) {
+      Surface piece = RasterPiece(doc, r, px, py, std::min(kPiece, x1 - px), std::min(kPiece, y1 - py));
+      if (!piece) continue;
+      cairo_set_source_surface(cr, piece.get(), px, py);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+      cairo_paint(cr);
+    }
   cairo_restore(cr);
 }
 
@@ -277,13 +433,17 @@ cairo_operator_t BlendOperator(int32_t mode) {
 }
 
 // The mask's art drawn over black (clipping: nothing shows outside it) or white, its luminosity
-// (inverted when asked) made the alpha of the pattern returned.
+// (inverted when asked) made the alpha of the pattern returned. The mask is the luminosity of its
+// inks, whatever plane the art it masks is drawn on.
 cairo_pattern_t* LuminosityMask(cairo_t* cr, const Document& doc, const OpacityMask& mask) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
   double ground = mask.clipping ? 0 : 1;
   cairo_set_source_rgb(cr, ground, ground, ground);
   cairo_paint(cr);
+  const int plane = gInkPlane;
+  gInkPlane = kMaskLuminosity;
   DrawArt(cr, doc, mask.art);
+  gInkPlane = plane;
   cairo_pattern_t* pattern = cairo_pop_group(cr);
   cairo_surface_t* surface = nullptr;
   if (cairo_pattern_get_surface(pattern, &surface) != CAIRO_STATUS_SUCCESS) return pattern;
@@ -308,6 +468,23 @@ cairo_pattern_t* LuminosityMask(cairo_t* cr, const Document& doc, const OpacityM
   return pattern;
 }
 
+// The shadows and glows of an appearance, in the order they apply; none when no colour shows in
+// the plane drawn.
+std::vector<EffectPaint> PaintedEffects(const Document& doc, const Appearance& fx) {
+  std::vector<EffectPaint> out;
+  for (const auto* list : {&fx.first, &fx.fill, &fx.stroke, &fx.second}) {
+    for (const LiveEffect& e : *list) {
+      const bool shadow = e.name == LiveEffect::DropShadow(0, 0, 0).name;
+      const bool glow = e.name == LiveEffect::OuterGlow(0).name;
+      if (!shadow && !glow) continue;
+      const std::optional<Rgb> c = PaintColor(doc, e.color);
+      if (!c) continue;
+      out.push_back({shadow ? e.dx : 0, shadow ? e.dy : 0, e.radius, c->r, c->g, c->b, e.opacity, glow});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
@@ -318,6 +495,8 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
   const Art* maskArt = a->mask && !a->mask->disabled ? doc.art(a->mask->art) : nullptr;
   bool layered = a->opacity < 1 || a->blendMode != 0 || maskArt != nullptr;
   if (layered) cairo_push_group(cr);
+  const std::vector<EffectPaint> effects = PaintedEffects(doc, a->appearance);
+  if (!effects.empty()) cairo_push_group(cr);
   switch (a->kind()) {
     case ArtKind::Group:
       if (ClipsContents(doc, *a))
@@ -338,6 +517,11 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
     case ArtKind::Placed:
       PaintRaster(cr, doc, a->placed().image, a->placed().matrix);
       break;
+  }
+  if (!effects.empty()) {
+    cairo_pattern_t* painted = cairo_pop_group(cr);
+    PaintWithEffects(cr, painted, effects);
+    cairo_pattern_destroy(painted);
   }
   if (!layered) return;
   cairo_pattern_t* content = cairo_pop_group(cr);
@@ -363,6 +547,15 @@ void DrawDocument(cairo_t* cr, const Document& doc) {
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) DrawArt(cr, doc, doc.layer(*it)->group);
 }
 
+KeepSeparations::KeepSeparations() : owner_(gSeparations == nullptr) {
+  if (owner_) gSeparations = new Separations;
+}
+KeepSeparations::~KeepSeparations() {
+  if (!owner_) return;
+  delete gSeparations;
+  gSeparations = nullptr;
+}
+
 namespace {
 // Ends drawing on `cr` and hands the surface over; throws when Cairo reports a failure.
 Surface FinishRender(cairo_t* cr, Surface surface) {
@@ -375,7 +568,10 @@ Surface FinishRender(cairo_t* cr, Surface surface) {
 }
 }  // namespace
 
-Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+namespace {
+constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
+
+std::optional<Rect> RenderArea(const Document& doc, const RenderOptions& options) {
   std::optional<Rect> area = options.area;
   if (!area && !doc.artboards().empty()) area = doc.artboards().front().bounds;
   if (!area) {
@@ -385,10 +581,15 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
     for (LayerId l : doc.Sublayers(LayerId::None))
       if (auto r = ArtBounds(doc, doc.layer(l)->group, visible)) Unite(area, *r);
   }
+  return area;
+}
+}  // namespace
+
+Surface RenderDocument(const Document& doc, const RenderOptions& options) {
+  std::optional<Rect> area = RenderArea(doc, options);
   if (!area) throw std::runtime_error("nothing to render: no artboard and no visible art");
   double s = options.pixelsPerPoint;
   double w = area->Width() * s, h = area->Height() * s;
-  constexpr double kMaxSide = 16384, kMaxPixels = 1 << 26;  // 256 MB of ARGB at most
   if (!std::isfinite(s) || !(s > 0) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) ||
       !std::isfinite(area->left) || !std::isfinite(area->MaxY()))
     throw std::runtime_error("cannot render an empty or unbounded area");
@@ -403,36 +604,67 @@ Surface RenderDocument(const Document& doc, const RenderOptions& options) {
   cairo_translate(cr, -area->left, -area->MaxY());
   bool saved = gOverprintPreview;
   gOverprintPreview = options.overprintPreview;
+  size_t savedLeftOut = gStrokesLeftOut;
+  gStrokesLeftOut = 0;
   DrawDocument(cr, doc);
+  if (gStrokesLeftOut > 0 && options.notes != nullptr)
+    options.notes->push_back("render: left out " + std::to_string(gStrokesLeftOut) +
+                             " strokes whose edges cross more than " + std::to_string(int64_t(kMaxStrokeRows)) +
+                             " pixel rows (the stroker would run for minutes)");
+  gStrokesLeftOut = savedLeftOut;
   gOverprintPreview = saved;
   return FinishRender(cr, std::move(surface));
 }
 
-Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const Rect& area, double pixelsPerPoint,
-                   int width, int height, bool antialias, int inkPlane) {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+Surface RenderArts(const Document& doc, const std::vector<ArtId>& arts, const ArtsTile& tile) {
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tile.width, tile.height));
   cairo_t* cr = cairo_create(surface.get());
-  if (!antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_scale(cr, pixelsPerPoint, -pixelsPerPoint);
-  cairo_translate(cr, -area.left, -area.MaxY());
+  if (!tile.antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -tile.left, -tile.top);
+  cairo_scale(cr, tile.pixelsPerPoint, -tile.pixelsPerPoint);
+  cairo_translate(cr, -tile.area.left, -tile.area.MaxY());
   // Painted back to front: the document's order of the art, front first, reversed.
   const std::unordered_set<ArtId> wanted(arts.begin(), arts.end());
   std::vector<ArtId> order;
-  doc.ForEachArt([&](const Art& a) {
+  auto want = [&](const Art& a) {
     if (wanted.count(a.id()) != 0) order.push_back(a.id());
-  });
-  int saved = gInkPlane;
-  gInkPlane = inkPlane;
+  };
+  if (tile.layers)
+    doc.ForEachArtAndLayerGroup(want);
+  else
+    doc.ForEachArt(want);
+  const int savedPlane = gInkPlane;
+  const bool savedType = gSmoothType;
+  gInkPlane = tile.inkPlane;
+  gSmoothType = !tile.textAsArt;
   for (auto it = order.rbegin(); it != order.rend(); ++it) DrawArt(cr, doc, *it);
-  gInkPlane = saved;
+  gInkPlane = savedPlane;
+  gSmoothType = savedType;
   return FinishRender(cr, std::move(surface));
 }
 
-void ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
-  Surface surface = RenderDocument(doc, options);
+double ExportPng(const Document& doc, const std::string& path, const RenderOptions& options) {
+  RenderOptions fitted = options;
+  std::optional<Rect> area = RenderArea(doc, options);
+  double s = options.pixelsPerPoint;
+  if (area && std::isfinite(s) && s > 0 && area->Width() > 0 && area->Height() > 0 && std::isfinite(area->Width()) &&
+      std::isfinite(area->Height())) {
+    auto fits = [&](double k) {
+      double w = std::ceil(area->Width() * k), h = std::ceil(area->Height() * k);
+      return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+    };
+    if (!fits(s)) {
+      s = std::min({s, kMaxSide / area->Width(), kMaxSide / area->Height(),
+                    std::sqrt(kMaxPixels / (area->Width() * area->Height()))});
+      while (s > 0 && !fits(s)) s *= 0.999;  // the rounding up of each side
+      fitted.pixelsPerPoint = s;
+    }
+  }
+  Surface surface = RenderDocument(doc, fitted);
   cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
+  return fitted.pixelsPerPoint;
 }
 
 }  // namespace simhost

@@ -11,6 +11,7 @@
 
 #include "simhost/document/attributes.h"
 #include "simhost/document/bounds.h"
+#include "simhost/document/effect_bounds.h"
 #include "simhost/suites/dictionary_refs.h"
 #include "simhost/suites/duplicate_faults.h"
 #include "simhost/suites/handles.h"
@@ -173,9 +174,13 @@ ASErr Bounds(AIArtHandle art, const AIRealMatrix* matrix, int32_t flags, AIRealR
     m = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
     o.transform = &m;
   }
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  std::optional<Rect> r = ArtBounds(*CurrentDocument(), ArtIdOf(art), o);
-  *bounds = r ? AIRealRect{r->left, r->top, r->right, r->bottom} : AIRealRect{inf, -inf, -inf, inf};
+  // Empty art answers a finite inverted box, so that it stays a number wherever it is written.
+  constexpr double far = 10'000'000;
+  // What shows includes what live effects paint around the art.
+  const bool visible = (flags & kVisibleBounds) == kVisibleBounds && o.stroke;
+  std::optional<Rect> r = visible ? BoundsWithEffects(*CurrentDocument(), ArtIdOf(art), o)
+                                  : ArtBounds(*CurrentDocument(), ArtIdOf(art), o);
+  *bounds = r ? AIRealRect{r->left, r->top, r->right, r->bottom} : AIRealRect{far, -far, -far, far};
   return kNoErr;
 }
 ASErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) { return Bounds(art, nullptr, 0, bounds); }
@@ -366,6 +371,15 @@ void StampArt(const Document& doc, const Art& a, Stamp& s) {
   s.Value(st.evenOdd); s.Value(st.fillOverprint); s.Value(st.strokeOverprint); s.Value(st.dash.offset);
   for (double d : st.dash.values) s.Value(d);
   s.Value(a.dictionary.has_value() ? a.dictionary->size() : SIZE_MAX);
+  const Appearance& fx = a.appearance;
+  for (const auto* list : {&fx.first, &fx.second, &fx.fill, &fx.stroke}) {
+    s.Value(list->size());
+    for (const LiveEffect& e : *list) {
+      s.Text(e.name); s.Value(e.dx); s.Value(e.dy); s.Value(e.radius); s.Value(e.opacity);
+      s.Value(e.color.kind); s.Value(e.color.values); s.Value(e.color.custom); s.Value(e.color.tint);
+    }
+  }
+  s.Value(fx.unsafe);
   if (a.mask) {
     s.Value(a.mask->linked); s.Value(a.mask->disabled); s.Value(a.mask->inverted); s.Value(a.mask->clipping);
     if (const Art* m = doc.art(a.mask->art)) StampArt(doc, *m, s);

@@ -1,5 +1,5 @@
 // "AI Art Style Suite" 8 (sdk/suites/ai_art_style.h): style handles standing for appearances,
-// one per distinct appearance of the host's run.
+// one per distinct appearance of the host's run, live effects and their parameters included.
 #include "sdk/suites/ai_art_style.h"
 
 #include <map>
@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "simhost/document/bounds.h"
+#include "simhost/suites/art_styles.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/served.h"
 
 struct AIArtStyleOpaque {
   int32_t features = 0;
+  simhost::StyleParts parts;
 };
 
 namespace simhost {
@@ -37,10 +39,36 @@ void Push(std::vector<double>& key, const Color& c) {
   key.push_back(c.tint);
 }
 
-AIArtStyleHandle StyleOf(const Document& doc, const Art& a) {
+void Push(std::vector<double>& key, const std::vector<LiveEffect>& effects) {
+  key.push_back(static_cast<double>(effects.size()));
+  for (const LiveEffect& e : effects) {
+    key.push_back(static_cast<double>(e.name.size()));
+    for (unsigned char c : e.name) key.push_back(c);
+    key.insert(key.end(), {e.dx, e.dy, e.radius, e.opacity});
+    Push(key, e.color);
+  }
+}
+
+}  // namespace
+
+StyleParts PartsOf(const Document& doc, const Art& a) {
+  StyleParts parts;
+  if (const PathStyle* s = PaintStyle(doc, a)) {
+    parts.painted = true;
+    parts.paint = *s;
+  }
+  parts.opacity = a.opacity;
+  parts.blendMode = a.blendMode;
+  parts.mask = a.mask.has_value();
+  parts.effects = a.appearance;
+  return parts;
+}
+
+AIArtStyleHandle InternStyle(const StyleParts& parts) {
   int32_t features = 0;
   std::vector<double> key;
-  if (const PathStyle* s = PaintStyle(doc, a)) {
+  if (parts.painted) {
+    const PathStyle* s = &parts.paint;
     if (s->Fills()) features |= kArtStyleHasFill;
     if (s->Strokes()) features |= kArtStyleHasStroke;
     Push(key, s->fillPaint ? s->fill : Color::None());
@@ -49,15 +77,29 @@ AIArtStyleHandle StyleOf(const Document& doc, const Art& a) {
                            s->dash.offset, static_cast<double>(s->evenOdd)});
     key.insert(key.end(), s->dash.values.begin(), s->dash.values.end());
   }
-  if (a.opacity < 1) features |= kArtStyleHasOpacity;
-  if (a.blendMode != 0) features |= kArtStyleHasBlend;
-  if (a.mask) features |= kArtStyleHasMask;
-  key.insert(key.begin(), {static_cast<double>(features), a.opacity, static_cast<double>(a.blendMode)});
+  if (parts.opacity < 1) features |= kArtStyleHasOpacity;
+  if (parts.blendMode != 0) features |= kArtStyleHasBlend;
+  if (parts.mask) features |= kArtStyleHasMask;
+  const Appearance& fx = parts.effects;
+  if (fx.HasEffects()) {
+    features |= kArtStyleHasEffects;
+    for (const auto* list : {&fx.first, &fx.second, &fx.fill, &fx.stroke}) Push(key, *list);
+  }
+  if (fx.unsafe) key.push_back(-1);
+  key.insert(key.begin(), {static_cast<double>(features), parts.opacity, static_cast<double>(parts.blendMode)});
   auto& styles = Host::Current().Service<ArtStyles>().styles;
   auto& slot = styles[key];
-  if (!slot) slot = std::make_unique<AIArtStyleOpaque>(AIArtStyleOpaque{features});
+  if (!slot) slot = std::make_unique<AIArtStyleOpaque>(AIArtStyleOpaque{features, parts});
   return slot.get();
 }
+
+const StyleParts* PartsOfStyle(AIArtStyleHandle h) {
+  return h != nullptr && Host::Current().Service<ArtStyles>().Live(h) ? &h->parts : nullptr;
+}
+
+namespace {
+
+AIArtStyleHandle StyleOf(const Document& doc, const Art& a) { return InternStyle(PartsOf(doc, a)); }
 
 const AIArtStyleOpaque* Live(AIArtStyleHandle h) {
   return h != nullptr && Host::Current().Service<ArtStyles>().Live(h) ? h : nullptr;
@@ -97,7 +139,23 @@ ASErr HasFillOrStroke(AIArtStyleHandle style, ASBoolean* fill, ASBoolean* stroke
   return kNoErr;
 }
 
-ASBoolean ArtHasEffects(AIArtHandle) { return false; }
+ASBoolean ArtHasEffects(AIArtHandle art) {
+  const Art* a = LiveArt(art);
+  return a != nullptr && a->appearance.HasEffects();
+}
+
+// The paint stays the art's own: a style's path style is that of the first art it was made for,
+// which may differ in what the handle does not tell apart (overprint).
+ASErr SetArtStyle(AIArtHandle art, AIArtStyleHandle style) {
+  Art* a = EditArt(art);
+  const StyleParts* parts = PartsOfStyle(style);
+  if (a == nullptr || parts == nullptr) return kBadParameterCode;
+  if (Host::Current().Service<ArtStyleFaults>().applyKeepsStyle) return kNoErr;
+  a->appearance = parts->effects;
+  a->opacity = parts->opacity;
+  a->blendMode = parts->blendMode;
+  return kNoErr;
+}
 
 ASErr GetName(AIArtStyleHandle style, AIUnicodeStringHandle name) {
   if (Live(style) == nullptr || !AssignHostString(name, "")) return kBadParameterCode;
@@ -116,6 +174,7 @@ void InstallArtStyleSuite(Host& host) {
                           .Put<&AIArtStyleSuite::HasFillOrStroke, HasFillOrStroke>()
                           .Put<&AIArtStyleSuite::ArtHasEffects, ArtHasEffects>()
                           .Put<&AIArtStyleSuite::GetArtStyleName, GetName>()
+                          .Put<&AIArtStyleSuite::SetArtStyle, SetArtStyle>()
                           .Take());
 }
 

@@ -131,7 +131,9 @@ ASErr GetCustomColorByName(AIUnicodeStringHandle name, AICustomColorHandle* cust
   std::string text;
   if (doc == nullptr || custom == nullptr || !ReadHostString(name, &text)) return kBadParameterCode;
   CustomColorId id = doc->FindCustomColor(text);
-  *custom = id == CustomColorId::None ? nullptr : CustomHandle(id);
+  // The host's answer for a name no custom colour has; the handle is left alone.
+  if (id == CustomColorId::None) return PEXA_FOURCC('N', 'A', 'M', '?');
+  *custom = CustomHandle(id);
   return kNoErr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "simhost/suites/flag_functions.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -63,7 +64,10 @@ OpacityMask* EditMask(AIMaskRef mask) {
 template <bool OpacityMask::*Field>
 constexpr auto GetFlag = AnswerFlag<LiveMask, Field, AIMaskRef>;
 template <bool OpacityMask::*Field>
-constexpr auto SetFlag = WriteFlag<EditMask, Field, AIMaskRef>;
+ASErr SetFlag(AIMaskRef mask, ASBoolean flag) {
+  if (Host::Current().Service<MaskHooks>().keptFlag == Field && LiveMask(mask) != nullptr) return kNoErr;
+  return WriteFlag<EditMask, Field, AIMaskRef>(mask, flag);
+}
 
 ASErr Copy(AIArtHandle source, AIArtHandle destination) {
   if (LiveArt(source) == nullptr || LiveArt(destination) == nullptr) return kBadParameterCode;

@@ -14,8 +14,6 @@ namespace simhost {
 namespace {
 
 constexpr char kName[] = kAIRasterSuite;
-constexpr int32_t kMaxSide = 65535;
-constexpr size_t kMaxBytes = size_t{1} << 30;
 
 // Raster art, for reading or changing (its pixels are shared until changed).
 Art* RasterArt(AIArtHandle art) { return EditArtOf(art, ArtKind::Raster); }
@@ -33,18 +31,22 @@ ASErr SetRasterInfo(AIArtHandle art, const AIRasterRecord* info) {
   if (a == nullptr || info == nullptr) return kBadParameterCode;
   const AIIntRect& b = info->bounds;
   int64_t width = int64_t{b.right} - b.left, height = int64_t{b.bottom} - b.top;
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+  constexpr int64_t kMaxInt = std::numeric_limits<int32_t>::max();
+  if (width < 0 || height < 0 || width > kMaxInt || height > kMaxInt ||
       !RasterImage::ValidFormat(info->colorSpace, info->bitsPerPixel))
     return kBadParameterCode;
   RasterImage next = a->raster();
-  next.width = static_cast<int32_t>(width);
-  next.height = static_cast<int32_t>(height);
   next.colorSpace = info->colorSpace;
   next.bitsPerPixel = info->bitsPerPixel;
+  // No side has a limit of its own: only the raster's bytes do.
+  int64_t rowBytes = next.bitsPerPixel == 1 ? (width + 7) / 8 : width * next.Channels();
+  if (rowBytes > kMaxInt || static_cast<double>(rowBytes) * static_cast<double>(height) > double(kMaxRasterBytes))
+    return kBadParameterCode;
+  next.width = static_cast<int32_t>(width);
+  next.height = static_cast<int32_t>(height);
   next.originalColorSpace = info->originalColorSpace;
   next.flags = info->flags;
-  size_t bytes = static_cast<size_t>(next.RowBytes()) * static_cast<size_t>(next.height);
-  if (bytes > kMaxBytes) return kBadParameterCode;
+  size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
   const RasterImage& was = a->raster();
   if (next.width != was.width || next.height != was.height || next.colorSpace != was.colorSpace ||
       next.bitsPerPixel != was.bitsPerPixel)

@@ -1,11 +1,15 @@
 // What the host's Raster suite lets a test see and spoil: the art slice of every tile call it
 // carried out, and three faults of a host that answers success but does not do what was asked
 // (a matrix read back off by a chosen amount, a tile read that copies fewer pixels than asked,
-// an overprint flag that stays off). Each hook is off in a new host.
+// an overprint flag that stays off); what the Rasterize suite's next rendering does wrong; and a
+// mask flag that its setter leaves as it was. Each hook is off in a new host.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "simhost/document/art.h"
 
 #include "sdk/suites/ai_raster.h"
 
@@ -21,6 +25,29 @@ struct RasterHooks {
   int64_t tileReadPixels = -1;
   // SetOverprint answers 0 and leaves the flag as it was.
   bool keepOverprint = false;
+};
+
+// Each applies to the next Rasterize call that succeeds, then clears itself.
+struct RasterizeHooks {
+  struct Format {
+    int16_t colorSpace;
+    int16_t bitsPerPixel;
+  };
+  struct Size {
+    int32_t width;
+    int32_t height;
+  };
+  // The rendering comes back in this colour space and depth, its pixels cleared.
+  std::optional<Format> nextFormat;
+  // Nothing is rendered: the raster is a clear ARGB raster of this size over the area's corner.
+  std::optional<Size> nextSize;
+  // The raster is put directly above the art it was to go into or beside, not where asked.
+  bool nextOutside = false;
+};
+
+struct MaskHooks {
+  // The setter of this flag answers 0 and leaves the flag as it was.
+  bool OpacityMask::*keptFlag = nullptr;
 };
 
 }  // namespace simhost

@@ -5,6 +5,7 @@
 #include "simhost/render/rasterize.h"
 #include "simhost/suites/art_sets.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -53,14 +54,39 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   Place place;
   ArtId target;
   RasterImage image;
-  double ppi = settings->resolution == 0 ? 72 : settings->resolution;
-  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target) ||
-      !RasterizeArts(*doc, arts, *area, settings->type, ppi, settings->antialiasing >= 2, &image))
+  RasterizeRequest request;
+  request.type = settings->type;
+  request.ppi = settings->resolution == 0 ? 72 : settings->resolution;
+  request.antialias = settings->antialiasing >= 2;
+  request.layers = (settings->options & kRasterizeOptionsDoLayers) != 0;
+  request.alignAt72 = (settings->options & kRasterizeOptionsDontAlign) == 0;
+  request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
+  RasterizeHooks& hooks = Host::Current().Service<RasterizeHooks>();
+  if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
+  if (hooks.nextSize) {
+    image.width = hooks.nextSize->width;
+    image.height = hooks.nextSize->height;
+    image.colorSpace = 17;
+    image.bitsPerPixel = 32;
+    image.pixels.assign(static_cast<size_t>(image.RowBytes()) * static_cast<size_t>(image.height), 0);
+    image.matrix = {72 / request.ppi, 0, 0, -72 / request.ppi, area->left, area->top};
+  } else if (!RasterizeArts(*doc, arts, *area, request, &image)) {
     return kBadParameterCode;
+  }
+  if (hooks.nextFormat) {
+    image.colorSpace = hooks.nextFormat->colorSpace;
+    image.bitsPerPixel = hooks.nextFormat->bitsPerPixel;
+    image.pixels.assign(static_cast<size_t>(image.RowBytes()) * static_cast<size_t>(image.height), 0);
+  }
+  if (hooks.nextOutside) {
+    place = Place::Above;
+    if (target == ArtId::None) return kBadParameterCode;
+  }
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);
   if (made == ArtId::None) return kBadParameterCode;
   doc->art(made)->raster() = std::move(image);
   *raster = ArtHandle(made);
+  hooks = {};
   return kNoErr;
 }
 

@@ -13,12 +13,14 @@
 #include "artwork/clip/clipper.h"
 #include "clip_fixture.h"
 #include "clip_shapes.h"
+#include "winding_sweep.h"
 
 namespace {
 
 using clip::PathD;
 using clip::PathsD;
 using clip::PointD;
+using clip_test::Fills;
 
 // Winding of the closed paths around p, counter-clockwise (positive area) counting +1.
 int WindingAt(const PathsD& paths, const PointD& p) {
@@ -43,16 +45,6 @@ double DistanceToEdges(const PathsD& paths, const PointD& p) {
       best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
     }
   return best;
-}
-
-bool Fills(clip::FillRule rule, int winding) {
-  switch (rule) {
-    case clip::FillRule::EvenOdd: return winding % 2 != 0;
-    case clip::FillRule::NonZero: return winding != 0;
-    case clip::FillRule::Positive: return winding > 0;
-    case clip::FillRule::Negative: return winding < 0;
-  }
-  return false;
 }
 
 // Points of a 64 by 64 lattice over the input's bounds, shifted by irrational fractions so that

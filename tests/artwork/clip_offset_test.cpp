@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -249,6 +250,24 @@ TEST(ClipOffset, ConcaveCrossingsAreCutTowardZero) {
     }
     EXPECT_TRUE(cut);
     EXPECT_FALSE(rounded);
+  }
+}
+
+TEST(ClipOffset, OpenPathsCutConcaveJoinsOnBothSides) {
+  // Bending left, the path's concave joins are on the side the outline comes back along;
+  // bending right, on the side it goes out along. Either way the join is where the two offset
+  // edges cross, (9, 2) or (9, -2), as Clipper2 gives it, not the miter point beside it.
+  struct Case {
+    double bend;
+    clip::PointD crossing, beside;
+  } cases[] = {{1, {9, 2}, {10, 2}}, {-1, {9, -2}, {10, -2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bend);
+    const PathsD path{{{0, 0}, {10, 0}, {20, 3 * c.bend}, {30, 7 * c.bend}}};
+    const PathsD result = clip::InflatePaths(path, 2.3, JoinType::Miter, EndType::Butt, 2.0, 0, 0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_NE(std::find(result[0].begin(), result[0].end(), c.crossing), result[0].end());
+    EXPECT_EQ(std::find(result[0].begin(), result[0].end(), c.beside), result[0].end());
   }
 }
 

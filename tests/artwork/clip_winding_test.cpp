@@ -1,5 +1,6 @@
 // Boolean results against an exact winding-number sweep of their input: random
-// self-intersecting polygons and shapes on a coarse grid that share edges and vertices.
+// self-intersecting polygons, shapes on a coarse grid that share edges and vertices, and nested
+// paths that meet nowhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +81,46 @@ TEST(ClipWinding, ShapesSharingEdgesAndVertices) {
         PathsD result;
         ASSERT_TRUE(clipper.Execute(type, rule, result));
         EXPECT_LE(clip_test::CheckBoolean(type, rule, subjects, clips, result).mismatch, tolerance);
+      }
+  }
+}
+
+// Polygonal circles that meet nowhere: on a lattice of sites 30 apart, each site holds nested
+// circles of radius 12, 9, 6 or 3, each drawn either way and given to the subject or the clip;
+// now and then a circle round all of them.
+void ApartCircles(std::mt19937_64& random, PathsD& subjects, PathsD& clips) {
+  const auto circle = [&random](double cx, double cy, double r) {
+    const size_t n = 3 + random() % 40;
+    PathD path;
+    for (size_t k = 0; k < n; ++k) {
+      const double a = 2 * 3.14159265358979 * static_cast<double>(k) / static_cast<double>(n);
+      path.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return random() % 2 ? path : clip_test::Reversed(path);
+  };
+  for (int site = 0; site < 9; ++site)
+    for (double r : {12.0, 9.0, 6.0, 3.0})
+      if (random() % 3) (random() % 2 ? subjects : clips).push_back(circle(30.0 * (site % 3), 30.0 * (site / 3), r));
+  if (random() % 4 == 0) (random() % 2 ? subjects : clips).push_back(circle(30, 30, 70));
+}
+
+TEST(ClipWinding, ApartPathsFillWhatTheirWindingsFill) {
+  std::mt19937_64 random(41);
+  for (int trial = 0; trial < 60; ++trial) {
+    PathsD subjects, clips;
+    ApartCircles(random, subjects, clips);
+    const double tolerance = 1e-6 * (TotalPerimeter(subjects) + TotalPerimeter(clips));
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd, FillRule::Positive, FillRule::Negative})
+      for (ClipType type : {ClipType::Union, ClipType::Intersection, ClipType::Difference}) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << static_cast<int>(rule) << " type "
+                                        << static_cast<int>(type));
+        clip::ClipperD clipper(6);
+        clipper.AddSubject(subjects);
+        clipper.AddClip(clips);
+        PathsD result;
+        ASSERT_TRUE(clipper.Execute(type, rule, result));
+        EXPECT_LE(clip_test::CheckBoolean(type, rule, subjects, clips, result).mismatch, tolerance);
+        for (const PathD& path : result) EXPECT_GE(path.size(), 3u);
       }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_document.h"
@@ -75,6 +76,33 @@ TEST_F(ArtworkNativeTest, FailingHostCallsGiveTheirStage) {
     EXPECT_EQ(Refusal("Host Context", "{}"), c.message);
     host().Suites().ClearFunctionFailures();
   }
+}
+
+// Empty groups are common in files from other programs. Their bounds are a finite inverted box,
+// so every reply that describes the selection stays a success.
+TEST_F(ArtworkNativeTest, ASelectedEmptyGroupIsDescribedWithTheInvertedBox) {
+  Start();
+  simhost::ArtId group = pexa_test::AddGroup(doc());
+  doc().SetSelected(group, true);
+  // The one object of a description's selection, with its bounds as left, top, right, bottom.
+  auto boundsOfOnly = [](const simhost::Json& described) {
+    std::vector<double> edges;
+    const simhost::Json* selection = described.Find("selection");
+    EXPECT_TRUE(selection != nullptr && selection->AsArray().size() == 1);
+    if (selection == nullptr || selection->AsArray().empty()) return edges;
+    EXPECT_EQ(selection->AsArray()[0].Find("artType")->AsNumber(), 1);
+    for (const simhost::Json& edge : selection->AsArray()[0].Find("bounds")->AsArray()) edges.push_back(edge.AsNumber());
+    return edges;
+  };
+  const std::vector<double> inverted = {1e7, -1e7, -1e7, 1e7};
+
+  EXPECT_EQ(boundsOfOnly(Context()), inverted);
+  simhost::Json subscribed = Subscribe("panel");
+  ASSERT_NE(subscribed.Find("context"), nullptr);
+  EXPECT_EQ(boundsOfOnly(*subscribed.Find("context")), inverted);
+  simhost::Json capture = Data("Object Reference", R"({"action":"capture","limit":4})");
+  EXPECT_EQ(capture.Find("selectionCount")->AsNumber(), 1);
+  EXPECT_EQ(boundsOfOnly(capture), inverted);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "artwork/craft/craft_suites.h"
+#include "sdk/suites/ai_art_set.h"
+#include "sdk/suites/ai_rasterize.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/trap/image_trap_writer.h"
 #include "simhost/suites/handles.h"
@@ -87,11 +91,11 @@ TEST_F(ImageTrapWriterTest, TheRasterLiesAtTheBottomWithItsRecordMatrixPixelsAnd
   EXPECT_EQ(r.originalColorSpace, kInvalidColorSpace);
   EXPECT_EQ(r.matrix, (simhost::Matrix{0.12, 0, 0, -0.12, 100, 700}));
   EXPECT_TRUE(r.overprint);
-  // The host keeps the inks first and alpha last.
+  // The host keeps alpha first, then the inks, as the trap image does.
   ASSERT_EQ(r.pixels.size(), trap.size() * 5);
   size_t mismatches = 0;
   for (size_t i = 0; i < trap.size(); ++i)
-    for (size_t k = 0; k < 5; ++k) mismatches += r.pixels[i * 5 + k] != trap[i][(k + 1) % 5];
+    for (size_t k = 0; k < 5; ++k) mismatches += r.pixels[i * 5 + k] != trap[i][k];
   EXPECT_EQ(mismatches, 0u);
   // 1,048,576 / 5,000 = 209 rows a band.
   for (const auto* calls : {&hooks().tileWrites, &hooks().tileReads}) {
@@ -107,6 +111,48 @@ TEST_F(ImageTrapWriterTest, TheRasterLiesAtTheBottomWithItsRecordMatrixPixelsAnd
       EXPECT_EQ(s.back, 5);
     }
   }
+}
+
+TEST_F(ImageTrapWriterTest, ARasterisedSquareReadsBackAlphaFirstAndIsWrittenAsTheHostLaysItOut) {
+  simhost::ArtId square = doc().NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop, LayerGroup());
+  simhost::Art& p = *doc().art(square);
+  for (simhost::Point c : {simhost::Point{0, 10}, {10, 10}, {10, 0}, {0, 0}}) p.segments.push_back(simhost::Segment::Corner(c));
+  p.closed = true;
+  p.style().fillPaint = true;
+  p.style().fill = simhost::Color::Cmyk(0.2, 0.4, 0.6, 0);
+  const auto* sets = static_cast<const AIArtSetSuite*>(HostTable(kAIArtSetSuite, kAIArtSetSuiteVersion));
+  const auto* rasterize = static_cast<const AIRasterizeSuite*>(HostTable(kAIRasterizeSuite, kAIRasterizeSuiteVersion11));
+  const auto* raster = static_cast<const AIRasterSuite*>(HostTable(kAIRasterSuite, kAIRasterSuiteVersion));
+  AIArtSet set = nullptr;
+  ASSERT_EQ(sets->NewArtSet(&set), kNoErr);
+  ASSERT_EQ(sets->AddArtToArtSet(set, simhost::ArtHandle(square)), kNoErr);
+  // As the trap sampling asks: alpha-CMYK, antialiasing 2, options 13.
+  AIRasterizeSettings settings{kRasterizeACMYK, 72, 2, 13, 0, 0};
+  AIRealRect area{0, 10, 10, 0};
+  AIArtHandle made = nullptr;
+  ASSERT_EQ(rasterize->Rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &made, nullptr), kNoErr);
+  ASSERT_EQ(sets->DisposeArtSet(&set), kNoErr);
+
+  // Read as the sampling reads a band: five bytes a pixel, channel order 0 to 4.
+  std::vector<uint8_t> band(10 * 10 * 5);
+  AISlice slice{0, 0, 10, 10, 0, 5};
+  AITile tile{};
+  tile.data = band.data();
+  tile.rowBytes = 10 * 5;
+  tile.colBytes = 5;
+  tile.bounds = slice;
+  for (int16_t k = 0; k < 5; ++k) tile.channelInterleave[k] = k;
+  ASSERT_EQ(raster->GetRasterTile(made, &slice, &tile, &slice), kNoErr);
+  EXPECT_EQ(std::vector<uint8_t>(band.begin() + (5 * 10 + 5) * 5, band.begin() + (5 * 10 + 6) * 5),
+            (std::vector<uint8_t>{255, 51, 102, 153, 0}));
+
+  // Those samples written as a trap image lie in its raster byte for byte as in the rasterised one.
+  std::vector<GridPixel> trap(100);
+  for (size_t i = 0; i < trap.size(); ++i) std::copy_n(band.begin() + static_cast<ptrdiff_t>(i * 5), 5, trap[i].begin());
+  ASSERT_EQ(Write(Grid(10, 10), trap), "");
+  ASSERT_NE(Children().back(), simhost::ArtIdOf(made));  // the trap raster, at the bottom
+  const simhost::Art& written = *doc().art(Children().back());
+  EXPECT_EQ(written.raster().pixels, doc().art(simhost::ArtIdOf(made))->raster().pixels);
 }
 
 TEST_F(ImageTrapWriterTest, EveryReadBackFailsOnTheHostThatSpoilsIt) {

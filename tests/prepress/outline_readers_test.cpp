@@ -24,11 +24,7 @@ using simhost::ArtHandle;
 using simhost::ArtId;
 using simhost::Point;
 
-double TotalArea(const clip::PathsD& region) {
-  double area = 0;
-  for (const clip::PathD& p : region) area += clip::Area(p);
-  return area;
-}
+double TotalArea(const clip::PathsD& region) { return clip::Area(region); }
 
 class OutlineReadersTest : public pexa_test::OutlineEngineHostTest {
  protected:

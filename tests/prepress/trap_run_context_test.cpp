@@ -18,12 +18,12 @@ TEST(TrapRunContextTest, ARegionsColourIndexIsItsPlaceWhileRegionsAreCollected) 
     region.colorIndex = 99;  // whatever a caller left there
     EXPECT_EQ(context.AppendRegion(region, Cyan(i / 10.0)), static_cast<size_t>(i));
   }
-  EXPECT_EQ(context.regions[4].colorIndex, 4u);
+  EXPECT_EQ(context.regions[4].colorIndex, 4);
   EXPECT_EQ(context.colours[4].c.f.cyan, 0.4);
   // A sampled colour, then one more region: the region still names its own colour.
   context.colours.push_back(Cyan(1));
   context.AppendRegion(TrapRegion{}, Cyan(0.7));
-  EXPECT_EQ(context.regions[5].colorIndex, 6u);
+  EXPECT_EQ(context.regions[5].colorIndex, 6);
   EXPECT_EQ(context.colours[6].c.f.cyan, 0.7);
 }
 

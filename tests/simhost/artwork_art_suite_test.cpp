@@ -183,9 +183,11 @@ TEST_F(ArtSuiteTest, EmptyArtMeasuresAsTheInvertedRectangle) {
   HeldArtSuites s(basic());
   AIRealRect r{};
   ASSERT_EQ(s.At<AIArtBoundsFn>(13)(ArtHandle(group), &r), kNoErr);
-  EXPECT_FALSE(std::isfinite(r.left));
-  EXPECT_GT(r.left, r.right);
-  EXPECT_GT(r.bottom, r.top);
+  // Finite, so that it can be written wherever a box goes, and inverted on both axes.
+  EXPECT_EQ(r.left, 1e7);
+  EXPECT_EQ(r.top, -1e7);
+  EXPECT_EQ(r.right, -1e7);
+  EXPECT_EQ(r.bottom, 1e7);
 }
 
 TEST_F(ArtSuiteTest, CreateDuplicateReorderAndDisposeKeepHandlesValidAsTheHostWould) {

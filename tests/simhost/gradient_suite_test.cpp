@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "sdk/suites/ai_gradient.h"
+#include "simhost/render/cmyk_profile.h"
+#include "simhost/render/display_color.h"
 #include "simhost/render/renderer.h"
 #include "simhost/suites/handles.h"
 #include "tests/simhost/host_suites_fixture.h"
@@ -98,9 +100,11 @@ TEST_F(GradientSuiteTest, ALinearGradientFillIsPaintedAsItsRamp) {
     auto* data = cairo_image_surface_get_data(image.get());
     return static_cast<int>(data[5 * cairo_image_surface_get_stride(image.get()) + x * 4]);  // blue byte
   };
+  // The ramp runs between its stops as they show: paper white and solid black ink.
+  const double white = 255 * simhost::CmykToScreen(0, 0, 0, 0).b, black = 255 * simhost::CmykToScreen(0, 0, 0, 1).b;
   for (int x : {5, 25, 50, 75, 95}) {
     SCOPED_TRACE(x);
-    EXPECT_NEAR(gray(x), 255 * (1 - (x + 0.5) / 100), 2);
+    EXPECT_NEAR(gray(x), white + (black - white) * (x + 0.5) / 100, 2);
   }
 }
 

@@ -152,7 +152,7 @@ TEST(SvgImport, AnEmbeddedPngBecomesRasterArtAndABrokenOneIsLeftOut) {
   ASSERT_EQ(whole->kind(), ArtKind::Raster);
   EXPECT_EQ(whole->raster().width, 2);
   EXPECT_EQ(whole->raster().height, 1);
-  EXPECT_EQ(whole->raster().pixels, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  EXPECT_EQ(whole->raster().pixels, (std::vector<uint8_t>{255, 255, 0, 0, 128, 0, 0, 255}));  // alpha first
   EXPECT_EQ(Named(*doc, "cut"), nullptr);
 }
 

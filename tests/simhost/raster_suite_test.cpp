@@ -107,6 +107,26 @@ TEST_F(RasterSuiteTest, SlicesOutsideTheImageAreRefusedAndTouchNothing) {
     EXPECT_EQ(raster->SetRasterInfo(art, &r), kBadParameterCode);
 }
 
+TEST_F(RasterSuiteTest, ARecordHasNoSideLimitOfItsOwnOnlyABytesLimit) {
+  const struct {
+    int32_t width, height;
+    int16_t space, bits;
+    ASErr answer;
+  } cases[] = {
+      {100001, 1, kAlphaCMYKColorSpace, 40, kNoErr},  // wider than any plug-in check allows
+      {1, 100001, kGrayColorSpace, 8, kNoErr},
+      {65536, 3277, kAlphaCMYKColorSpace, 40, kBadParameterCode},  // just past 1 GiB of pixels
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    AIRasterRecord r{0, {0, 0, c.width, c.height}, 0, c.space, c.bits, 255};
+    EXPECT_EQ(raster->SetRasterInfo(art, &r), c.answer);
+    AIRasterRecord back{};
+    ASSERT_EQ(raster->GetRasterInfo(art, &back), kNoErr);
+    EXPECT_EQ(back.bounds.right == c.width, c.answer == kNoErr);
+  }
+}
+
 TEST_F(RasterSuiteTest, PixelsAreDrawnWhereTheMatrixPutsThem) {
   Make(2, 1, kRGBColorSpace, 24);
   std::vector<uint8_t> pixels = {255, 0, 0, 0, 0, 255};  // red, blue

@@ -46,7 +46,6 @@ TEST(RenderOverprint, OverprintingInksMixOnlyInThePreview) {
   EXPECT_NEAR(mixed.g, yellow.g * cyan.g, 0.01);
   EXPECT_NEAR(mixed.b, yellow.b * cyan.b, 0.01);
   EXPECT_GT(mixed.g, mixed.r + 0.3);
-  EXPECT_NE(CmykProfilePath().find("default_cmyk.icc"), std::string::npos);
 }
 
 }  // namespace

@@ -88,17 +88,18 @@ TEST(RenderPng, PaintsVisibleArtInStackingOrder) {
     Pixel want;
   } points[] = {
       {"front layer over the next", 4, 4, {0, 0, 255}},
-      // Inks are shown through the CMYK profile: a press red, a press cyan, a press black.
-      {"magenta and yellow inks", 15, 15, {238, 51, 56}},
-      {"first child over the second", 25, 25, {238, 51, 56}},
-      {"gray half black", 35, 35, {128, 128, 128}},
-      {"spot cyan at half tint", 60, 10, {115, 209, 247}},
+      // Inks, and gray as black ink alone, are shown through the print profile: a press red, a
+      // press cyan, a press black.
+      {"magenta and yellow inks", 15, 15, {228, 11, 23}},
+      {"first child over the second", 25, 25, {228, 11, 23}},
+      {"gray half black", 35, 35, {157, 158, 158}},
+      {"spot cyan at half tint", 60, 10, {130, 208, 245}},
       {"inside the clipping path", 55, 55, {0, 255, 0}},
       {"clipped away", 80, 80, {255, 255, 255}},
-      {"black at half opacity", 10, 90, {128, 128, 128}},
+      {"black at half opacity", 10, 90, {143, 143, 143}},
       {"hidden art", 90, 10, {255, 255, 255}},
       {"non-finite path skipped", 95, 40, {255, 255, 255}},
-      {"solid stroke", 20, 51.5, {55, 53, 53}},
+      {"solid stroke", 20, 51.5, {32, 31, 30}},
       {"beside the stroke", 20, 53, {255, 255, 255}},
   };
   for (const auto& p : points) {
