@@ -13,8 +13,8 @@ namespace {
 
 constexpr char kName[] = kAIPathStyleSuite;
 
-Art* Painted(AIArtHandle h) {
-  Art* a = LiveArt(h);
+const Art* Painted(AIArtHandle h) {
+  const Art* a = LiveArt(h);
   return a != nullptr && a->kind() != ArtKind::Group ? a : nullptr;
 }
 
@@ -32,7 +32,7 @@ ASErr GetPathStyle(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBool
 }
 
 ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
-  Art* a = Painted(art);
+  Art* a = Painted(art) != nullptr ? EditArt(art) : nullptr;
   if (a == nullptr || style == nullptr) return kBadParameterCode;
   Document& doc = *CurrentDocument();
   PathStyle s;
@@ -40,9 +40,9 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
   if (const PathWriteFaults* faults = CurrentPathWriteFaults(); faults != nullptr && faults->dropOverprint)
     s.fillOverprint = s.strokeOverprint = false;
   if (a->kind() == ArtKind::Path) {
-    a->style = s;
+    a->style() = s;
   } else {
-    for (ArtId c : a->children()) doc.art(c)->style = s;
+    for (ArtId c : a->children()) doc.art(c)->style() = s;
   }
   a->clip = style->clip != 0;
   return kNoErr;
@@ -51,11 +51,11 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
 ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style, int32_t, int32_t) { return SetStyle(art, style); }
 
 ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || style == nullptr) return kBadParameterCode;
   const PathStyle* found = nullptr;
   doc->ForEachArt([&](const Art& a) {
-    if (found == nullptr && a.kind() == ArtKind::Path && IsSelected(*doc, a)) found = &a.style;
+    if (found == nullptr && a.kind() == ArtKind::Path && IsSelected(*doc, a)) found = &a.style();
   });
   PathStyle byDefault;
   byDefault.fillPaint = true;

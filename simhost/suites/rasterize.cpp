@@ -17,7 +17,7 @@ constexpr char kName[] = kAIRasterizeSuite;
 // The live art of a set; false for a set the host did not hand out.
 bool ArtOf(AIArtSet set, std::vector<ArtId>* arts) {
   std::vector<ArtId>* s = Host::Current().Service<ArtSets>().Find(set);
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (s == nullptr || doc == nullptr) return false;
   arts->clear();
   for (ArtId id : *s)
@@ -84,7 +84,7 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   }
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);
   if (made == ArtId::None) return kBadParameterCode;
-  doc->art(made)->raster = std::move(image);
+  doc->art(made)->raster() = std::move(image);
   *raster = ArtHandle(made);
   hooks = {};
   return kNoErr;
