@@ -135,6 +135,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Prepress Capabilities",
        R"({"data":{"available":true,"bleedOutline":1,"imageBackground":1,"trapping":3,"underbase":6,"uv":3,)"
        R"("uvQuality":1,"whiteQuality":1},"engine":"PexaRur","protocol":1,"type":"success"})"},
+      {"Trap", R"({"type":"error","msg":"Please select objects to trap"})"},
       {"Get Key Art Index", kNoKeyObject},
       {"Draw Rectangle", kNoKeyObject},
   };
