@@ -53,7 +53,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
     {"Trap", "trap", HandleTrapSelector, kApp, kJson},
-    {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
+    {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
     {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
     {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText

@@ -36,5 +36,6 @@ ASErr HandleBarcodeText(SPBasicSuite* basic, AIScriptMessage* message, std::stri
 // The older "Trap" and "Bleed", which answer plain English texts and host codes: 'PARM' for a
 // null message; an empty input is read as "{}".
 ASErr HandleTrapSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+ASErr HandleBleedSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 }  // namespace pexa

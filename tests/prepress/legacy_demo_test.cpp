@@ -13,7 +13,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-TEST(LegacyDemo, RepliesAsRecordedAndStrokesInTheTrapLayer) {
+TEST(LegacyDemo, RepliesAsRecordedStrokesInTheTrapLayerAndTheBleedBelowTheSticker) {
   pexa_test::TestFolder folder;
   const fs::path source = PEXA_SOURCE_DIR, out = folder.path() / "out";
   const std::string command = std::string(PEXA_HOST_PATH) + " --doc " +
@@ -28,6 +28,12 @@ TEST(LegacyDemo, RepliesAsRecordedAndStrokesInTheTrapLayer) {
   const simhost::Json& front = written.Find("layers")->AsArray().front();
   EXPECT_EQ(front.Find("name")->AsString(), "PexaTrap");
   EXPECT_EQ(front.Find("art")->AsArray().size(), 2u);
+  // The bleed layer lies directly below the sticker's layer and holds one group.
+  const simhost::Json& layers = *written.Find("layers");
+  ASSERT_GE(layers.AsArray().size(), 4u);
+  EXPECT_EQ(layers.AsArray()[1].Find("name")->AsString(), "Sticker");
+  EXPECT_EQ(layers.AsArray()[2].Find("name")->AsString(), "PexaBleed");
+  EXPECT_EQ(layers.AsArray()[2].Find("art")->AsArray().size(), 1u);
 }
 
 }  // namespace
