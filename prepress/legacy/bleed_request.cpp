@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/json/json_value.h"
 #include "core/raw_json/raw_json.h"
 #include "prepress/legacy/legacy_numbers.h"
 
@@ -16,9 +17,10 @@ int32_t Clamped(double value, double low, double high) {
   return static_cast<int32_t>(std::clamp(value, low, high));
 }
 
+// A width counts only when finite and within the limit of every JSON number here.
 bool ReadFinite(const std::string& payload, const char* key, double* out) {
   double v = 0;
-  if (!ReadRawJsonNumber(payload, key, &v) || !std::isfinite(v)) return false;
+  if (!ReadRawJsonNumber(payload, key, &v) || !std::isfinite(v) || std::fabs(v) > kMaxJsonNumberMagnitude) return false;
   *out = v;
   return true;
 }

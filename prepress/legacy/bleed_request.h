@@ -1,6 +1,7 @@
 // The request of the older "Bleed" selector, read leniently from the raw payload: a key is found
 // anywhere in the text, malformed JSON and unknown keys are ignored, and every limit is clamped
-// rather than refused. A width that is not finite keeps its default. Nothing here fails.
+// rather than refused. A width that is not finite, or beyond the JSON number limit (1e7), keeps
+// its default. Nothing here fails.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -117,7 +117,7 @@ TEST(BleedRequest, ClampsEveryLimitAndKeepsUnsoundWidths) {
        3000, "pexa_cut"},
       {R"({"bleedPt":0,"bleedMm":3,"innerMm":1})", 8.503937007874017, kMm, 300, 9000000, 4, 640, 3000, "pexa_cut"},
       {R"({"bleedPt":4,"bleedMm":3,"innerPt":0,"innerMm":2})", 4, 0, 300, 9000000, 4, 640, 3000, "pexa_cut"},
-      {R"({"bleedPt":1e300,"innerPt":Infinity,"spotName":""})", 1e300, in, 300, 9000000, 4, 640, 3000, "pexa_cut"},
+      {R"({"bleedPt":1e300,"innerPt":Infinity,"spotName":""})", b, in, 300, 9000000, 4, 640, 3000, "pexa_cut"},
       {R"({"bleedPt":nan,"bleedMm":1e999,"spotName":"Die"})", b, in, 300, 9000000, 4, 640, 3000, "Die"},
   };
   for (const Case& c : cases) {
