@@ -27,11 +27,12 @@ windows: deps
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
 demo: release
-	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg
+	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg out/demo-legacy
 	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
+	@$(RELEASE)/pexa-host --doc examples/legacy-document.json --steps examples/legacy-steps.jsonl --out out/demo-legacy >/dev/null
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

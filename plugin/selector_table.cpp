@@ -52,8 +52,8 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Palette Color", "palette color", nullptr, kApp, kJson},  // HandlePaletteColor
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
-    {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
-    {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
+    {"Trap", "trap", HandleTrapSelector, kApp, kJson},
+    {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
     {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
     {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText

@@ -6,6 +6,7 @@
 
 #include "simhost/document/bounds.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/raster_channels.h"
 #include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
 
@@ -18,10 +19,16 @@ constexpr char kName[] = kAIRasterSuite;
 // Raster art, for reading or changing (its pixels are shared until changed).
 Art* RasterArt(AIArtHandle art) { return EditArtOf(art, ArtKind::Raster); }
 
-ASErr GetRasterInfo(AIArtHandle art, AIRasterRecord* info) {
+// Raster art of the document, or a channel raster of a split.
+RasterImage* ImageOf(AIArtHandle art) {
   Art* a = RasterArt(art);
-  if (a == nullptr || info == nullptr) return kBadParameterCode;
-  const RasterImage& r = a->raster();
+  return a != nullptr ? &a->raster() : ChannelRasterOf(art);
+}
+
+ASErr GetRasterInfo(AIArtHandle art, AIRasterRecord* info) {
+  RasterImage* image = ImageOf(art);
+  if (image == nullptr || info == nullptr) return kBadParameterCode;
+  const RasterImage& r = *image;
   *info = {r.flags, {0, 0, r.width, r.height}, r.RowBytes(), r.colorSpace, r.bitsPerPixel, r.originalColorSpace};
   return kNoErr;
 }
@@ -125,9 +132,9 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
 }
 
 ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
-  Art* a = RasterArt(art);
+  RasterImage* image = ImageOf(art);
   RasterHooks& hooks = Host::Current().Service<RasterHooks>();
-  if (a == nullptr || !CopyTile(a->raster(), artSlice, tile, workSlice, true, hooks.tileReadPixels))
+  if (image == nullptr || !CopyTile(*image, artSlice, tile, workSlice, true, hooks.tileReadPixels))
     return kBadParameterCode;
   hooks.tileReads.push_back(*artSlice);
   return kNoErr;
@@ -168,6 +175,8 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::GetRasterBoundingBox, GetRasterBoundingBox>()
                           .Put<&AIRasterSuite::GetRasterTile, GetRasterTile>()
                           .Put<&AIRasterSuite::SetRasterTile, SetRasterTile>()
+                          .Put<&AIRasterSuite::SplitChannels, SplitChannels>()
+                          .Put<&AIRasterSuite::TraceRasterOutline, TraceRasterOutline>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
                           .Take());

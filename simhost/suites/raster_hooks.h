@@ -43,6 +43,8 @@ struct RasterizeHooks {
   std::optional<Size> nextSize;
   // The raster is put directly above the art it was to go into or beside, not where asked.
   bool nextOutside = false;
+  // The next rendering of this rasterise type answers 'PARM' and makes nothing.
+  std::optional<int32_t> refuseType;
 };
 
 struct MaskHooks {

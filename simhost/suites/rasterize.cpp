@@ -62,6 +62,11 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   request.alignAt72 = (settings->options & kRasterizeOptionsDontAlign) == 0;
   request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
   RasterizeHooks& hooks = Host::Current().Service<RasterizeHooks>();
+  if (paintOrder == 0) paintOrder = kPlaceAboveAll;  // the default order puts the raster in front
+  if (hooks.refuseType && *hooks.refuseType == settings->type) {
+    hooks.refuseType.reset();
+    return kBadParameterCode;
+  }
   if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
   if (hooks.nextSize) {
     image.width = hooks.nextSize->width;
