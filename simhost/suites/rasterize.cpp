@@ -63,6 +63,8 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
   RasterizeHooks& hooks = Host::Current().Service<RasterizeHooks>();
   if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
+  Host::Current().Service<RasterizeLog>().calls.push_back(
+      {*settings, bounds != nullptr ? *bounds : AIRealRect{}, paintOrder});
   if (hooks.nextSize) {
     image.width = hooks.nextSize->width;
     image.height = hooks.nextSize->height;
