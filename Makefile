@@ -36,6 +36,7 @@ demo: release
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
+	@$(RELEASE)/pexa-host --doc examples/trap-document.json --steps examples/trap-steps.jsonl --out out/demo-trap >/dev/null && echo "trapped cards: $(CURDIR)/out/demo-trap (replies.jsonl, document.json, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

@@ -82,6 +82,16 @@ struct TrapRunContext {
   // "陷印采样颜色过多，请分区选择" for a new value past kMaxTrapSampleInks and what ColorToInk throws.
   [[nodiscard]] pexapro_trap_geometry::Ink InkForPixel(const GridPixel& pixel);
 
+  // The regions of one copied object and its contents (trap_collection.cpp); `clip` may be null
+  // (no clip, unlike an empty one), callers pass depth 0. Throws the refusals of what trapping
+  // cannot handle, the hosts' stage texts and what the readers, samplers and AddRegion throw.
+  void CollectObjects(AIArtHandle art, const clip::PathsD* clip, int depth);
+  // The intersection of the clipping masks of the clipped groups above `target`; `hasClip`
+  // (passed false) tells whether there was any. Refuses hidden, locked or transparent ancestors.
+  [[nodiscard]] clip::PathsD ReadAncestorClip(AIArtHandle target, bool& hasClip);
+  // An opacity mask in force, a complex style, transparency, a blending mode or an effect.
+  [[nodiscard]] bool HasComplexAppearance(AIArtHandle art);
+
   CraftSuites* suites;
   CraftOutlineEngine* engine;
   TrapCms* cms;
