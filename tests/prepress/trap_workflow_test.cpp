@@ -21,7 +21,10 @@
 #include "core/json/json_parser.h"
 #include "prepress/dispatch/craft_sessions.h"
 #include "prepress/trap/trap_workflow.h"
+#include "sdk/suites/ai_art.h"
+#include "sdk/suites/ai_document.h"
 #include "sdk/suites/ai_layer.h"
+#include "sdk/suites/ai_undo.h"
 #include "simhost/io/document_json.h"
 #include "simhost/json.h"
 #include "simhost/suites/duplicate_faults.h"
@@ -374,6 +377,44 @@ TEST(TrapWorkflowDemo, TrapsTheCardsAsRecorded) {
   EXPECT_EQ(pixel(170, 100), pixel(200, 60));
   EXPECT_NE(pixel(163, 100), pixel(170, 100));
   cairo_surface_destroy(png);
+}
+
+}  // namespace
+
+namespace {
+
+// Each host call of the run failing in turn: its stage text with the host's code; before the
+// layer exists the id stays free, after it the layer is gone and the id used; either way the
+// document is as it was.
+TEST_F(TrapWorkflowTest, AFailingHostCallGivesItsStageAndLeavesTheDocumentAsItWas) {
+  struct Case {
+    const char* suite;
+    int32_t version;
+    size_t position;
+    const char* stage;
+    bool guarded;  // after the id is recorded
+  } cases[] = {
+      {kAIDocumentSuite, 16, 51, "检查文字编辑状态", false},
+      {kAIDocumentSuite, 16, 29, "读取陷印文档颜色模式", false},
+      {kAIDocumentSuite, 16, 36, "同步陷印选区", false},
+      {kAIUndoSuite, 8, 0, "设置陷印撤销名称", true},
+      {kAILayerSuite, 13, 6, "创建陷印图层", true},
+      {kAILayerSuite, 13, 9, "命名陷印图层", true},
+      {kAILayerSuite, 13, 15, "设置陷印图层可打印", true},
+      {kAIArtSuite, 19, 3, "复制陷印选区", true},
+  };
+  const char* ids[] = {"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.stage);
+    Open(Cards());
+    const std::string before = Written();
+    host().Suites().SetFunctionFailure(c.suite, c.version, c.position, 0x4E4F5045);
+    EXPECT_EQ(Ask("Trap Workflow", Generate(ids[i])), CraftError(std::string(c.stage) + " (SDK 1313820741)", "2"));
+    host().Suites().ClearFunctionFailures();
+    EXPECT_EQ(Written(), before);
+    EXPECT_EQ(pexa::TrapSessions().contains(ids[i]), c.guarded);
+  }
 }
 
 }  // namespace
