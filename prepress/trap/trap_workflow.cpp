@@ -223,15 +223,11 @@ JsonValue RunTrapWorkflow(SPBasicSuite* basic, const JsonValue& request, const T
   try {
     WriteTraps(suites, engine, run, parameters, layerName, layers, targets, snapshot, out, adjacency, counts);
     suites.RestoreWorkflowSelection(savedSelection, savedLayer);
-    bool same = false;
-    try {
-      same = suites.RequireCurrentDocument() == document &&
-             SameSnapshotFingerprints(snapshot,
-                                      BuildArtSnapshot(suites, targets, FingerprintSelectionContext(suites, targets)));
-    } catch (const std::exception&) {
-      same = false;
-    }
-    RequireOrThrow(same, "原稿校验失败，已取消本次陷印");
+    const char* changed = "原稿校验失败，已取消本次陷印";
+    RequireOrThrow(suites.RequireCurrentDocument() == document, changed);
+    RequireOrThrow(SameSnapshotFingerprints(
+                       snapshot, BuildArtSnapshot(suites, targets, FingerprintSelectionContext(suites, targets))),
+                   changed);
   } catch (const std::exception& failure) {
     std::string note;
     if (out.layer != nullptr && HostCall(suites.Layer(), &AILayerSuite::DeleteLayer, out.layer) != kNoErr)

@@ -267,6 +267,7 @@ TEST_F(TrapWorkflowTest, TheSampledModeReportsItsMembersAndTrapsAGradientStepByS
       "s2", Input(R"(,"sampled":true,"imageInternal":false,"imageBackground":{"tolerance":2,"mode":"all"})", true)));
   EXPECT_EQ(Number(background, "revision"), 4);
   // Probe answers without the document.
+  ASSERT_TRUE(host().CloseDocument(0));
   EXPECT_EQ(Ask("Trap Workflow", R"({"protocol":2,"session":"s3","action":"probe"})"),
             R"({"action":"probe","data":{"mode":"trapping","revision":3},"durationMs":D,"engine":"PexaRur",)"
             R"("protocol":2,"session":"s3","type":"success"})");
