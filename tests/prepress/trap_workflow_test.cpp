@@ -273,6 +273,35 @@ TEST_F(TrapWorkflowTest, TheSampledModeReportsItsMembersAndTrapsAGradientStepByS
             R"("protocol":2,"session":"s3","type":"success"})");
 }
 
+// A selected CMYK image, cyan on its left half and magenta on its right, with "imageInternal":
+// its grid is trapped inside and written as one overprinting raster into the layer.
+TEST_F(TrapWorkflowTest, AnImageIsTrappedInsideWhenAskedAndItsTrapImageWritten) {
+  Open(Document(""));
+  const simhost::LayerId layer = doc().Sublayers(simhost::LayerId::None).front();
+  const ArtId image = doc().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideTop, doc().layer(layer)->group);
+  simhost::RasterImage& r = doc().art(image)->raster;
+  r.width = 40;
+  r.height = 20;
+  r.colorSpace = 2;
+  r.bitsPerPixel = 32;
+  r.matrix = {1, 0, 0, -1, 50, 100};
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) r.pixels.insert(r.pixels.end(), {uint8_t(x < 20 ? 255 : 0), uint8_t(x < 20 ? 0 : 255), 0, 0});
+  doc().art(image)->selected = true;
+  const Json data = Data(Generate("i1", Input(R"(,"sampled":true,"imageInternal":true)", true)));
+  EXPECT_EQ(Number(data, "images"), 1);
+  EXPECT_EQ(Number(data, "imageTraps"), 1);
+  EXPECT_EQ(Number(data, "count"), 1);
+  EXPECT_EQ(Number(data, "runs"), 1);
+  EXPECT_EQ(Text(data, "layerName"), "陷印");
+  const std::vector<ArtId>& written = doc().art(TopLayer().group)->children();
+  ASSERT_EQ(written.size(), 1u);
+  const simhost::Art& trap = *doc().art(written[0]);
+  EXPECT_EQ(trap.kind(), simhost::ArtKind::Raster);
+  EXPECT_TRUE(trap.raster.overprint);
+  EXPECT_EQ(trap.raster.colorSpace, 18);
+}
+
 // A run that fails after the id is recorded leaves nothing it made: no trap layer (unless it
 // cannot be deleted), no working group or workspace, selection and current layer as before.
 TEST_F(TrapWorkflowTest, AFailedRunRemovesWhatItMadeAndKeepsTheIdUsed) {
