@@ -51,6 +51,7 @@ void DuplicateFaults::Apply(Document& doc, ArtId source, ArtId duplicate) const 
       moved = true;
     });
   }
+  if (afterDuplicate) afterDuplicate(doc, source);
 }
 
 }  // namespace simhost

@@ -68,6 +68,8 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
     return kBadParameterCode;
   }
   if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
+  Host::Current().Service<RasterizeLog>().calls.push_back(
+      {*settings, bounds != nullptr ? *bounds : AIRealRect{}, paintOrder});
   if (hooks.nextSize) {
     image.width = hooks.nextSize->width;
     image.height = hooks.nextSize->height;
