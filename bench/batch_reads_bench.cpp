@@ -101,7 +101,9 @@ void BM_DrawBatchFillingTheDocument(benchmark::State& state) {
     simhost::Document& doc = bench.host().CurrentDocument();
     for (int g = 0; g < 20; ++g) {
       ArtId group = doc.NewArt(ArtKind::Group, Place::InsideBottom);
-      doc.art(group)->tags["pexaBatch_bench"] = "t" + std::to_string(g);
+      std::string token = std::to_string(g);
+      token.insert(token.begin(), 't');
+      doc.art(group)->tags["pexaBatch_bench"] = token;
     }
     state.ResumeTiming();
     double first = 0, last = 0;
