@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "artwork/selection/matched_art.h"
+#include "batch/batch_tag.h"
 #include "core/errors.h"
 #include "core/suites/host_call.h"
 #include "sdk/suites/ai_layer.h"
@@ -13,18 +14,13 @@
 namespace pexa {
 namespace {
 
-constexpr char kTagPrefix[] = "pexaBatch_";
-constexpr size_t kMaxTagBytes = 30;
 constexpr size_t kMaxTokenBytes = 100;
 constexpr int32_t kMaxContainers = 50000;
 constexpr int kMaxNesting = 128;
 constexpr int32_t kHiddenOrLocked = 0x4 | 0x2;
 
 bool ValidMarker(std::string_view tag, std::string_view token) {
-  if (tag.rfind(kTagPrefix, 0) != 0 || tag.size() > kMaxTagBytes) return false;
-  for (char c : tag)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  return !token.empty() && token.size() <= kMaxTokenBytes;
+  return IsBatchTagName(tag) && !token.empty() && token.size() <= kMaxTokenBytes;
 }
 
 AIArtHandle FindTagged(const PathSuites& suites, const AITagSuite* tags, const std::string& tag,

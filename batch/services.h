@@ -22,4 +22,9 @@ ASErr HandleDrawBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string
 // "Palette Color": the selection's fill or stroke painted with one colour.
 ASErr HandlePaletteColor(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Clone Batch" and "Transform Art": copies of, or transforms on, the proven targets, by items or
+// by the quick protocol's repeat pattern.
+ASErr HandleCloneBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

@@ -59,8 +59,8 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
     {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
-    {"Clone Batch", "clone batch", nullptr, kApp, kJson},  // HandleCloneBatch
-    {"Transform Art", "transform art", nullptr, kApp, kJson},  // HandleTransformArt
+    {"Clone Batch", "clone batch", HandleCloneBatch, kApp, kJson},
+    {"Transform Art", "transform art", HandleTransformArt, kApp, kJson},
 }};
 }  // namespace
 
