@@ -1,5 +1,5 @@
-// The demo's batch steps through pexa-host: every command succeeds, and the snapshot redrawn
-// by Draw Batch lies in the tagged group with the geometry of its sources.
+// The demo's batch steps through pexa-host: every command succeeds, the snapshot redrawn by Draw
+// Batch lies in the tagged group with the geometry of its sources, and the quick clone made its row.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +31,7 @@ TEST(BatchDemo, StepsSucceedAndTheRedrawnPathsMatchTheirSources) {
     EXPECT_EQ(reply.Find("type")->AsString(), "success") << line;
     ++replies;
   }
-  EXPECT_EQ(replies, 8);
+  EXPECT_EQ(replies, 10);
   std::unique_ptr<simhost::Document> doc = simhost::LoadDocumentFile((out / "document.json").string());
   const simhost::Art& redraw = *doc->art(doc->FindByName("Redraw").front());
   ASSERT_EQ(redraw.children().size(), 2u);
@@ -49,6 +49,8 @@ TEST(BatchDemo, StepsSucceedAndTheRedrawnPathsMatchTheirSources) {
     EXPECT_TRUE(drawn.style.Strokes());
     EXPECT_FALSE(drawn.style.Fills());
   }
+  // The quick clone's row: the chip and three copies to its right.
+  EXPECT_EQ(doc->FindByName("Chip").size(), 4u);
   EXPECT_TRUE(std::filesystem::exists(out / "document.png"));
 }
 

@@ -180,4 +180,17 @@ TEST_F(QuickBatchTest, CopiesThatCannotBeSelectedGiveAWarningAndTheOldSelectionB
   suites().SetSlot("AI Art Suite", 19, 8, real);
 }
 
+TEST_F(QuickBatchTest, ASelectedSublayerIsReadAsItsSelectedContents) {
+  Open(R"({"format": "pexa-document", "version": 1, "artboards": [{"name": "A", "bounds": [0, 300, 300, 0]}],
+    "layers": [{"name": "L1", "art": [
+      {"kind": "layer", "name": "Sub", "art": [
+        {"kind": "path", "name": "In1", "selected": true, "segments": [{"p": [0, 0]}, {"p": [10, 0]}]},
+        {"kind": "path", "name": "In2", "selected": true, "segments": [{"p": [0, 5]}, {"p": [10, 5]}]}]}]}]})");
+  EXPECT_EQ(Ask("Transform Art", Quick(Settings("offset", "0", 6, 0, 0, 10), 2)),
+            R"({"data":{"backend":"rur","count":0,"created":0,"durationMs":D,"quickProtocol":1,"selectionApplied":true,)"
+            R"("sourceCount":2,"transformed":2},"msg":"已变换 2 个原对象，未创建副本","type":"success"})");
+  EXPECT_NEAR(doc().art(Named("In1"))->segments[0].p.y, -10 * kMm, 1e-9);
+  EXPECT_NEAR(doc().art(Named("In2"))->segments[0].p.y, 5 - 10 * kMm, 1e-9);
+}
+
 }  // namespace
