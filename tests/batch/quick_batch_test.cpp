@@ -193,4 +193,18 @@ TEST_F(QuickBatchTest, ASelectedSublayerIsReadAsItsSelectedContents) {
   EXPECT_NEAR(doc().art(Named("In2"))->segments[0].p.y, 5 - 10 * kMm, 1e-9);
 }
 
+TEST_F(QuickBatchTest, AMirrorTurnsAboutTheAnchorOfTheSelection) {
+  Select({"Bar"});
+  const ArtId bar = Named("Bar");
+  // Anchor 4: the left middle of the selection's bounds, (20, 0).
+  std::string settings = Settings("mirror", "1", 6, 0, 0, 0, 0, "horizontal", false);
+  settings.replace(settings.find(R"("anchor":5)"), 10, R"("anchor":4)");
+  EXPECT_NE(Ask("Clone Batch", Quick(settings)).find(R"("type":"success")"), std::string::npos);
+  const std::vector<const simhost::Art*> copies = Copies("Bar", bar);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NEAR(copies[0]->segments[0].p.x, 20, 1e-9);
+  EXPECT_NEAR(copies[0]->segments[1].p.x, 10, 1e-9);
+  EXPECT_NEAR(copies[0]->segments[1].p.y, 0, 1e-9);
+}
+
 }  // namespace
