@@ -5,9 +5,6 @@
 #include "artwork/art/clip_bounds.h"
 #include "artwork/masks/opacity_masks.h"
 #include "batch/item_run.h"
-#include "batch/older_payload.h"
-#include "batch/quick_batch.h"
-#include "batch/services.h"
 #include "batch/tagged_targets.h"
 #include "core/log.h"
 #include "core/raw_json/raw_json.h"
@@ -127,14 +124,6 @@ ASErr RunCloneBatch(const SPBasicSuite* basic, const std::string& payload, std::
          copiesText + R"(],"durationMs":)" + std::to_string(duration) + "}}";
   success = true;
   return kNoErr;
-}
-
-ASErr HandleCloneBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
-  if (message == nullptr) return kBadParameterCode;
-  std::string payload;
-  if (!ReadOlderPayload(*message, &payload, text, success)) return kNoErr;
-  if (IsQuickRequest(payload)) return RunQuickBatch(basic, payload, QuickMode::kClone, text, success);
-  return RunCloneBatch(basic, payload, text, success, nullptr, nullptr, nullptr);
 }
 
 }  // namespace pexa

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/clone_items.h"
+#include "batch/quick_settings.h"
 #include "core/json/json_value.h"
 #include "sdk/ai_geometry.h"
 #include "sdk/sp_basic.h"
@@ -15,19 +16,6 @@ namespace pexa {
 
 enum class QuickMode { kClone = 0, kTransform = 1 };
 
-struct QuickCloneSettings {
-  std::string mode;  // "direction", "offset", "rotate", "mirror"
-  std::string axis;  // "horizontal" or "vertical" for a mirror
-  int32_t count = 0;
-  int32_t direction = 5;  // 3 x 3 grid, 1 top left ... 9 bottom right
-  int32_t anchor = 5;
-  int32_t selectionCount = 0;
-  bool selectNew = false;
-  double gap = 0;    // millimetres
-  double x = 0;      // millimetres, to the right
-  double y = 0;      // millimetres, downwards on the artboard
-  double angle = 0;  // degrees
-};
 
 // A number "quickProtocol" at brace depth 1, whatever its value.
 bool IsQuickRequest(const std::string& payload);

@@ -4,7 +4,7 @@
 
 #include "artwork/selection/top_level_selection.h"
 #include "artwork/selection/whole_editable.h"
-#include "batch/quick_batch.h"
+#include "batch/quick_settings.h"
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/suites/host_call.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/quick_settings.h"
 #include "core/suites/suite_holder.h"
 #include "core/suites/suite_ref.h"
 #include "sdk/sp_basic.h"
@@ -16,8 +17,6 @@
 #include "sdk/suites/ai_md_memory.h"
 
 namespace pexa {
-
-struct QuickCloneSettings;
 
 class QuickBatchContext {
  public:

@@ -6,9 +6,6 @@
 #include "artwork/art/clip_bounds.h"
 #include "artwork/masks/opacity_masks.h"
 #include "batch/item_run.h"
-#include "batch/older_payload.h"
-#include "batch/quick_batch.h"
-#include "batch/services.h"
 #include "core/log.h"
 #include "core/raw_json/raw_json.h"
 #include "platform/win32.h"
@@ -134,14 +131,6 @@ ASErr RunTransformArt(const SPBasicSuite* basic, const std::string& payload, std
          "}}";
   success = true;
   return kNoErr;
-}
-
-ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
-  if (message == nullptr) return kBadParameterCode;
-  std::string payload;
-  if (!ReadOlderPayload(*message, &payload, text, success)) return kNoErr;
-  if (IsQuickRequest(payload)) return RunQuickBatch(basic, payload, QuickMode::kTransform, text, success);
-  return RunTransformArt(basic, payload, text, success, nullptr, nullptr, nullptr);
 }
 
 }  // namespace pexa
