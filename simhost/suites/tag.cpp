@@ -35,7 +35,8 @@ ASErr GetTag(AIArtHandle art, const char* name, const char* type, void* value) {
 ASErr RemoveTag(AIArtHandle art, const char* name) {
   Art* a = LiveArt(art);
   if (a == nullptr || name == nullptr) return kBadParameterCode;
-  return a->tags.erase(name) == 1 ? kNoErr : kTagNotFoundErr;
+  if (a->tags.erase(name) == 0) return kTagNotFoundErr;
+  return kNoErr;
 }
 
 }  // namespace
