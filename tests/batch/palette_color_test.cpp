@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include <cairo.h>
+
+#include "simhost/render/renderer.h"
 #include "tests/batch/batch_host_test.h"
 
 namespace {
@@ -25,7 +28,8 @@ constexpr char kDocument[] = R"({"format": "pexa-document", "version": 1, "artbo
        "segments": [{"p": [20, 0]}, {"p": [30, 10]}]},
       {"kind": "path", "name": "Locked", "locked": true, "segments": [{"p": [40, 0]}, {"p": [50, 10]}]}]},
     {"kind": "text", "name": "Label", "story": 0},
-    {"kind": "raster", "name": "Gray", "image": {"width": 1, "height": 1, "colorSpace": 0, "bitsPerPixel": 8, "pixels": "AA=="}},
+    {"kind": "raster", "name": "Gray", "matrix": [10, 0, 0, -10, 100, 200],
+     "image": {"width": 1, "height": 1, "colorSpace": 0, "bitsPerPixel": 8, "pixels": "AA=="}},
     {"kind": "raster", "name": "Colour", "image": {"width": 1, "height": 1, "colorSpace": 1, "bitsPerPixel": 24, "pixels": "AAAA"}},
     {"kind": "placed", "name": "Photo", "file": "photo.png",
      "image": {"width": 1, "height": 1, "colorSpace": 1, "bitsPerPixel": 24, "pixels": "AAAA"}}]}]})";
@@ -94,6 +98,14 @@ TEST_F(PaletteColorTest, TextFramesAndGrayImagesArePaintedNeverStroked) {
     EXPECT_EQ(f.stroke, std::nullopt);
   }
   EXPECT_EQ(Art("Gray").raster.colorize, Color::Rgb(1, 0, 0));
+  // Its black pixel shows red, the other image as it was.
+  Select({});
+  simhost::Surface image = simhost::RenderDocument(doc());
+  const unsigned char* pixels = cairo_image_surface_get_data(image.get());
+  const auto at = [&](int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(pixels + y * cairo_image_surface_get_stride(image.get()) + x * 4);
+  };
+  EXPECT_EQ(at(105, 105), 0xFFFF0000u);
   EXPECT_EQ(Art("Colour").raster.colorize, std::nullopt);
   // A gradient fills by name.
   Select({"Bare"});
