@@ -38,6 +38,7 @@ demo: release
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
 	@$(RELEASE)/pexa-host --doc examples/trap-document.json --steps examples/trap-steps.jsonl --out out/demo-trap >/dev/null && echo "trapped cards: $(CURDIR)/out/demo-trap (replies.jsonl, document.json, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour, quick clone, transform): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

@@ -298,6 +298,12 @@ class Writer {
     if (a.clip) out_.Member("clip", true);
     if (a.keptAttributes != 0) out_.Member("attributes", static_cast<double>(a.keptAttributes));
     if (!a.note.empty()) out_.Member("note", a.note);
+    if (!a.tags.empty()) {
+      out_.Key("tags");
+      out_.Open('{');
+      for (const auto& [name, value] : a.tags) out_.Member(name, value);
+      out_.Close('}');
+    }
     if (doc_.state().keyArt == a.id()) out_.Member("key", true);
     if (a.dictionary) {
       out_.Key("dictionary");
@@ -337,6 +343,10 @@ class Writer {
         ImageJson(a.raster());
         if (!(a.raster().matrix == Matrix{})) MatrixJson("matrix", a.raster().matrix);
         if (a.raster().overprint) out_.Member("overprint", true);
+        if (a.raster().colorize) {
+          out_.Key("colorize");
+          ColorJson(*a.raster().colorize);
+        }
         break;
       case ArtKind::Placed:
         out_.Member("file", a.placed().file);
