@@ -7,6 +7,7 @@
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
 #include "prepress/services.h"
+#include "text/services.h"
 
 namespace pexa {
 namespace {
@@ -48,7 +49,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Path Snapshot", "batch path snapshot", nullptr, kApp, kJson},  // HandlePathSnapshot
     {"Draw Batch", "batch path creation", nullptr, kApp, kJson},  // HandleDrawBatch
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
-    {"Text Operations", "text operations", nullptr, kApp, kJson},  // HandleTextOperations
+    {"Text Operations", "text operations", HandleTextOperations, kApp, kJson},
     {"Palette Color", "palette color", nullptr, kApp, kJson},  // HandlePaletteColor
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks

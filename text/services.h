@@ -1,6 +1,14 @@
-// What the text folder offers plugin/: the entry points of the text selectors (OCR placement,
-// text operations, find, search and replace). None is built yet, so their rows in the selector
-// table carry no handler and nothing is declared here.
+// What the text folder offers plugin/: the entry points of the text selectors. Text Operations
+// is built; OCR placement, find, search and replace are not yet, so their rows carry no handler.
 #pragma once
+#include <string>
 
-namespace pexa {}  // namespace pexa
+#include "sdk/ai_messages.h"
+#include "sdk/sp_basic.h"
+
+namespace pexa {
+
+// "Text Operations": reads, measures, formats and edits characters of the selected text frames.
+ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+}  // namespace pexa

@@ -137,6 +137,8 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("uvQuality":1,"whiteQuality":1},"engine":"PexaRur","protocol":1,"type":"success"})"},
       {"Get Key Art Index", kNoKeyObject},
       {"Draw Rectangle", kNoKeyObject},
+      {"Text Operations", R"({"data":{"cleanupFailed":false,"protocol":1,"rolledBack":false,"token":"",)"
+                          R"("writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
