@@ -9,6 +9,7 @@
 
 #include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_text_frame.h"
+#include "sdk/suites/ate_text_range.h"
 #include "simhost/document/bounds.h"
 #include "simhost/suites/ate_faults.h"
 #include "simhost/text/layout.h"
@@ -210,6 +211,108 @@ TEST_F(TextOperationsTest, AReadGivesOneEntryPerUtf16UnitFromTheEffectiveFeature
   EXPECT_EQ(One("read", "x😀", R"([{"start":0,"end":1}])"),
             Success(R"("items":[{"ranges":[{"characters":[)" + plain + "]}]}]"));
   EXPECT_EQ(One("read", "Hello", "[]"), Success(R"("items":[{"ranges":[]}])"));
+}
+
+// A document of one selected point frame "x😀" whose last unit carries `run`.
+std::string SplitPairDocument(const std::string& run) {
+  return R"({"format":"pexa-document","version":1,"artboards":[{"name":"A","bounds":[0,400,400,0]}],)"
+         R"("stories":[{"text":"x😀","chars":[{"length":2},{"length":1,)" + run + R"(}]}],)"
+         R"("layers":[{"name":"L","art":[{"kind":"text","story":0,"selected":true,"matrix":[1,0,0,1,10,10]}]}]})";
+}
+
+TEST(TextOperationsRead, AFeatureThatDiffersInsideOneCodePointIsUnresolved) {
+  struct Case {
+    const char* run;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {R"("tracking":5)", "Unresolved tracking"},
+      {R"("fontSize":20)", "Unresolved font size"},
+      {R"("horizontalScale":2)", "Unresolved horizontal scale"},
+      {R"("characterRotation":5)", "Unresolved character rotation"},
+      // Checked in that order.
+      {R"("characterRotation":5,"fontSize":20)", "Unresolved font size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    struct Host : pexa_test::TextHostTest {
+      void TestBody() override {}
+      using TextHostTest::Open;
+      using TextHostTest::TextOps;
+    } host;
+    host.Open(SplitPairDocument(c.run));
+    Json read = Json::Parse(host.TextOps(R"({"protocol":1,"token":"t","mode":"read"})"));
+    const std::string bounds = read.Find("data")->Find("items")->AsArray()[0].Find("bounds")->Dump();
+    const std::string item = R"([{"text":"x😀","bounds":)" + bounds + R"(,"ranges":[{"start":1,"end":3}]}])";
+    EXPECT_EQ(host.TextOps(Request("read", item)), TextOpsError(c.msg));
+  }
+}
+
+TEST_F(TextOperationsTest, ARotationPatchTurnsTheGlyphsAndReadsBack) {
+  auto inkLeft = [&] {
+    Json r = Json::Parse(One("measure", "Hello", R"([{"start":0,"end":5}])"));
+    return r.Find("data")->Find("items")->AsArray()[0].Find("ranges")->AsArray()[0].Find("bounds")->AsArray()[0].AsNumber();
+  };
+  EXPECT_GE(inkLeft(), 10);
+  ASSERT_NE(One("format", "Hello", R"([{"start":0,"end":5,"set":{"rotation":90}}])").find("success"), std::string::npos);
+  bounds_.clear();  // the frame's bounds turned with its glyphs
+  EXPECT_EQ(One("read", "Hello", R"([{"start":4,"end":5}])"),
+            Success(R"("items":[{"ranges":[{"characters":[{"horizontalScale":100,"rotation":90,"size":12,"tracking":0}]}]}])"));
+  // Turned a quarter counter-clockwise about its origin, the "H" lies left of where the text starts.
+  EXPECT_LT(inkLeft(), 5);
+}
+
+TEST(TextOperationsCollect, FramesInsideTheSelectionAreFoundOnceEach) {
+  struct Host : pexa_test::TextHostTest {
+    void TestBody() override {}
+    using TextHostTest::Open;
+    using TextHostTest::TextOps;
+  } host;
+  // A selected group holding two frames (one of them selected too) and a path, and a frame nested
+  // in a clip group; an unselected frame beside them.
+  host.Open(R"({"format":"pexa-document","version":1,"artboards":[{"name":"A","bounds":[0,400,400,0]}],
+    "stories":[{"text":"one"},{"text":"two"},{"text":"deep"},{"text":"apart"}],
+    "layers":[{"name":"L","art":[
+      {"kind":"group","selected":true,"children":[
+        {"kind":"text","story":0,"selected":true,"matrix":[1,0,0,1,0,10]},
+        {"kind":"path","selected":true,"segments":[{"p":[0,0]},{"p":[5,5]}]},
+        {"kind":"group","selected":true,"children":[{"kind":"text","story":2,"selected":true,"matrix":[1,0,0,1,0,50]}]},
+        {"kind":"text","story":1,"selected":true,"matrix":[1,0,0,1,0,30]}]},
+      {"kind":"text","story":3,"matrix":[1,0,0,1,200,30]}]}]})");
+  Json read = Json::Parse(host.TextOps(R"({"protocol":1,"token":"t","mode":"read"})"));
+  std::vector<std::string> texts;
+  for (const Json& item : read.Find("data")->Find("items")->AsArray()) texts.push_back(item.Find("text")->AsString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "deep", "two"}));
+}
+
+// Stands in the text range suite's size: from the `after`-th call on it answers one unit more.
+struct GrowingSize {
+  static inline ATEErr (*host)(ATETextRangeRef, int32_t*) = nullptr;
+  static inline int calls = 0;
+  static inline int after = 0;
+  static ATEErr Size(ATETextRangeRef range, int32_t* size) {
+    const ATEErr code = host(range, size);
+    if (++calls > after && code == kATENoError) ++*size;
+    return code;
+  }
+};
+
+TEST(TextOperationsCapture, ASnapshotWhoseLengthDiffersFromTheFramesIsRefused) {
+  struct Host : pexa_test::TextHostTest {
+    void TestBody() override {}
+    using TextHostTest::Open;
+    using TextHostTest::TextOps;
+    using TextHostTest::host;
+  } fixture;
+  fixture.Open(FramesDocument(1, "abc"));
+  Json read = Json::Parse(fixture.TextOps(R"({"protocol":1,"token":"t","mode":"read"})"));
+  const std::string bounds = read.Find("data")->Find("items")->AsArray()[0].Find("bounds")->Dump();
+  simhost::SuiteRegistry& suites = fixture.host().Suites();
+  GrowingSize::host = reinterpret_cast<ATEErr (*)(ATETextRangeRef, int32_t*)>(suites.Slot(kATETextRangeSuite, 1, 8));
+  GrowingSize::after = 1;  // the frame's text is read whole; its size then reads one more
+  suites.SetSlot(kATETextRangeSuite, 1, 8, reinterpret_cast<SPSuiteFn>(&GrowingSize::Size));
+  EXPECT_EQ(fixture.TextOps(Request("read", R"([{"text":"abc","bounds":)" + bounds + R"(,"ranges":[]}])")),
+            TextOpsError("Text snapshot encoding changed"));
 }
 
 TEST_F(TextOperationsTest, ReadRangesAreChecked) {
