@@ -21,6 +21,7 @@ asan: deps
 # The Windows DLL, pexa-host.exe and the Windows test programs (mingw-w64; run under wine64).
 windows: deps
 	@sh scripts/windows/cross-polyclipping $(WINDOWS)/deps
+	@sh scripts/windows/cross-pcre2 $(WINDOWS)/deps
 	@JOBS=$(JOBS) sh scripts/windows/cross-googletest $(WINDOWS)/deps
 	@cmake -S . -B $(WINDOWS) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DPEXA_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS)/deps -DPEXA_LINUX_BUILD=$(CURDIR)/$(RELEASE) >/dev/null

@@ -55,7 +55,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
     {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
     {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
-    {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText
+    {"Find Text", "find text", HandleFindText, kApp, kJson},
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
     {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch

@@ -1,5 +1,6 @@
-// What the text folder offers plugin/: the entry points of the text selectors. Text Operations
-// is built; OCR placement, find, search and replace are not yet, so their rows carry no handler.
+// What the text folder offers plugin/: the entry points of the text selectors and the text
+// part of a run. Text Operations and Find Text are built; OCR placement, replace and search are
+// not yet, so their rows carry no handler.
 #pragma once
 #include <string>
 
@@ -10,5 +11,18 @@ namespace pexa {
 
 // "Text Operations": reads, measures, formats and edits characters of the selected text frames.
 ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Find Text": counts and selects the matches of a text or a regular expression in the selected
+// frames and records the search for a later replacement.
+ASErr HandleFindText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// The text part of one run of the plug-in (plugin/plugin_run.h, core/run_slot.h): while it
+// lives, the record of the last search is this run's own, and it begins invalid.
+class TextRunPart {
+ public:
+  TextRunPart();
+  ~TextRunPart();
+  TextRunPart(const TextRunPart&) = delete;
+  TextRunPart& operator=(const TextRunPart&) = delete;
+};
 
 }  // namespace pexa

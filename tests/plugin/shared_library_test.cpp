@@ -139,6 +139,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Draw Rectangle", kNoKeyObject},
       {"Text Operations", R"({"data":{"cleanupFailed":false,"protocol":1,"rolledBack":false,"token":"",)"
                           R"("writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
+      {"Find Text", R"({"type":"error","msg":"缺少查找内容 findString"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
