@@ -57,7 +57,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
     {"Find Text", "find text", HandleFindText, kApp, kJson},
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
-    {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText
+    {"Replace Text", "replace text", HandleReplaceText, kApp, kJson},
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
     {"Clone Batch", "clone batch", nullptr, kApp, kJson},  // HandleCloneBatch
     {"Transform Art", "transform art", nullptr, kApp, kJson},  // HandleTransformArt

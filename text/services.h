@@ -1,6 +1,6 @@
 // What the text folder offers plugin/: the entry points of the text selectors and the text
-// part of a run. Text Operations and Find Text are built; OCR placement, replace and search are
-// not yet, so their rows carry no handler.
+// part of a run. Text Operations, Find Text and Replace Text are built; OCR placement and Text
+// Search are not yet, so their rows carry no handler.
 #pragma once
 #include <string>
 
@@ -14,6 +14,8 @@ ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::s
 // "Find Text": counts and selects the matches of a text or a regular expression in the selected
 // frames and records the search for a later replacement.
 ASErr HandleFindText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Replace Text": replaces the matches of the last Find Text in the frames it recorded.
+ASErr HandleReplaceText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 // The text part of one run of the plug-in (plugin/plugin_run.h, core/run_slot.h): while it
 // lives, the record of the last search is this run's own, and it begins invalid.

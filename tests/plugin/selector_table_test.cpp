@@ -31,7 +31,7 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
-                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Text Operations", "Find Text"}));
+                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Text Operations", "Find Text", "Replace Text"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/suites/ai_art.h"
+#include "sdk/suites/ai_document.h"
 
 namespace pexa {
 
@@ -17,6 +18,7 @@ struct FindState {
   bool useRegex = false;
   std::vector<AIArtHandle> frames;  // every frame collected, not only those with matches
   int32_t matchCount = 0;
+  AIDocumentHandle document = nullptr;  // where the search ran: the frames are its handles
 };
 
 FindState& CurrentFindState();

@@ -218,6 +218,8 @@ ASErr RunFindText(SPBasicSuite* basic, const std::string& payload, std::string& 
   state.useRegex = useRegex;
   state.frames = frames;
   state.matchCount = found.total;
+  state.document = nullptr;
+  (void)HostCall(suites.document, &AIDocumentSuite::GetDocument, &state.document);
 
   const int32_t elapsed = Since(start);
   LogValue("find text matches", found.total);

@@ -1,6 +1,8 @@
 #include "text/search/story_matches.h"
 
+#include <cmath>
 #include <map>
+#include <utility>
 
 #include "core/suites/host_call.h"
 
@@ -95,6 +97,24 @@ std::u16string ReadStoryText(const ATE::IStory& story, int32_t* size) {
   if (count < 0) count = 0;
   buffer.resize(static_cast<size_t>(count));
   return buffer;
+}
+
+}  // namespace pexa
+
+namespace pexa {
+
+bool ReadsBefore(const StoryMatches& a, const StoryMatches& b) {
+  if (a.artboardIndex != b.artboardIndex) return a.artboardIndex < b.artboardIndex;
+  const double size = (a.bounds[2] - a.bounds[0]) + (a.bounds[1] - a.bounds[3]) + (b.bounds[2] - b.bounds[0]) +
+                      (b.bounds[1] - b.bounds[3]);
+  const double tolerance = 0.1 * size / 4;
+  if (std::fabs(a.bounds[1] - b.bounds[1]) < tolerance) return a.bounds[0] < b.bounds[0];
+  return a.bounds[1] > b.bounds[1];
+}
+
+void SortStoriesByReadingOrder(std::vector<StoryMatches>& stories) {
+  for (size_t i = 1; i < stories.size(); ++i)
+    for (size_t j = i; j > 0 && ReadsBefore(stories[j], stories[j - 1]); --j) std::swap(stories[j], stories[j - 1]);
 }
 
 }  // namespace pexa

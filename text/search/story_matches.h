@@ -40,3 +40,13 @@ int32_t ArtboardIndexOfRect(const ArtboardRect& rect, const std::vector<Artboard
 std::u16string ReadStoryText(const ATE::IStory& story, int32_t* size = nullptr);
 
 }  // namespace pexa
+
+namespace pexa {
+
+// Reading order: artboard by artboard; on one artboard, stories whose tops differ by less than a
+// tenth of their mean size lie on one line and read left to right, else the higher one first.
+bool ReadsBefore(const StoryMatches& a, const StoryMatches& b);
+// A stable insertion sort by ReadsBefore.
+void SortStoriesByReadingOrder(std::vector<StoryMatches>& stories);
+
+}  // namespace pexa
