@@ -56,7 +56,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
     {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
     {"Find Text", "find text", HandleFindText, kApp, kJson},
-    {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
+    {"Text Search", "native text search workflow", HandleTextSearch, kApp, kJson},
     {"Replace Text", "replace text", HandleReplaceText, kApp, kJson},
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
     {"Clone Batch", "clone batch", nullptr, kApp, kJson},  // HandleCloneBatch

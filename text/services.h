@@ -1,6 +1,6 @@
 // What the text folder offers plugin/: the entry points of the text selectors and the text
-// part of a run. Text Operations, Find Text and Replace Text are built; OCR placement and Text
-// Search are not yet, so their rows carry no handler.
+// part of a run. Text Operations, Find Text, Replace Text and Text Search are built; OCR placement
+// is not yet, so its row carries no handler.
 #pragma once
 #include <string>
 
@@ -16,6 +16,8 @@ ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::s
 ASErr HandleFindText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 // "Replace Text": replaces the matches of the last Find Text in the frames it recorded.
 ASErr HandleReplaceText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Text Search": find with the selection saved, then prepareRestore and restore to put it back.
+ASErr HandleTextSearch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 // The text part of one run of the plug-in (plugin/plugin_run.h, core/run_slot.h): while it
 // lives, the record of the last search is this run's own, and it begins invalid.

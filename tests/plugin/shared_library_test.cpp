@@ -141,6 +141,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
                           R"("writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
       {"Find Text", R"({"type":"error","msg":"缺少查找内容 findString"})"},
       {"Replace Text", R"({"type":"error","msg":"请先执行查找"})"},
+      {"Text Search", R"({"type":"error","msg":"Missing JSON value"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
