@@ -174,6 +174,18 @@ TEST_F(ReplaceTextTest, ASearchOfAnotherDocumentIsNotReplacedHere) {
   EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"y"})"), Error("请先执行查找"));
 }
 
+TEST_F(ReplaceTextTest, ALoneSurrogateIsLeftAsItWas) {
+  Open(R"({"format":"pexa-document","version":1,"artboards":[{"name":"A","bounds":[0,400,400,0]}],
+    "stories":[{"text":"aXb"}],
+    "layers":[{"name":"L","art":[{"kind":"text","story":0,"selected":true,"matrix":[1,0,0,1,10,10]}]}]})");
+  // Document files cannot carry a lone surrogate; the host's story can.
+  const simhost::StoryId id = doc().stories().begin()->first;
+  doc().story(id)->text = u"a\xD800" u"b";
+  ASSERT_NE(Find(R"({"findString":".","useRegex":true,"highlightMatches":false})").find("查找到 2 处"), std::string::npos);
+  EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"x"})"), Replaced(2, 2));
+  EXPECT_EQ(doc().story(id)->text, u"x\xD800" u"x");
+}
+
 TEST_F(ReplaceTextTest, WhenEveryWriteFailsThePanelIsToldToCheck) {
   ASSERT_NE(Find(R"({"findString":"X","highlightMatches":false})").find("查找到"), std::string::npos);
   host().Service<simhost::TextEngineFaults>().FailAfter(simhost::TextEngineFaults::Call::InsertAfter, 0);
