@@ -187,6 +187,19 @@ TEST_F(FindTextTest, AFrameThatIsNotWhollyTheMatchIsNotSupportedAndChangesNothin
   EXPECT_FALSE(pexa::CurrentFindState().valid);
 }
 
+// Stands in the Text Frame suite's overflow query: every story overflows.
+ASErr Overflowing(AIArtHandle, ASBoolean* overflows) {
+  *overflows = 1;
+  return kNoErr;
+}
+
+TEST_F(FindTextTest, AFrameWhoseStoryOverflowsIsNoWholePointFrame) {
+  SelectOnly({"One", "Two"});
+  host().Suites().SetSlot(kAITextFrameSuite, kAITextFrameSuiteVersion, 25, reinterpret_cast<SPSuiteFn>(&Overflowing));
+  EXPECT_EQ(Find(R"({"findString":"Hello","requireWholePointFrames":true})"), R"({"type":"success","data":{"supported":false}})");
+  EXPECT_FALSE(pexa::CurrentFindState().valid);
+}
+
 TEST_F(FindTextTest, MatchesElsewhereAreSelectedAsTextRanges) {
   EXPECT_EQ(Find(R"({"findString":"Hel+o","useRegex":true})"), FoundReply(6));
   EXPECT_FALSE(Named("Area").selected);
