@@ -107,8 +107,8 @@ class Request {
     const JsonValue request =
         JsonParser(*input, JsonLimits{kTextOpsJsonMaxBytes, kDefaultJsonMaxValues, kTextOpsJsonMaxBytes}).Parse();
     RequireOnlyKeys(request, "protocol|probe|mode|token|items");
-    RequireOrThrow(HasMember(request, "protocol") && request.members.find("protocol")->second.kind == JsonKind::kNumber &&
-                       request.members.find("protocol")->second.number == kTextProtocol,
+    RequireOrThrow(HasMember(request, "protocol") && RequireMember(request, "protocol").kind == JsonKind::kNumber &&
+                       RequireMember(request, "protocol").number == kTextProtocol,
                    "Unsupported text protocol");
 
     // Declared before any wrapper, so that the wrappers go first.
