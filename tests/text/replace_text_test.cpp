@@ -9,6 +9,7 @@
 
 #include "simhost/json.h"
 #include "simhost/suites/ate_faults.h"
+#include "simhost/suites/suite_calls.h"
 #include "tests/text/text_host_test.h"
 #include "text/search/find_state.h"
 #include "text/search/replacement_text.h"
@@ -169,8 +170,12 @@ TEST_F(ReplaceTextTest, ASearchOfAnotherDocumentIsNotReplacedHere) {
   ASSERT_NE(Find(R"({"findString":"X","highlightMatches":false})").find("查找到"), std::string::npos);
   host().AddDocument(simhost::ReadDocumentJson(kDocument));
   const std::string other = Written();
+  host().Service<simhost::SuiteCalls>().Clear();
   EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"y"})"), Error("文档已变化，请重新查找"));
   EXPECT_EQ(Written(), other);
+  // The stored handles belong to the first document: none of them reached the Art suite.
+  for (const simhost::SuiteCall& call : host().Service<simhost::SuiteCalls>().All())
+    EXPECT_NE(call.suite, "AI Art Suite") << call.position;
   EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"y"})"), Error("请先执行查找"));
 }
 
