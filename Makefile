@@ -21,6 +21,7 @@ asan: deps
 # The Windows DLL, pexa-host.exe and the Windows test programs (mingw-w64; run under wine64).
 windows: deps
 	@sh scripts/windows/cross-polyclipping $(WINDOWS)/deps
+	@sh scripts/windows/cross-pcre2 $(WINDOWS)/deps
 	@JOBS=$(JOBS) sh scripts/windows/cross-googletest $(WINDOWS)/deps
 	@cmake -S . -B $(WINDOWS) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DPEXA_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS)/deps -DPEXA_LINUX_BUILD=$(CURDIR)/$(RELEASE) >/dev/null
@@ -33,6 +34,7 @@ demo: release
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/legacy-document.json --steps examples/legacy-steps.jsonl --out out/demo-legacy >/dev/null
+	@rm -rf out/demo-text && $(RELEASE)/pexa-host --doc examples/text-document.json --steps examples/text-steps.jsonl --out out/demo-text >/dev/null && echo "text operations: $(CURDIR)/out/demo-text (replies.jsonl, document.json, document.png)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

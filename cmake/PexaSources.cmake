@@ -35,16 +35,16 @@ function(pexa_layer name)
 endfunction()
 
 # The plug-in's layers and feature folders, lowest first, over the platform libraries the core
-# links and the polygon library; sets PEXA_PLUGIN_OBJECTS to the objects of them all (PexaRur).
+# links, the polygon library and the regular expressions of the text search (PCRE2, 16-bit); sets PEXA_PLUGIN_OBJECTS to the objects of them all (PexaRur).
 function(pexa_plugin_layers)
-  cmake_parse_arguments(PLUGIN "" "" "PLATFORM;POLYCLIPPING" ${ARGN})
+  cmake_parse_arguments(PLUGIN "" "" "PLATFORM;POLYCLIPPING;PCRE2" ${ARGN})
   pexa_layer(pexa_core FOLDERS core BELOW ${PLUGIN_PLATFORM})
   pexa_layer(pexa_artwork FOLDERS artwork BELOW pexa_core ${PLUGIN_POLYCLIPPING})
   pexa_layer(pexa_host_services FOLDERS host_services BELOW pexa_artwork)
   pexa_layer(pexa_prepress FOLDERS prepress BELOW pexa_artwork pexa_host_services)
   pexa_layer(pexa_tools FOLDERS tools BELOW pexa_artwork pexa_host_services)
   pexa_layer(pexa_batch FOLDERS batch BELOW pexa_artwork)
-  pexa_layer(pexa_text FOLDERS text BELOW pexa_artwork)
+  pexa_layer(pexa_text FOLDERS text BELOW pexa_artwork pexa_host_services ${PLUGIN_PCRE2})
   pexa_layer(pexa_plugin FOLDERS plugin resources BELOW pexa_host_services pexa_prepress pexa_tools pexa_batch pexa_text)
   get_property(objects GLOBAL PROPERTY PEXA_LAYER_OBJECTS)
   set(PEXA_PLUGIN_OBJECTS ${objects} PARENT_SCOPE)

@@ -11,6 +11,10 @@ add_library(pexa_polyclipping STATIC IMPORTED)
 set_target_properties(pexa_polyclipping PROPERTIES
   IMPORTED_LOCATION "${PEXA_WINDOWS_DEPS}/lib/libpolyclipping.a"
   INTERFACE_INCLUDE_DIRECTORIES "${PEXA_WINDOWS_DEPS}/include/polyclipping")
+add_library(pexa_pcre2 STATIC IMPORTED)
+set_target_properties(pexa_pcre2 PROPERTIES
+  IMPORTED_LOCATION "${PEXA_WINDOWS_DEPS}/lib/libpcre2-16.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${PEXA_WINDOWS_DEPS}/include/pcre2")
 find_package(GTest CONFIG REQUIRED PATHS "${PEXA_WINDOWS_DEPS}" NO_DEFAULT_PATH)
 
 # The platform layer's UTF-8 module, then the plug-in's layers as on Linux, over the system's
@@ -19,10 +23,10 @@ file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cp
 add_library(pexa_utf8 STATIC ${PLATFORM_SOURCES})
 target_include_directories(pexa_utf8 PUBLIC ${PROJECT_SOURCE_DIR})
 
-pexa_plugin_layers(PLATFORM pexa_utf8 shell32 user32 gdi32 comctl32 POLYCLIPPING pexa_polyclipping)
+pexa_plugin_layers(PLATFORM pexa_utf8 shell32 user32 gdi32 comctl32 POLYCLIPPING pexa_polyclipping PCRE2 pexa_pcre2)
 
 add_library(PexaRur SHARED ${PEXA_PLUGIN_OBJECTS} ${PROJECT_SOURCE_DIR}/resources/PexaRur.rc)
-target_link_libraries(PexaRur PRIVATE pexa_utf8 pexa_polyclipping shell32 user32 gdi32 comctl32)
+target_link_libraries(PexaRur PRIVATE pexa_utf8 pexa_polyclipping pexa_pcre2 shell32 user32 gdi32 comctl32)
 set_target_properties(PexaRur PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
 target_link_options(PexaRur PRIVATE ${PROJECT_SOURCE_DIR}/cmake/plugin.def)
 

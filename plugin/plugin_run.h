@@ -7,6 +7,7 @@
 #include "core/core_run.h"
 #include "host_services/services.h"
 #include "prepress/services.h"
+#include "text/services.h"
 #include "tools/services.h"
 
 namespace pexa {
@@ -19,6 +20,7 @@ class PluginRun {
   HostServicesRunPart hostServices_;
   ToolsRunPart tools_;
   PrepressRunPart prepress_;
+  TextRunPart text_;
 };
 
 // Start-up's first step: ends a run still alive (a second start-up without a shut-down), then

@@ -8,6 +8,7 @@
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
 #include "prepress/services.h"
+#include "text/services.h"
 
 namespace pexa {
 namespace {
@@ -49,15 +50,15 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
     {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
-    {"Text Operations", "text operations", nullptr, kApp, kJson},  // HandleTextOperations
+    {"Text Operations", "text operations", HandleTextOperations, kApp, kJson},
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
     {"Trap", "trap", HandleTrapSelector, kApp, kJson},
     {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
-    {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText
-    {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
-    {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText
+    {"Find Text", "find text", HandleFindText, kApp, kJson},
+    {"Text Search", "native text search workflow", HandleTextSearch, kApp, kJson},
+    {"Replace Text", "replace text", HandleReplaceText, kApp, kJson},
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
     {"Clone Batch", "clone batch", HandleCloneBatch, kApp, kJson},
     {"Transform Art", "transform art", HandleTransformArt, kApp, kJson},

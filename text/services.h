@@ -1,6 +1,32 @@
-// What the text folder offers plugin/: the entry points of the text selectors (OCR placement,
-// text operations, find, search and replace). None is built yet, so their rows in the selector
-// table carry no handler and nothing is declared here.
+// What the text folder offers plugin/: the entry points of the text selectors and the text
+// part of a run. Text Operations, Find Text, Replace Text and Text Search are built; OCR placement
+// is not yet, so its row carries no handler.
 #pragma once
+#include <string>
 
-namespace pexa {}  // namespace pexa
+#include "sdk/ai_messages.h"
+#include "sdk/sp_basic.h"
+
+namespace pexa {
+
+// "Text Operations": reads, measures, formats and edits characters of the selected text frames.
+ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Find Text": counts and selects the matches of a text or a regular expression in the selected
+// frames and records the search for a later replacement.
+ASErr HandleFindText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Replace Text": replaces the matches of the last Find Text in the frames it recorded.
+ASErr HandleReplaceText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "Text Search": find with the selection saved, then prepareRestore and restore to put it back.
+ASErr HandleTextSearch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// The text part of one run of the plug-in (plugin/plugin_run.h, core/run_slot.h): while it
+// lives, the record of the last search is this run's own, and it begins invalid.
+class TextRunPart {
+ public:
+  TextRunPart();
+  ~TextRunPart();
+  TextRunPart(const TextRunPart&) = delete;
+  TextRunPart& operator=(const TextRunPart&) = delete;
+};
+
+}  // namespace pexa

@@ -45,7 +45,9 @@ typedef struct AITextFrameSuite {
   ASErr (*GetPreviousFrame)(AIArtHandle frame, AIArtHandle* previous);   // 11: in the thread, or null
   ASErr (*GetMatrix)(AIArtHandle frame, AIRealMatrix* matrix);           // 12: as the ATE frame's
   ASErr (*SetMatrix)(AIArtHandle frame, const AIRealMatrix* matrix);     // 13: point text only
-  SPSuiteFn reserved14_25[12];
+  SPSuiteFn reserved14_24[11];
+  // 25: whether the frame's story overflows its frames (text that fits in none of them).
+  ASErr (*Function25)(AIArtHandle frame, ASBoolean* overflows);
   // 26: whether the frame's text is all laid out (nothing overflows its story's last frame).
   ASErr (*IsFitting)(AIArtHandle frame, ASBoolean* fits);
   SPSuiteFn reserved27;

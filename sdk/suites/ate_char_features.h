@@ -1,7 +1,7 @@
 // "ATE CharFeatures Suite": a set of character attributes, each assigned or not.
 // A character's value of an attribute is its local one when assigned, else the story's default
 // (DejaVu Sans 12 pt, scales 1, tracking 0, no shift, auto leading, a black fill, no stroke, line
-// width 1). Setting a value outside its range (a size or scale not above 0, a negative width) is
+// width 1, no rotation). Setting a value outside its range (a size or scale not above 0, a negative width) is
 // refused with kATEBadParameter.
 #pragma once
 #include "sdk/suites/ate_types.h"
@@ -13,7 +13,7 @@ extern "C" {
 #define kATECharFeaturesSuite "ATE CharFeatures Suite"
 enum {
   kATECharFeaturesSuiteVersion = 101,
-  kATECharFeaturesSuiteCount = 55,
+  kATECharFeaturesSuiteCount = 58,
 };
 
 // Positions 4 + 3i, 5 + 3i and 6 + 3i get, set and clear attribute i of the list below.
@@ -90,6 +90,10 @@ typedef struct ATECharFeaturesSuite {
   ATEErr (*GetStrikethrough)(ATECharFeaturesRef features, ATEBool8* isAssigned, ATEBool8* value);  // 52
   ATEErr (*SetStrikethrough)(ATECharFeaturesRef features, ATEBool8 value);  // 53
   ATEErr (*ClearStrikethrough)(ATECharFeaturesRef features);  // 54
+  // 17: CharacterRotation: degrees, counter-clockwise, each glyph turned about its origin
+  ATEErr (*GetCharacterRotation)(ATECharFeaturesRef features, ATEBool8* isAssigned, double* value);  // 55
+  ATEErr (*SetCharacterRotation)(ATECharFeaturesRef features, double value);  // 56
+  ATEErr (*ClearCharacterRotation)(ATECharFeaturesRef features);  // 57
 } ATECharFeaturesSuite;
 
 #ifdef __cplusplus

@@ -35,6 +35,7 @@ struct CharFeatures {
   std::optional<double> lineWidth;
   std::optional<bool> underline;
   std::optional<bool> strikethrough;
+  std::optional<double> characterRotation;  // degrees, counter-clockwise
   bool operator==(const CharFeatures&) const = default;
 };
 
@@ -42,7 +43,7 @@ struct CharFeatures {
 #define PEXA_CHAR_ATTRIBUTES(X)                                                                       \
   X(font) X(fontSize) X(horizontalScale) X(verticalScale) X(tracking) X(baselineShift) X(autoLeading) \
   X(leading) X(fillColor) X(fill) X(strokeColor) X(stroke) X(fillOverprint) X(strokeOverprint)         \
-  X(lineWidth) X(underline) X(strikethrough)
+  X(lineWidth) X(underline) X(strikethrough) X(characterRotation)
 
 // Every character attribute with its value: the local one, else the default.
 struct CharStyle {
@@ -63,6 +64,7 @@ struct CharStyle {
   double lineWidth = 1;
   bool underline = false;
   bool strikethrough = false;
+  double characterRotation = 0;
   bool operator==(const CharStyle&) const = default;
 };
 CharStyle Resolve(const CharFeatures& local);

@@ -75,6 +75,9 @@ void InstallATECharFeaturesSuite(Host& host) {
                           .Put<&ATECharFeaturesSuite::GetStrikethrough, A<&CharFeatures::strikethrough, ATEBool8>::Get>()
                           .Put<&ATECharFeaturesSuite::SetStrikethrough, A<&CharFeatures::strikethrough, ATEBool8>::Set<AnyValue<ATEBool8>>>()
                           .Put<&ATECharFeaturesSuite::ClearStrikethrough, A<&CharFeatures::strikethrough, ATEBool8>::Clear>()
+                          .Put<&ATECharFeaturesSuite::GetCharacterRotation, A<&CharFeatures::characterRotation, double>::Get>()
+                          .Put<&ATECharFeaturesSuite::SetCharacterRotation, A<&CharFeatures::characterRotation, double>::Set<FiniteValue>>()
+                          .Put<&ATECharFeaturesSuite::ClearCharacterRotation, A<&CharFeatures::characterRotation, double>::Clear>()
                           .Take());
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "simhost/suites/ate_faults.h"
 #include "simhost/suites/served.h"
 #include "simhost/suites/text_engine.h"
 #include "simhost/suites/text_selection.h"
@@ -108,7 +109,10 @@ ATEErr Insert(ATETextRangeRef ref, const ATEUnicode* text, int32_t length, bool 
   return kATENoError;
 }
 
-ATEErr InsertAfter(ATETextRangeRef ref, const ATEUnicode* text, int32_t length) { return Insert(ref, text, length, true); }
+ATEErr InsertAfter(ATETextRangeRef ref, const ATEUnicode* text, int32_t length) {
+  if (ATEErr fault = TextEngineFault(TextEngineFaults::Call::InsertAfter)) return fault;
+  return Insert(ref, text, length, true);
+}
 ATEErr InsertBefore(ATETextRangeRef ref, const ATEUnicode* text, int32_t length) { return Insert(ref, text, length, false); }
 
 ATEErr InsertRangeAfter(ATETextRangeRef ref, ATETextRangeRef source) {
@@ -133,6 +137,7 @@ ATEErr Remove(ATETextRangeRef ref) {
   Story* s;
   TextObject* o = RangeOf(ref, &s);
   if (o == nullptr) return kATEBadParameter;
+  if (ATEErr fault = TextEngineFault(TextEngineFaults::Call::Remove)) return fault;
   s->Erase(static_cast<size_t>(o->span.start), static_cast<size_t>(o->span.end));
   o->span.end = o->span.start;
   return kATENoError;
@@ -193,13 +198,17 @@ ATEErr SetCharFeatures(ATETextRangeRef ref, ATECharFeaturesRef features, bool re
   TextObject* o = RangeOf(ref, &s);
   TextObject* f = CurrentTextRefs().Find(features, TextRefKind::CharFeatures);
   if (o == nullptr || f == nullptr) return kATEBadParameter;
+  using Call = TextEngineFaults::Call;
+  if (ATEErr fault = TextEngineFault(replace ? Call::SetLocalCharFeatures : Call::ReplaceOrAddLocalCharFeatures))
+    return fault;
+  const std::string& dropped = replace ? std::string() : DroppedCharAttribute();
   for (auto i = static_cast<size_t>(o->span.start); i < static_cast<size_t>(o->span.end); ++i) {
     if (replace) {
       s->chars[i] = f->chars;
       continue;
     }
 #define PEXA_ADD(m) \
-  if (f->chars.m) s->chars[i].m = f->chars.m;
+  if (f->chars.m && dropped != #m) s->chars[i].m = f->chars.m;
     PEXA_CHAR_ATTRIBUTES(PEXA_ADD)
 #undef PEXA_ADD
   }

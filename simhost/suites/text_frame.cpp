@@ -155,6 +155,13 @@ ASErr IsFitting(AIArtHandle art, ASBoolean* fits) {
   return kNoErr;
 }
 
+ASErr Overflows(AIArtHandle art, ASBoolean* overflows) {
+  const Art* a = LiveArtOf(art, ArtKind::TextFrame);
+  if (a == nullptr || overflows == nullptr) return kBadParameterCode;
+  *overflows = LayOutStory(*CurrentDocument(), a->text().story, MachineFonts()).overflows;
+  return kNoErr;
+}
+
 }  // namespace
 
 void InstallTextFrameSuite(Host& host) {
@@ -175,6 +182,7 @@ void InstallTextFrameSuite(Host& host) {
                           .Put<&AITextFrameSuite::GetPreviousFrame, GetPreviousFrame>()
                           .Put<&AITextFrameSuite::GetMatrix, GetMatrix>()
                           .Put<&AITextFrameSuite::SetMatrix, SetMatrix>()
+                          .Put<&AITextFrameSuite::Function25, Overflows>()
                           .Put<&AITextFrameSuite::IsFitting, IsFitting>()
                           .Take());
 }

@@ -17,6 +17,7 @@ namespace {
 Matrix Compose(const Matrix& outer, const Matrix& inner) { return Multiply(inner, outer); }
 Matrix Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 Matrix Scale(double x, double y) { return {x, 0, 0, y, 0, 0}; }
+constexpr double kPi = 3.14159265358979323846;
 Matrix Rotate(double angle) { return {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0}; }
 
 bool IsIdeograph(char32_t c) {
@@ -301,7 +302,9 @@ class Flow {
           lastPiece_ = s.piece;
         }
         const CharStyle& st = piece.style;
-        Matrix em = Scale(st.fontSize * st.horizontalScale, st.fontSize * st.verticalScale);
+        // A rotated character turns about its origin on the baseline.
+        Matrix em = Compose(Rotate(st.characterRotation * kPi / 180),
+                            Scale(st.fontSize * st.horizontalScale, st.fontSize * st.verticalScale));
         PlacedGlyph pg;
         pg.id = s.id;
         pg.cluster = s.cluster;

@@ -33,7 +33,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
                                           "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
                                           "Query Art", "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
-                                          "Clone Batch", "Transform Art"}));
+                                          "Clone Batch", "Transform Art", "Text Operations", "Find Text",
+                                          "Replace Text", "Text Search"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

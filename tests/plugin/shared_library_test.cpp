@@ -153,6 +153,11 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"({"type":"error","msg":"RUR填色失败：Missing JSON value","data":{"backend":"rur","applied":0}})"},
       {"Clone Batch", R"({"type":"error","msg":"缺少克隆条目 items"})"},
       {"Transform Art", R"({"type":"error","msg":"缺少变换条目 items"})"},
+      {"Text Operations", R"({"data":{"cleanupFailed":false,"protocol":1,"rolledBack":false,"token":"",)"
+                          R"("writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
+      {"Find Text", R"({"type":"error","msg":"缺少查找内容 findString"})"},
+      {"Replace Text", R"({"type":"error","msg":"请先执行查找"})"},
+      {"Text Search", R"({"type":"error","msg":"Missing JSON value"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
