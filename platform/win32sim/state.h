@@ -24,7 +24,12 @@ struct State {
   int menuCallsBeforeFailure = -1;  // -1: none fails
   int screenDpi = 96;
   int openDeviceContexts = 0;
+  DWORD fileCallErrors[8] = {};  // by FileCall, ERROR_SUCCESS when none is armed
+  int64_t shortWriteBytes = -1;  // -1: writes are whole
 };
+
+// The armed failure of `call`, disarmed as it is taken (ERROR_SUCCESS when none).
+DWORD TakeFileCallFailure(FileCall call);
 
 State& Get();
 // Windows keeps every offset from UTC, in standard and in daylight time, within a day.

@@ -70,6 +70,13 @@ PEXA_WIN32SIM_API int LiveMenus();
 enum class MenuCall { kCreate, kAppend };
 PEXA_WIN32SIM_API void FailMenuCall(MenuCall call, int callsBefore);
 
+// File calls that fail: the next call of that kind fails once with `error` and changes nothing
+// (ERROR_SUCCESS disarms it). A short write makes the next WriteFile write at most `bytes` bytes
+// and still report success, as a full disk can.
+enum class FileCall { kCreate, kRead, kWrite, kFlush, kClose, kMove, kDelete, kCreateDirectory };
+PEXA_WIN32SIM_API void FailFileCallOnce(FileCall call, DWORD error);
+PEXA_WIN32SIM_API void ShortWriteOnce(DWORD bytes);
+
 // Restores every default: real folders unset, clock and zone to fixed defaults, no failures.
 PEXA_WIN32SIM_API void Reset();
 

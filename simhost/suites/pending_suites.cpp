@@ -6,7 +6,6 @@
 
 #include "sdk/suites/ai_annotator.h"
 #include "sdk/suites/ai_hit_test.h"
-#include "sdk/suites/ai_preference.h"
 #include "simhost/host.h"
 #include "simhost/suites/unimplemented.h"
 
@@ -23,7 +22,6 @@ void OfferPending(Host& host, const char* name, std::initializer_list<int32_t> v
 void InstallPendingSuites(Host& host) {
   OfferPending(host, kAIAnnotatorSuite, {kAIAnnotatorSuiteVersion});
   OfferPending(host, kAIHitTestSuite, {kAIHitTestSuiteVersion});
-  OfferPending(host, kAIPreferenceSuite, {6, 7});
 }
 
 }  // namespace simhost

@@ -46,6 +46,7 @@ void InstallExpandSuite(Host& host);
 void InstallControlBarSuite(Host& host);
 void InstallUiThemeSuite(Host& host);
 void InstallPendingSuites(Host& host);
+void InstallPreferenceSuite(Host& host);
 void InstallLayerSuite(Host& host);
 void InstallGroupSuite(Host& host);
 void InstallMatchingArtSuite(Host& host);
@@ -97,6 +98,7 @@ void InstallStandardSuites(Host& host) {
   InstallCustomColorSuite(host);
   InstallBlendStyleSuite(host);
   InstallArtStyleSuite(host);
+  InstallPreferenceSuite(host);
 #ifndef _WIN32
   // Text, rasterising, outlining and colour conversion need the Linux text engine, renderer and
   // colour management.
