@@ -1,4 +1,5 @@
 #include "simhost/host.h"
+#include "simhost/ui/hit_refs.h"
 
 #ifdef _WIN32
 #include "platform/win32.h"
@@ -236,6 +237,8 @@ std::vector<std::pair<std::string, long>> Host::HandleCounts() {
   counts.emplace_back("memory handles", memory ? memory->Outstanding() : 0);
   auto* strings = FindService<UnicodeStrings>();
   counts.emplace_back("host strings", strings ? static_cast<long>(strings->Live()) : 0);
+  auto* hits = FindService<HitRefs>();
+  counts.emplace_back("hit references", hits ? hits->Outstanding() : 0);
   auto* sets = FindService<ArtSets>();
   counts.emplace_back("art sets", sets ? sets->Outstanding() : 0);
 #ifndef _WIN32

@@ -26,6 +26,9 @@ class ToolsRunPart {
 // Selection tools (marquee and lasso): false when the message is not for one of them; true once
 // handled.
 bool HandleSelectionToolMessage(const char* selector, AIToolMessage* message);
+// The selection tools' settings dialog; throws "Could not open marquee settings dialog" where it
+// cannot open.
+void OpenToolSettingsDialog(bool lasso);
 
 // The direct marquee of the selection tools: its annotator (null until registered), timer
 // (false when the message's timer is not its own), notifiers and annotation.

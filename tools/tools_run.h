@@ -1,21 +1,22 @@
 // The tools' record of a run of the plug-in (core/run_slot.h says how a layer keeps a run): why
-// each unbuilt part is not available, the scene requests recorded for panels, and the selection
-// tools' settings.
+// each unbuilt part is not available, the scene requests recorded for panels, the selection
+// tools' settings and their direct marquee.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "core/json/json_value.h"
+#include "tools/marquee/marquee_state.h"
 #include "tools/settings/tool_settings.h"
 
 namespace pexa {
 
 struct ToolsRunRecord {
-  std::string directMarqueeFailure;
   std::string interactiveSceneFailure;
   std::string liveObjectFailure;
   std::vector<JsonValue> sceneRequests;  // "begin" and "cancel", oldest first
   ToolSettings currentToolSettings;        // what the selection tools copy at a press
+  DirectMarqueeState marquee;
 };
 
 ToolsRunRecord& ToolsRun();

@@ -45,8 +45,9 @@ void InstallArtConverterSuite(Host& host);
 void InstallExpandSuite(Host& host);
 void InstallControlBarSuite(Host& host);
 void InstallUiThemeSuite(Host& host);
-void InstallPendingSuites(Host& host);
 void InstallPreferenceSuite(Host& host);
+void InstallAnnotatorSuite(Host& host);
+void InstallHitTestSuite(Host& host);
 void InstallLayerSuite(Host& host);
 void InstallGroupSuite(Host& host);
 void InstallMatchingArtSuite(Host& host);
@@ -99,6 +100,8 @@ void InstallStandardSuites(Host& host) {
   InstallBlendStyleSuite(host);
   InstallArtStyleSuite(host);
   InstallPreferenceSuite(host);
+  InstallAnnotatorSuite(host);
+  InstallHitTestSuite(host);
 #ifndef _WIN32
   // Text, rasterising, outlining and colour conversion need the Linux text engine, renderer and
   // colour management.
@@ -122,7 +125,6 @@ void InstallStandardSuites(Host& host) {
   InstallColorConversionSuite(host);
 #endif
   InstallRasterSuite(host);
-  InstallPendingSuites(host);
 }
 
 }  // namespace simhost

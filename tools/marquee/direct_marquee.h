@@ -1,0 +1,51 @@
+// The Direct Marquee machinery both selection tools run: a press opens the one session, drag
+// updates recompute its hits, polls read the keyboard hook's E and Esc, the lifecycle timer and
+// the marquee notifiers end it. Everything runs on the host's UI thread. The functions here throw
+// runtime errors with the user's message; the tool-message handler turns an escaping one into
+// FailDirectMarquee (one "directMarquee" error), so no hook or active timer is left behind.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "artwork/geometry/primitives.h"
+#include "platform/win32.h"
+#include "sdk/ai_messages.h"
+#include "sdk/suites/ai_art.h"
+#include "tools/marquee/marquee_state.h"
+
+namespace pexa {
+
+// The tools' marquee record of this run.
+DirectMarqueeState& MarqueeState();
+inline const DirectMarqueeState& DirectMarquee() { return MarqueeState(); }
+
+void StartDirectMarquee(const AIToolMessage& message, bool isLasso);
+void UpdateDirectMarquee(Vec2 point);
+bool PollDirectMarquee();
+void CommitDirectMarquee();
+// Ends a session without selecting; never throws.
+void StopDirectMarquee();
+void FailDirectMarquee(const std::string& text);
+void ResetSelectionFrame(bool forCurrentDocument);
+// Invalidates the whole view (null: the selection document's first view) grown by 64 pixels.
+void RefreshDirectMarqueePreview(AIDocumentViewHandle view);
+LRESULT DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam);
+void SetCrosshairCursor();
+
+// Candidates and hit rules.
+void GatherMarqueeCandidates();
+AIArtHandle HitTestSelectionGesture(Vec2 point);
+bool IsSomeArtSelected();
+bool IsInsideFullySelectedArt(const AIArtSuite* artSuite, AIArtHandle art);
+clip::RectD ReadMarqueeBounds(const AIArtSuite* artSuite, AIArtHandle art);
+
+// The preselected reference.
+void ClearMarqueeReference();
+void ReadMarqueeReference();
+bool ValidateMarqueeReference();
+void RefreshMarqueeReference();
+
+// Move Selection's preparation at a press on a fully selected object.
+void PrepareMoveSelection();
+
+}  // namespace pexa
