@@ -1,0 +1,79 @@
+// The steps of the user at the canvas: picking a tool, its options, the mouse and keys.
+#include <cmath>
+#include <string>
+
+#include "platform/win32.h"
+#include "simhost/steps.h"
+#include "simhost/suites/tools.h"
+#include "simhost/ui/tool_events.h"
+
+namespace simhost {
+namespace {
+[[noreturn]] void Malformed(int lineNumber, const std::string& why) {
+  throw StepError("step " + std::to_string(lineNumber) + ": " + why);
+}
+
+// Only the named members.
+void OnlyMembers(const Json& step, std::initializer_list<const char*> allowed, int lineNumber, const char* form) {
+  for (const auto& [key, value] : step.AsObject()) {
+    bool known = false;
+    for (const char* name : allowed) known = known || key == name;
+    if (!known) Malformed(lineNumber, form);
+  }
+}
+}  // namespace
+
+void StepRunner::RunTool(const Json& step, int lineNumber) {
+  const bool options = step.Find("toolOptions") != nullptr;
+  const char* kind = options ? "toolOptions" : "tool";
+  if (step.AsObject().size() != 1) Malformed(lineNumber, std::string("a ") + kind + " step has no other member");
+  const Json& name = *step.Find(kind);
+  const AIToolHandle tool = name.IsString() ? host_.Service<Tools>().Find(name.AsString()) : nullptr;
+  if (tool == nullptr) Malformed(lineNumber, std::string("\"") + kind + "\" names a tool of the host");
+  options ? EditToolOptions(host_, tool) : PickTool(host_, tool);
+}
+
+void StepRunner::RunMouse(const Json& step, int lineNumber) {
+  const char* form = R"("mouse" is {"mouse": "move"|"down"|"drag"|"up", "at": [x, y], "shift": bool})";
+  OnlyMembers(step, {"mouse", "at", "shift"}, lineNumber, form);
+  const Json& action = *step.Find("mouse");
+  const Json* at = step.Find("at");
+  const Json* shift = step.Find("shift");
+  if (!action.IsString() || at == nullptr || !at->IsArray() || at->AsArray().size() != 2 ||
+      (shift != nullptr && !shift->IsBool()))
+    Malformed(lineNumber, form);
+  for (const Json& c : at->AsArray())
+    if (!c.IsNumber() || !std::isfinite(c.AsNumber())) Malformed(lineNumber, form);
+  const std::string& name = action.AsString();
+  MouseAction kind;
+  if (name == "move") {
+    kind = MouseAction::kMove;
+  } else if (name == "down") {
+    kind = MouseAction::kDown;
+  } else if (name == "drag") {
+    kind = MouseAction::kDrag;
+  } else if (name == "up") {
+    kind = MouseAction::kUp;
+  } else {
+    Malformed(lineNumber, form);
+  }
+  SendMouse(host_, kind, AIRealPoint{at->AsArray()[0].AsNumber(), at->AsArray()[1].AsNumber()},
+            shift != nullptr && shift->AsBool());
+}
+
+void StepRunner::RunKey(const Json& step, int lineNumber) {
+  const char* form = R"("key" is {"key": "E"|"Escape", "repeat": bool})";
+  OnlyMembers(step, {"key", "repeat"}, lineNumber, form);
+  const Json& key = *step.Find("key");
+  const Json* repeat = step.Find("repeat");
+  if (!key.IsString() || (repeat != nullptr && !repeat->IsBool())) Malformed(lineNumber, form);
+  if (key.AsString() == "E") {
+    TypeCanvasKey(host_, 'E', 'e', repeat != nullptr && repeat->AsBool());
+  } else if (key.AsString() == "Escape") {
+    TypeCanvasKey(host_, VK_ESCAPE, 27, repeat != nullptr && repeat->AsBool());
+  } else {
+    Malformed(lineNumber, form);
+  }
+}
+
+}  // namespace simhost
