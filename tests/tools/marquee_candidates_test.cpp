@@ -145,5 +145,17 @@ TEST_F(MarqueeCandidatesTest, AReferenceLeavesOnlyWhatIsStackedAboveIt) {
   (void)group;
 }
 
+TEST_F(MarqueeCandidatesTest, InIsolationOnlyTheIsolatedLayerIsWalked) {
+  const ArtId back = AddRect(doc(), 0, 10, 10, 0);
+  const simhost::LayerId front = doc().AddLayer("Front", 0);
+  ASSERT_TRUE(doc().SetCurrentLayer(front));
+  const ArtId isolated = AddRect(doc(), 20, 10, 30, 0);
+  EXPECT_EQ(Press(), (std::vector<ArtId>{isolated, back}));
+  Release();
+  doc().settings().isolatedArt = doc().layer(front)->group;
+  EXPECT_EQ(Press(), (std::vector<ArtId>{isolated}));
+  Release();
+}
+
 }  // namespace
 }  // namespace pexa
