@@ -39,6 +39,7 @@ constexpr int32_t kMaxReferenceAncestry = 128;
 constexpr int kKeyE = 69;
 constexpr int kCharE = 101;
 constexpr int kKeyEscape = 27;
+constexpr WORD kCrossCursor = 32515;  // IDC_CROSS, by number: the wide form whatever the build's character set
 
 // The nine marquee notifiers in registration order; entries 1 and 5 close what the reference
 // belongs to.
@@ -391,7 +392,7 @@ void RefreshDirectMarqueePreview(AIDocumentViewHandle view) {
                   "Refresh direct selection preview");
 }
 
-LRESULT DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam) {
   DirectMarqueeState& m = MarqueeState();
   MSG* msg = reinterpret_cast<MSG*>(lParam);  // WH_GETMESSAGE hands the message being taken
   if (code >= 0 && wParam == PM_REMOVE && m.session.active && msg != nullptr) {
@@ -412,7 +413,7 @@ LRESULT DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(m.keyHook, code, wParam, lParam);
 }
 
-void SetCrosshairCursor() { SetCursor(LoadCursorW(nullptr, IDC_CROSS)); }
+void SetCrosshairCursor() { SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(kCrossCursor))); }
 
 bool OnDirectMarqueeTimer(AITimerMessage* message) {
   DirectMarqueeState& m = MarqueeState();

@@ -29,6 +29,9 @@ constexpr char kTrackCursor[] = "AI Track Cursor";
 constexpr char kMouseDown[] = "AI Mouse Down";
 constexpr char kMouseDrag[] = "AI Mouse Drag";
 constexpr char kMouseUp[] = "AI Mouse Up";
+// IDC_SIZEALL and IDC_CROSS by number: the wide form whatever the build's character set.
+constexpr WORD kSizeAllCursor = 32646;
+constexpr WORD kCrossCursor = 32515;
 
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
@@ -57,7 +60,7 @@ void TrackCursor(const AIToolMessage& message) {
     ArtSuiteRef arts(NativeHostBasicSuite());
     move = hit != nullptr && IsInsideFullySelectedArt(arts.art, hit);
   }
-  SetCursor(LoadCursorW(nullptr, move ? IDC_SIZEALL : IDC_CROSS));
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(move ? kSizeAllCursor : kCrossCursor)));
 }
 
 void HandleSelectionToolEvent(const std::string& selector, const AIToolMessage& message, bool isLasso) {

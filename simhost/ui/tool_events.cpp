@@ -74,7 +74,8 @@ void TypeCanvasKey(Host& host, int virtualKey, int character, bool repeat) {
   if (character != 0) PostMessageW(nullptr, WM_CHAR, static_cast<WPARAM>(character), 1 | (repeat ? kRepeatBit : 0));
   PostMessageW(nullptr, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1 | kKeyUpBits);
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  // Only the key messages: the host's own (painting, timers) stay for its loop.
+  while (PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_CHAR, PM_REMOVE)) {
     if (const char* name = KeyMessageName(message.message))
       input.keysSeen.push_back(std::string(name) + " " + std::to_string(message.wParam));
   }

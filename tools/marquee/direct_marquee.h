@@ -29,7 +29,7 @@ void FailDirectMarquee(const std::string& text);
 void ResetSelectionFrame(bool forCurrentDocument);
 // Invalidates the whole view (null: the selection document's first view) grown by 64 pixels.
 void RefreshDirectMarqueePreview(AIDocumentViewHandle view);
-LRESULT DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI DirectMarqueeKeyHook(int code, WPARAM wParam, LPARAM lParam);
 void SetCrosshairCursor();
 
 // Candidates and hit rules.
