@@ -312,9 +312,6 @@ bool PollDirectMarquee() {
   return true;
 }
 
-// Selecting what a drag hit comes with the marquee commit; until then a release only ends it.
-void CommitDirectMarquee() { StopDirectMarquee(); }
-
 void PrepareMoveSelection() {}
 
 void StopDirectMarquee() {

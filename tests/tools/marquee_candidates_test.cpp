@@ -137,7 +137,10 @@ TEST_F(MarqueeCandidatesTest, AReferenceLeavesOnlyWhatIsStackedAboveIt) {
   EXPECT_EQ(simhost::ArtIdOf(DirectMarquee().session.referenceArt), reference);
   Release();
 
-  // Two selected objects in different containers: no reference, no restriction.
+  // The click on empty canvas cleared the selection. Two selected objects in different
+  // containers: no reference, no restriction.
+  EXPECT_FALSE(doc().art(reference)->selected);
+  doc().SetSelected(reference, true);
   doc().SetSelected(below, true);
   Repick();
   EXPECT_EQ(Press(), (std::vector<ArtId>{u1, u2, above, sibling, reference, below}));

@@ -125,40 +125,10 @@ class CandidateWalk {
     return false;
   }
 
-  // Only the object's own flags; its ancestors and layers are cut off by the walk.
-  bool Eligible(AIArtHandle art) const {
-    int32_t attributes = 0;
-    ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtUserAttr, art, kLockedOrHidden, &attributes),
-                    "Read marquee object state");
-    if ((attributes & kLockedOrHidden) != 0) return false;
-    if (ArtType(arts_, art, "Read marquee object type") != kPathArt) return true;
-    ASBoolean guide = false;
-    ThrowIfSdkError(GetPathGuide(paths_, art, &guide), "Read guide state");
-    return guide == 0;
-  }
-
-  AIArtHandle ClippingPath(AIArtHandle art) const {
-    bool isClip = false;
-    ASErr code = kNoErr;
-    const AIArtHandle path = GetClipPathOfGroup(arts_, art, &isClip, &code);
-    ThrowIfSdkError(code, "Read selection clipping mask");
-    return isClip ? path : nullptr;
-  }
-
+  bool Eligible(AIArtHandle art) const { return IsMarqueeEligible(arts_, paths_, art); }
+  AIArtHandle ClippingPath(AIArtHandle art) const { return ReadClippingPath(arts_, art); }
   bool ClippingGroupContents(AIArtHandle art, int depth) const {
-    RequireOrThrow(depth < kMaxDepth, "Clipping group nesting exceeds 128");
-    if (!Eligible(art)) return false;
-    const int16_t type = ArtType(arts_, art, "Read clipping group content type");
-    if (type != kGroupArt && type != kCompoundPathArt) return true;
-    AIArtHandle child = nullptr;
-    ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtFirstChild, art, &child), "Read clipping group contents");
-    while (child != nullptr) {
-      if (!ClippingGroupContents(child, depth + 1)) return false;
-      AIArtHandle next = nullptr;
-      ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtSibling, child, &next), "Read next clipping group content");
-      child = next;
-    }
-    return true;
+    return ReadClippingGroupContents(arts_, paths_, art, depth);
   }
 
   void Outlines(AIArtHandle art, std::vector<CubicBezierVec2>& out, int depth) const {
@@ -255,6 +225,41 @@ class HitReference {
 };
 
 }  // namespace
+
+bool IsMarqueeEligible(const AIArtSuite* arts, const PathSuiteRef& paths, AIArtHandle art) {
+  int32_t attributes = 0;
+  ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtUserAttr, art, kLockedOrHidden, &attributes),
+                  "Read marquee object state");
+  if ((attributes & kLockedOrHidden) != 0) return false;
+  if (ArtType(arts, art, "Read marquee object type") != kPathArt) return true;
+  ASBoolean guide = false;
+  ThrowIfSdkError(GetPathGuide(paths, art, &guide), "Read guide state");
+  return guide == 0;
+}
+
+AIArtHandle ReadClippingPath(const AIArtSuite* arts, AIArtHandle art) {
+  bool isClip = false;
+  ASErr code = kNoErr;
+  const AIArtHandle path = GetClipPathOfGroup(arts, art, &isClip, &code);
+  ThrowIfSdkError(code, "Read selection clipping mask");
+  return isClip ? path : nullptr;
+}
+
+bool ReadClippingGroupContents(const AIArtSuite* arts, const PathSuiteRef& paths, AIArtHandle art, int depth) {
+  RequireOrThrow(depth < kMaxDepth, "Clipping group nesting exceeds 128");
+  if (!IsMarqueeEligible(arts, paths, art)) return false;
+  const int16_t type = ArtType(arts, art, "Read clipping group content type");
+  if (type != kGroupArt && type != kCompoundPathArt) return true;
+  AIArtHandle child = nullptr;
+  ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtFirstChild, art, &child), "Read clipping group contents");
+  while (child != nullptr) {
+    if (!ReadClippingGroupContents(arts, paths, child, depth + 1)) return false;
+    AIArtHandle next = nullptr;
+    ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetArtSibling, child, &next), "Read next clipping group content");
+    child = next;
+  }
+  return true;
+}
 
 void GatherMarqueeCandidates() {
   DirectMarqueeSession& s = MarqueeState().session;

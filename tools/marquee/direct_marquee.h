@@ -10,6 +10,9 @@
 #include "artwork/geometry/primitives.h"
 #include "platform/win32.h"
 #include "sdk/ai_messages.h"
+#include "artwork/selection/selection_snapshot.h"
+#include "artwork/selection/selection_suites.h"
+#include "core/suites/suite_ref.h"
 #include "sdk/suites/ai_art.h"
 #include "tools/marquee/marquee_state.h"
 
@@ -38,6 +41,19 @@ AIArtHandle HitTestSelectionGesture(Vec2 point);
 bool IsSomeArtSelected();
 bool IsInsideFullySelectedArt(const AIArtSuite* artSuite, AIArtHandle art);
 clip::RectD ReadMarqueeBounds(const AIArtSuite* artSuite, AIArtHandle art);
+// Only the art's own lock, hide and guide state.
+bool IsMarqueeEligible(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art);
+// The clipping path of a clipping group, else null.
+AIArtHandle ReadClippingPath(const AIArtSuite* artSuite, AIArtHandle art);
+// Whether everything inside is eligible.
+bool ReadClippingGroupContents(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art, int depth);
+
+// The release of a drag: the hits become the selection, verified, or the selection before.
+// RestoreSelectionStates puts a captured selection back (also Selection Batch's).
+void RequireSelectableForTool(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art,
+                              bool compoundChildrenAllowed);
+void RestoreSelectionStates(SelectionSuites& suites, const PathSuiteRef& paths,
+                            const std::vector<SelectedArtState>& states);
 
 // The preselected reference.
 void ClearMarqueeReference();
