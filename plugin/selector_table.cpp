@@ -7,6 +7,7 @@
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
 #include "prepress/services.h"
+#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Host Capabilities", "native host capabilities", NativeServiceEntry<"Host Capabilities">, kNoApp, kJson},
     {"Host Context", "native host context", NativeServiceEntry<"Host Context">, kNoApp, kJson},
     {"Selection State", "lightweight selection state", NativeServiceEntry<"Selection State">, kNoApp, kJson},
-    {"Selection Batch", "native batch selection", nullptr, kNoApp, kJson},  // HandleSelectionBatch
+    {"Selection Batch", "native batch selection", HandleSelectionBatch, kNoApp, kJson},
     {"Script Shortcuts", "script shortcut service", NativeServiceEntry<"Script Shortcuts">, kNoApp, kJson},
     {"Host Events", "native host events", NativeServiceEntry<"Host Events">, kNoApp, kJson},
     {"Host UI", "native host UI", NativeServiceEntry<"Host UI">, kNoApp, kJson},

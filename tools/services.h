@@ -93,9 +93,11 @@ ASErr InvalidateOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* messa
 // code, else 0.
 ASErr InvalidateDocumentView(SPBasicSuite* basic);
 
-// "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector and
-// those of the scenes and the overlay are not built yet: their rows carry no handler.
+// "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector's
+// handler answers 0 on every path, the failure text in `reply` with success false. The selectors
+// of the scenes and the overlay are not built yet: their rows carry no handler.
 void ClearSelectionBatchSnapshots();
+ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 
 // A scene definition a panel hands over: the checked object, its name, commit mode ("artwork"
 // or "data") and number of steps. Parsing throws the first violation's message.

@@ -27,7 +27,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
   EXPECT_EQ(plainText,
             (std::set<std::string>{"Get Key Art Index", "Draw Rectangle", "Show Overlay", "Clear Overlay"}));
   // The other rows answer "Not implemented" until their commands are built.
-  EXPECT_EQ(built, (std::set<std::string>{"Host Capabilities", "Host Context", "Selection State", "Script Shortcuts",
+  EXPECT_EQ(built, (std::set<std::string>{"Host Capabilities", "Host Context", "Selection State", "Selection Batch",
+                                          "Script Shortcuts",
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",

@@ -126,6 +126,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("hostSession":"h134116992000000000-PID","modified":false,"revision":"2","rulerUnits":0,)"
        R"("selection":[],"selectionCount":0,"truncated":false},"msg":"","type":"success"})"},
       {"Selection State", kNativeMissingAction},
+      {"Selection Batch", R"({"type":"error","msg":"RUR批量选区失败：Missing JSON value"})"},
       {"Script Shortcuts", kNativeMissingAction},
       {"Host Events", kNativeMissingAction},
       {"Host UI", kNativeMissingAction},
