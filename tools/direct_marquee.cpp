@@ -270,8 +270,7 @@ void UpdateDirectMarquee(Vec2 point) {
   if (s.moveMode) {
     s.currentPoint = point;
     s.moveShift = ShiftDown();
-    // The constrained target of a Shift move comes with Move Selection.
-    s.lastPoint = point;
+    s.lastPoint = s.moveShift ? ConstrainMoveDelta(s.startPoint, point, s.constrainAngle) : point;
     if (PixelLength(point - s.startPoint, s.zoom) >= kDragThresholdPixels) s.dragged = true;
   } else {
     if (s.lasso) {
@@ -311,8 +310,6 @@ bool PollDirectMarquee() {
   UpdateDirectMarquee(s.lastPoint);
   return true;
 }
-
-void PrepareMoveSelection() {}
 
 void StopDirectMarquee() {
   DirectMarqueeState& m = MarqueeState();

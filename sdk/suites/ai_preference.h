@@ -16,11 +16,14 @@ enum {
   kAIPreferenceSuiteCount = 8,
 };
 
+typedef ASErr (*AIGetRealPreferenceFn)(const char* prefix, const char* suffix, double* value);
 typedef ASErr (*AIGetUnicodeStringPreferenceFn)(const char* prefix, const char* suffix, AIUnicodeStringHandle value);
 typedef ASErr (*AIPutUnicodeStringPreferenceFn)(const char* prefix, const char* suffix, AIUnicodeStringHandle value);
 
 typedef struct AIPreferenceSuite {
-  SPSuiteFn reserved0_5[6];                                       // 0-5: booleans, integers and reals
+  SPSuiteFn reserved0_3[4];                                       // 0-3: booleans and integers
+  AIGetRealPreferenceFn GetRealPreference;                        // 4
+  SPSuiteFn reserved5;                                            // 5: the real put
   AIGetUnicodeStringPreferenceFn GetUnicodeStringPreference;      // 6
   AIPutUnicodeStringPreferenceFn PutUnicodeStringPreference;      // 7
 } AIPreferenceSuite;

@@ -13,6 +13,13 @@ constexpr char kName[] = kAIPreferenceSuite;
 Preferences& Store() { return Host::Current().Service<Preferences>(); }
 UnicodeStrings& Strings() { return Host::Current().Service<UnicodeStrings>(); }
 
+ASErr GetReal(const char* prefix, const char* suffix, double* value) {
+  if (prefix == nullptr || suffix == nullptr || value == nullptr) return kBadParameterCode;
+  auto it = Store().reals.find({prefix, suffix});
+  if (it != Store().reals.end()) *value = it->second;
+  return kNoErr;
+}
+
 ASErr GetString(const char* prefix, const char* suffix, AIUnicodeStringHandle value) {
   if (prefix == nullptr || suffix == nullptr || !Strings().Valid(value)) return kBadParameterCode;
   auto it = Store().strings.find({prefix, suffix});
@@ -29,7 +36,8 @@ ASErr PutString(const char* prefix, const char* suffix, AIUnicodeStringHandle va
 template <int32_t V>
 std::vector<SPSuiteFn> PreferenceTable() {
   ServedTable<kName, V, AIPreferenceSuite> t;
-  t.template Put<&AIPreferenceSuite::GetUnicodeStringPreference, GetString>()
+  t.template Put<&AIPreferenceSuite::GetRealPreference, GetReal>()
+      .template Put<&AIPreferenceSuite::GetUnicodeStringPreference, GetString>()
       .template Put<&AIPreferenceSuite::PutUnicodeStringPreference, PutString>();
   return t.Take();
 }

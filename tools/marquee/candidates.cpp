@@ -132,60 +132,7 @@ class CandidateWalk {
   }
 
   void Outlines(AIArtHandle art, std::vector<CubicBezierVec2>& out, int depth) const {
-    RequireOrThrow(depth < kMaxDepth, "Marquee group nesting exceeds 128");
-    if (!Eligible(art)) return;
-    const int16_t type = ArtType(arts_, art, "Read outline type");
-    if (type == kPathArt) {
-      PathOutline(art, out);
-      return;
-    }
-    if (type == kGroupArt || type == kCompoundPathArt) {
-      if (type == kGroupArt) {
-        if (const AIArtHandle clip = ClippingPath(art)) {
-          Outlines(clip, out, depth + 1);
-          return;
-        }
-      }
-      AIArtHandle child = nullptr;
-      ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtFirstChild, art, &child), "Read outline children");
-      while (child != nullptr) {
-        Outlines(child, out, depth + 1);
-        AIArtHandle next = nullptr;
-        ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtSibling, child, &next), "Read next outline");
-        child = next;
-      }
-      return;
-    }
-    AppendBoxEdgesAsCubics(ReadMarqueeBounds(arts_, art), out);
-  }
-
-  void PathOutline(AIArtHandle art, std::vector<CubicBezierVec2>& out) const {
-    uint16_t count = 0;
-    ThrowIfSdkError(HostCall(paths_.As<AIPathSuite>(), &AIPathSuite::GetPathSegmentCount, art, &count),
-                    "Read outline size");
-    const size_t n = count;
-    if (n == 0) return;
-    std::vector<AIPathSegment> segments(n);
-    ThrowIfSdkError(GetPathSegments(paths_, art, 0, count, segments.data()), "Read outline curves");
-    for (const AIPathSegment& g : segments) {
-      for (const AIRealPoint& p : {g.p, g.in, g.out}) {
-        RequireOrThrow(std::isfinite(p.h) && std::isfinite(p.v), "Invalid marquee path coordinates");
-      }
-    }
-    ASBoolean closed = false;
-    ThrowIfSdkError(GetPathClosed(paths_, art, &closed), "Read outline closure");
-    auto v = [](const AIRealPoint& p) { return Vec2(p.h, p.v); };
-    if (n == 1) {
-      const Vec2 a = v(segments[0].p);
-      out.push_back({a, a, a, a});
-      return;
-    }
-    const size_t pieces = closed ? n : n - 1;
-    for (size_t i = 0; i < pieces; ++i) {
-      const AIPathSegment& a = segments[i];
-      const AIPathSegment& b = segments[(i + 1) % n];
-      out.push_back({v(a.p), v(a.out), v(b.in), v(b.p)});
-    }
+    ReadArtOutlines(arts_, paths_, art, out, depth);
   }
 
   DirectMarqueeSession& s_;
@@ -225,6 +172,66 @@ class HitReference {
 };
 
 }  // namespace
+
+namespace {
+void PathOutline(const PathSuiteRef& paths_, AIArtHandle art, std::vector<CubicBezierVec2>& out) {
+  uint16_t count = 0;
+  ThrowIfSdkError(HostCall(paths_.As<AIPathSuite>(), &AIPathSuite::GetPathSegmentCount, art, &count),
+                  "Read outline size");
+  const size_t n = count;
+  if (n == 0) return;
+  std::vector<AIPathSegment> segments(n);
+  ThrowIfSdkError(GetPathSegments(paths_, art, 0, count, segments.data()), "Read outline curves");
+  for (const AIPathSegment& g : segments) {
+    for (const AIRealPoint& p : {g.p, g.in, g.out}) {
+      RequireOrThrow(std::isfinite(p.h) && std::isfinite(p.v), "Invalid marquee path coordinates");
+    }
+  }
+  ASBoolean closed = false;
+  ThrowIfSdkError(GetPathClosed(paths_, art, &closed), "Read outline closure");
+  auto v = [](const AIRealPoint& p) { return Vec2(p.h, p.v); };
+  if (n == 1) {
+    const Vec2 a = v(segments[0].p);
+    out.push_back({a, a, a, a});
+    return;
+  }
+  const size_t pieces = closed ? n : n - 1;
+  for (size_t i = 0; i < pieces; ++i) {
+    const AIPathSegment& a = segments[i];
+    const AIPathSegment& b = segments[(i + 1) % n];
+    out.push_back({v(a.p), v(a.out), v(b.in), v(b.p)});
+  }
+}
+}  // namespace
+
+void ReadArtOutlines(const AIArtSuite* arts_, const PathSuiteRef& paths_, AIArtHandle art,
+                   std::vector<CubicBezierVec2>& out, int depth) {
+  RequireOrThrow(depth < kMaxDepth, "Marquee group nesting exceeds 128");
+  if (!IsMarqueeEligible(arts_, paths_, art)) return;
+  const int16_t type = ArtType(arts_, art, "Read outline type");
+  if (type == kPathArt) {
+    PathOutline(paths_, art, out);
+    return;
+  }
+  if (type == kGroupArt || type == kCompoundPathArt) {
+    if (type == kGroupArt) {
+      if (const AIArtHandle clip = ReadClippingPath(arts_, art)) {
+        ReadArtOutlines(arts_, paths_, clip, out, depth + 1);
+        return;
+      }
+    }
+    AIArtHandle child = nullptr;
+    ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtFirstChild, art, &child), "Read outline children");
+    while (child != nullptr) {
+      ReadArtOutlines(arts_, paths_, child, out, depth + 1);
+      AIArtHandle next = nullptr;
+      ThrowIfSdkError(HostCall(arts_, &AIArtSuite::GetArtSibling, child, &next), "Read next outline");
+      child = next;
+    }
+    return;
+  }
+  AppendBoxEdgesAsCubics(ReadMarqueeBounds(arts_, art), out);
+}
 
 bool IsMarqueeEligible(const AIArtSuite* arts, const PathSuiteRef& paths, AIArtHandle art) {
   int32_t attributes = 0;

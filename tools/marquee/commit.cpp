@@ -145,9 +145,8 @@ void RestoreSelectionStates(SelectionSuites& suites, const PathSuiteRef& paths,
 
 void CommitDirectMarquee() {
   DirectMarqueeSession& s = MarqueeState().session;
-  // Moving the selection comes with Move Selection; until then its release only ends it.
   if (s.moveMode) {
-    StopDirectMarquee();
+    CommitMoveSelection();
     return;
   }
   const bool clickOnNothing = !s.dragged && s.pressedOnNothing && !s.additive;

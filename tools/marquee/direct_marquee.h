@@ -45,6 +45,10 @@ clip::RectD ReadMarqueeBounds(const AIArtSuite* artSuite, AIArtHandle art);
 bool IsMarqueeEligible(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art);
 // The clipping path of a clipping group, else null.
 AIArtHandle ReadClippingPath(const AIArtSuite* artSuite, AIArtHandle art);
+// The art's outline as cubics: paths by their segments, a clipping group by its clipping path,
+// groups and compound paths by their members, any other art by its bounds' four edges.
+void ReadArtOutlines(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art,
+                     std::vector<CubicBezierVec2>& out, int depth);
 // Whether everything inside is eligible.
 bool ReadClippingGroupContents(const AIArtSuite* artSuite, const PathSuiteRef& paths, AIArtHandle art, int depth);
 
@@ -61,7 +65,10 @@ void ReadMarqueeReference();
 bool ValidateMarqueeReference();
 void RefreshMarqueeReference();
 
-// Move Selection's preparation at a press on a fully selected object.
+// Move Selection: the preparation at a press on a fully selected object, the Shift-constrained
+// target and the release.
 void PrepareMoveSelection();
+Vec2 ConstrainMoveDelta(Vec2 start, Vec2 point, double angle);
+void CommitMoveSelection();
 
 }  // namespace pexa

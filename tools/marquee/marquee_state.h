@@ -37,6 +37,7 @@ struct MarqueeReference {
 // One object Move Selection moves.
 struct MoveRecord {
   AIArtHandle art = nullptr;
+  uint64_t stamp = 0;  // the art's change stamp at the press
   clip::RectD bounds;
 };
 
