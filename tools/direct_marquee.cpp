@@ -438,8 +438,6 @@ void OnDirectMarqueeNotifier(AINotifierMessage* message) {
   }
 }
 
-ASErr DrawDirectMarqueeAnnotation(AIAnnotatorMessage*) { return kNoErr; }
-
 ASErr InvalidateDirectMarqueeAnnotation(AIAnnotatorMessage* message) {
   DirectMarqueeState& m = MarqueeState();
   if (message == nullptr || message->view == nullptr) return kNoErr;

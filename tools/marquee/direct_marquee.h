@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "artwork/geometry/primitives.h"
 #include "platform/win32.h"
@@ -13,6 +15,7 @@
 #include "artwork/selection/selection_snapshot.h"
 #include "artwork/selection/selection_suites.h"
 #include "core/suites/suite_ref.h"
+#include "sdk/suites/ai_annotator_drawer.h"
 #include "sdk/suites/ai_art.h"
 #include "tools/marquee/marquee_state.h"
 
@@ -70,5 +73,14 @@ void RefreshMarqueeReference();
 void PrepareMoveSelection();
 Vec2 ConstrainMoveDelta(Vec2 start, Vec2 point, double angle);
 void CommitMoveSelection();
+// The whole selected objects, each once (none inside another). Strict (`partial` null): a partly
+// selected path throws; else it sets *partial.
+std::vector<AIArtHandle> ReadWholeSelectedObjects(SelectionSuites& suites, bool* partial);
+
+// Drawing: a colour "#RRGGBB" (either case) as the drawer's 16-bit channels, and the size filter's
+// part of the status text.
+bool ParseHexColor16(std::string_view text, AIRGBColor& out);
+AIRGBColor ParseDrawingColor(std::string_view text);
+std::string SizeFilterLabel(const ToolSettings& settings, bool english);
 
 }  // namespace pexa

@@ -49,9 +49,12 @@ uint64_t Stamp(const AIArtSuite* arts, AIArtHandle art, const char* stage) {
   return stamp;
 }
 
-// The whole selected objects, each once: inside a selected object only that object. Strict: a
-// partly selected path refuses.
-std::vector<AIArtHandle> ReadWholeSelectedObjects(SelectionSuites& suites) {
+}  // namespace
+
+// The whole selected objects, each once: inside a selected object only that object. Strict
+// (`partial` null): a partly selected path refuses; else it sets *partial.
+std::vector<AIArtHandle> ReadWholeSelectedObjects(SelectionSuites& suites, bool* partial) {
+  if (partial != nullptr) *partial = false;
   std::set<AIArtHandle> whole;
   {
     MatchedArt selected(suites.matching, suites.memory);
@@ -71,8 +74,9 @@ std::vector<AIArtHandle> ReadWholeSelectedObjects(SelectionSuites& suites) {
                       "Read move object selection");
       if ((attributes & kFullySelected) != 0) {
         whole.insert(art);
-      } else {
-        RequireOrThrow(type == kGroupArt || type == kCompoundPathArt, "请先选择完整对象，再拖动选区");
+      } else if (type != kGroupArt && type != kCompoundPathArt) {
+        RequireOrThrow(partial != nullptr, "请先选择完整对象，再拖动选区");
+        *partial = true;
       }
     }
   }
@@ -92,6 +96,8 @@ std::vector<AIArtHandle> ReadWholeSelectedObjects(SelectionSuites& suites) {
   }
   return objects;
 }
+
+namespace {
 
 void RequireMovable(const AIArtSuite* arts, const PathSuiteRef& paths, AIArtHandle art) {
   RequireSelectableForTool(arts, paths, art, true);
@@ -160,7 +166,7 @@ void MoveAndVerify(SelectionSuites& suites, const std::vector<MoveRecord>& recor
                        std::fabs(now.MinY() - was.MinY() - delta.y) <= kSideTolerance;
     RequireOrThrow(moved, "Illustrator 未完整移动选区");
   }
-  RequireOrThrow(ReadWholeSelectedObjects(suites) == order, "移动后选区发生变化");
+  RequireOrThrow(ReadWholeSelectedObjects(suites, nullptr) == order, "移动后选区发生变化");
   RefreshMarqueeReference();
   ResetSelectionFrame(false);
 }
@@ -197,7 +203,7 @@ void PrepareMoveSelection() {
                    "Invalid selection move constrain angle");
     s.constrainAngle = std::atan2(sine, cosine);
   }
-  for (AIArtHandle object : ReadWholeSelectedObjects(suites)) {
+  for (AIArtHandle object : ReadWholeSelectedObjects(suites, nullptr)) {
     RequireMovable(suites.art, paths, object);
     const clip::RectD bounds = ReadMarqueeBounds(suites.art, object);
     const uint64_t stamp = Stamp(suites.art, object, "Capture move identity");
@@ -226,7 +232,7 @@ void CommitMoveSelection() {
                  "移动距离无效或过大");
   SelectionSuites suites(Basic());
   PathSuiteRef paths(Basic());
-  const std::vector<AIArtHandle> objects = ReadWholeSelectedObjects(suites);
+  const std::vector<AIArtHandle> objects = ReadWholeSelectedObjects(suites, nullptr);
   RequireOrThrow(objects.size() == s.moveObjects.size(), "选区已变化，请重新拖动");
   for (size_t i = 0; i < objects.size(); ++i) {
     const MoveRecord& record = s.moveObjects[i];
