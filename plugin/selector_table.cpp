@@ -40,8 +40,8 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Barcode Text", "prepress barcode text", HandleBarcodeText, kApp, kJson},
     {"Get Key Art Index", "get key art index", GetKeyArtIndex, kApp, kText},
     {"Draw Rectangle", "get key art index alias", GetKeyArtIndex, kApp, kText},
-    {"Show Overlay", "show overlay", nullptr, kApp, kText},  // HandleShowOverlay
-    {"Clear Overlay", "clear overlay", nullptr, kApp, kText},  // HandleClearOverlay
+    {"Show Overlay", "show overlay", HandleShowOverlay, kApp, kText},
+    {"Clear Overlay", "clear overlay", HandleClearOverlay, kApp, kText},
     {"Query Art", "query art", nullptr, kApp, kJson},  // HandleQueryArt
     {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
     {"Get Bounds", "get bounds", nullptr, kApp, kJson},  // HandleGetBounds

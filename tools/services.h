@@ -88,14 +88,18 @@ const std::string& LiveObjectFailureText();
 ASErr RegisterOverlayAnnotator(SPBasicSuite* basic, SPPluginRef plugin);
 ASErr DrawOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* message);
 ASErr InvalidateOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* message);
+// "Show Overlay" and "Clear Overlay": the plain envelope's text in `text`, the host's code of a
+// failed switch or invalidation returned.
+ASErr HandleShowOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+ASErr HandleClearOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 // Invalidation of the current document view, shared by the annotations: the first failing host
 // code, else 0.
 ASErr InvalidateDocumentView(SPBasicSuite* basic);
 
 // "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector's
-// handler answers 0 on every path, the failure text in `reply` with success false. The selectors
-// of the scenes and the overlay are not built yet: their rows carry no handler.
+// handler answers 0 on every path, the failure text in `reply` with success false. The scenes'
+// selector is not built yet: its row carries no handler.
 void ClearSelectionBatchSnapshots();
 ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 

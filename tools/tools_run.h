@@ -10,6 +10,7 @@
 #include "artwork/selection/selection_snapshot.h"
 #include "core/json/json_value.h"
 #include "tools/marquee/marquee_state.h"
+#include "tools/overlay/overlay_state.h"
 #include "tools/settings/tool_settings.h"
 
 namespace pexa {
@@ -23,6 +24,7 @@ struct ToolsRunRecord {
   // Selection Batch: saved selections by token (at most 8), and the counter of its tokens.
   std::map<std::string, SelectionSnapshot> selectionBatchSnapshots;
   uint64_t selectionBatchCounter = 0;
+  OverlayState overlay;
 };
 
 ToolsRunRecord& ToolsRun();

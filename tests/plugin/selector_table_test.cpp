@@ -32,7 +32,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
-                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle"}));
+                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Show Overlay",
+                                          "Clear Overlay"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

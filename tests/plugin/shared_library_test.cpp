@@ -127,6 +127,8 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("selection":[],"selectionCount":0,"truncated":false},"msg":"","type":"success"})"},
       {"Selection State", kNativeMissingAction},
       {"Selection Batch", R"({"type":"error","msg":"RUR批量选区失败：Missing JSON value"})"},
+      {"Show Overlay", R"({"type":"error","msg":"Overlay payload has no drawable items"})"},
+      {"Clear Overlay", R"({"type":"success","msg":"Overlay cleared"})"},
       {"Script Shortcuts", kNativeMissingAction},
       {"Host Events", kNativeMissingAction},
       {"Host UI", kNativeMissingAction},
