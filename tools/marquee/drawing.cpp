@@ -24,6 +24,11 @@
 #include "tools/marquee/direct_marquee.h"
 #include "tools/services.h"
 
+// windows.h names its text call DrawText too; here the name is the drawer's.
+#ifdef DrawText
+#undef DrawText
+#endif
+
 namespace pexa {
 namespace {
 

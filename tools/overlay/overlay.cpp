@@ -19,6 +19,11 @@
 #include "tools/services.h"
 #include "tools/tools_run.h"
 
+// windows.h names its text call DrawText too; here the name is the drawer's.
+#ifdef DrawText
+#undef DrawText
+#endif
+
 namespace pexa {
 namespace {
 
