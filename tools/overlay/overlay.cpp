@@ -139,7 +139,8 @@ ASErr HandleShowOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::stri
   std::string buffer = kUnableToShow;
   std::string payload;
   try {
-    payload = ReadScriptMessageInput(*message, kDefaultJsonMaxBytes);
+    // No JSON reader's small limit: 10,000 items run past it. The batch drawing limit bounds it.
+    payload = ReadScriptMessageInput(*message, kDrawBatchJsonMaxBytes);
   } catch (const std::exception& e) {
     WriteLogLine(e.what());
     return kNoErr;
