@@ -1,4 +1,5 @@
 #include "simhost/host.h"
+#include "simhost/ui/annotators.h"
 #include "simhost/ui/hit_refs.h"
 
 #ifdef _WIN32
@@ -213,6 +214,13 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
   ASErr code = pluginMain_(caller, selector, message);
   if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, *before);
   silentUndo_ = false;
+  // What the message invalidated is drawn once it is over (drawing itself asks for no redraw).
+  if (Annotators* annotators = FindService<Annotators>();
+      annotators != nullptr && annotators->redrawPending &&
+      (caller == nullptr || std::string_view(caller) != kCallerAIAnnotation)) {
+    annotators->redrawPending = false;
+    RedrawAnnotations(*this);
+  }
   return code;
 }
 

@@ -1,12 +1,17 @@
-// The host's annotators: plug-in drawings over the document view, each active or not, and the
-// view rectangles the plug-ins invalidated, in order.
+// The host's annotators: plug-in drawings over the document view, each active or not, the view
+// rectangles the plug-ins invalidated, in order, and what each drew at the last redraw. After a
+// message that invalidated, the host sends "AI Draw" to every active annotator for each view of
+// the document, each with a fresh recording drawer (RedrawAnnotations).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/ai_messages.h"
 #include "sdk/ai_view_geometry.h"
+#include "simhost/suites/suite_calls.h"
 
 struct AIAnnotatorOpaque {
   std::string name;
@@ -24,6 +29,10 @@ struct Invalidation {
 struct Annotators {
   std::vector<std::unique_ptr<AIAnnotatorOpaque>> all;
   std::vector<Invalidation> invalidations;
+  // Set by an invalidation; the host redraws once the message that asked for it is over.
+  bool redrawPending = false;
+  // The drawing calls of the last redraw, by view and annotator.
+  std::map<std::pair<AIDocumentViewHandle, AIAnnotatorHandle>, std::vector<SuiteCall>> lastDrawing;
 
   AIAnnotatorOpaque* Find(AIAnnotatorHandle h) {
     for (auto& a : all)
@@ -36,5 +45,8 @@ struct Annotators {
     return nullptr;
   }
 };
+
+class Host;
+void RedrawAnnotations(Host& host);
 
 }  // namespace simhost

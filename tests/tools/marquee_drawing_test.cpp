@@ -13,6 +13,7 @@
 #include "simhost/suites/drawings.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/tools.h"
+#include "simhost/ui/annotators.h"
 #include "simhost/ui/tool_events.h"
 #include "tests/artwork/art_host_test.h"
 #include "tests/support/test_env.h"
@@ -150,6 +151,23 @@ TEST_F(MarqueeDrawingTest, ALassoOfTwoPointsIsALineAndOfThreeAPolygon) {
   calls = Draw(view);
   EXPECT_EQ(CountAt(calls, kAIAnnotatorDrawerLinePosition), 0);
   EXPECT_EQ(CountAt(calls, kAIAnnotatorDrawerPolygonPosition), 1);
+  Mouse(MouseAction::kUp, 35, 15);
+}
+
+TEST_F(MarqueeDrawingTest, TheHostRedrawsTheDragAfterEachUpdate) {
+  Pick("Pexa Selection Marquee");
+  Mouse(MouseAction::kDown, -5, -5);
+  Mouse(MouseAction::kDrag, 35, 15);
+  auto& drawings = host().Service<simhost::Annotators>().lastDrawing;
+  const auto found = drawings.find({FirstView(), DirectMarqueeAnnotator()});
+  ASSERT_NE(found, drawings.end());
+  int rects = 0, texts = 0;
+  for (const simhost::SuiteCall& call : found->second) {
+    rects += call.position == kAIAnnotatorDrawerRectPosition;
+    texts += call.position == kAIAnnotatorDrawerTextPosition;
+  }
+  EXPECT_EQ(rects, 1);
+  EXPECT_EQ(texts, 1);
   Mouse(MouseAction::kUp, 35, 15);
 }
 
