@@ -16,7 +16,7 @@ struct StepError : std::runtime_error {
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
 // "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
-// "mouse" or "key".
+// "mouse", "key" or "view".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -66,6 +66,9 @@ class StepRunner {
   void RunMouse(const Json& step, int lineNumber);
   // {"key": "E"|"Escape", "repeat": bool}: a key typed into the canvas.
   void RunKey(const Json& step, int lineNumber);
+  // {"view": {"zoom": Z, "scroll": [DX, DY]}}: the user zooms the first view and scrolls it by
+  // whole view pixels (both optional; the zoom stays when absent).
+  void RunView(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

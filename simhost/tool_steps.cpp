@@ -5,6 +5,8 @@
 #include "platform/win32.h"
 #include "simhost/steps.h"
 #include "simhost/suites/tools.h"
+#include "simhost/suites/views.h"
+#include "simhost/ui/annotators.h"
 #include "simhost/ui/tool_events.h"
 
 namespace simhost {
@@ -74,6 +76,27 @@ void StepRunner::RunKey(const Json& step, int lineNumber) {
   } else {
     Malformed(lineNumber, form);
   }
+}
+
+void StepRunner::RunView(const Json& step, int lineNumber) {
+  const char* form = R"("view" is {"view": {"zoom": Z, "scroll": [DX, DY]}})";
+  if (step.AsObject().size() != 1 || !step.Find("view")->IsObject()) Malformed(lineNumber, form);
+  const Json& view = *step.Find("view");
+  OnlyMembers(view, {"zoom", "scroll"}, lineNumber, form);
+  double zoom = host_.HasDocument() && host_.Service<Views>().Nth(0) ? host_.Service<Views>().Nth(0)->zoom : 1;
+  double dx = 0, dy = 0;
+  if (const Json* z = view.Find("zoom")) {
+    if (!z->IsNumber()) Malformed(lineNumber, form);
+    zoom = z->AsNumber();
+  }
+  if (const Json* scroll = view.Find("scroll")) {
+    if (!scroll->IsArray() || scroll->AsArray().size() != 2 || !scroll->AsArray()[0].IsNumber() ||
+        !scroll->AsArray()[1].IsNumber())
+      Malformed(lineNumber, form);
+    dx = scroll->AsArray()[0].AsNumber();
+    dy = scroll->AsArray()[1].AsNumber();
+  }
+  if (!ScrollOrZoomView(host_, 0, zoom, dx, dy)) Malformed(lineNumber, "no view to change, or a zoom not above 0");
 }
 
 }  // namespace simhost

@@ -3,6 +3,7 @@
 // message that invalidated, the host sends "AI Draw" to every active annotator for each view of
 // the document, each with a fresh recording drawer (RedrawAnnotations).
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,5 +49,9 @@ struct Annotators {
 
 class Host;
 void RedrawAnnotations(Host& host);
+// The user scrolls (view pixels) or zooms view `index`: "AI Document View Changed Notifier",
+// "AI Invalidate" to every active annotator, then a redraw. False, with nothing changed, for an
+// unknown view, no document, or a zoom not above 0.
+bool ScrollOrZoomView(Host& host, int32_t index, double zoom, double dx, double dy);
 
 }  // namespace simhost

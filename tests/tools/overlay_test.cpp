@@ -119,5 +119,31 @@ TEST_F(OverlayTest, AShowTheHostCannotInvalidateLeavesNothingToDrawLater) {
   EXPECT_TRUE(Draw().empty());
 }
 
+TEST_F(OverlayTest, ArtworkItemsFollowAScrollAndScreenItemsStay) {
+  auto lineAfterRedraw = [&] {
+    const auto& drawings = host().Service<simhost::Annotators>().lastDrawing;
+    for (const auto& [key, calls] : drawings) {
+      if (key.second != annotator()) continue;
+      for (const simhost::SuiteCall& call : calls)
+        if (call.position == kAIAnnotatorDrawerLinePosition) return call.arguments;
+    }
+    return std::string();
+  };
+  Show(R"({"type":"line","x1":100,"y1":700,"x2":200,"y2":700})");
+  const std::string before = lineAfterRedraw();
+  ASSERT_FALSE(before.empty());
+  const size_t notified = host().Notifications().size();
+  ASSERT_TRUE(simhost::ScrollOrZoomView(host(), 0, 1, 10, 0));
+  EXPECT_EQ(host().Notifications().size(), notified + 1);
+  EXPECT_EQ(host().Notifications().back(), "AI Document View Changed Notifier");
+  const std::string scrolled = lineAfterRedraw();
+  EXPECT_NE(scrolled, before);
+  Show(R"({"coordinateSpace":"screen","type":"line","x1":100,"y1":70,"x2":200,"y2":70})");
+  const std::string screen = lineAfterRedraw();
+  ASSERT_TRUE(simhost::ScrollOrZoomView(host(), 0, 2, 10, 0));
+  EXPECT_EQ(lineAfterRedraw(), screen);
+  EXPECT_EQ(screen, "ptr (100,70) (200,70)");
+}
+
 }  // namespace
 }  // namespace pexa
