@@ -32,7 +32,7 @@ demo: release
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
-	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, PexaRur.log)"
+	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools and overlay: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, marquee-drag.png, overlay.png)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

@@ -16,7 +16,7 @@ struct StepError : std::runtime_error {
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
 // "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
-// "mouse", "key" or "view".
+// "mouse", "key", "view" or "writeView".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -69,6 +69,9 @@ class StepRunner {
   // {"view": {"zoom": Z, "scroll": [DX, DY]}}: the user zooms the first view and scrolls it by
   // whole view pixels (both optional; the zoom stays when absent).
   void RunView(const Json& step, int lineNumber);
+  // {"writeView": "NAME.png"} (Linux): the first view as its window shows it, the annotators'
+  // last drawing over the artwork, into the output folder.
+  void RunWriteView(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

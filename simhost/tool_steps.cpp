@@ -4,6 +4,9 @@
 
 #include "platform/win32.h"
 #include "simhost/steps.h"
+#ifndef _WIN32
+#include "simhost/render/view_png.h"
+#endif
 #include "simhost/suites/tools.h"
 #include "simhost/suites/views.h"
 #include "simhost/ui/annotators.h"
@@ -97,6 +100,22 @@ void StepRunner::RunView(const Json& step, int lineNumber) {
     dy = scroll->AsArray()[1].AsNumber();
   }
   if (!ScrollOrZoomView(host_, 0, zoom, dx, dy)) Malformed(lineNumber, "no view to change, or a zoom not above 0");
+}
+
+void StepRunner::RunWriteView(const Json& step, int lineNumber) {
+  if (step.AsObject().size() != 1) Malformed(lineNumber, "a writeView step has no other member");
+  const Json& name = *step.Find("writeView");
+  const std::string text = name.IsString() ? name.AsString() : "";
+  // A plain name only, as writeDocument takes it.
+  const bool plain = text.size() > 4 && text.compare(text.size() - 4, 4, ".png") == 0 &&
+                     text.find_first_of("/\\:") == std::string::npos && text.find('\0') == std::string::npos &&
+                     text[0] != '.';
+  if (!plain) Malformed(lineNumber, "\"writeView\" must be a file name ending in .png");
+#ifdef _WIN32
+  Malformed(lineNumber, "\"writeView\" needs the renderer, which the Windows build does not have");
+#else
+  if (!WriteViewPng(host_, outputFolder_ + "/" + text)) Malformed(lineNumber, "no view to write, or the file failed");
+#endif
 }
 
 }  // namespace simhost
