@@ -154,6 +154,26 @@ TEST_F(MarqueeDrawingTest, ALassoOfTwoPointsIsALineAndOfThreeAPolygon) {
   Mouse(MouseAction::kUp, 35, 15);
 }
 
+TEST_F(MarqueeDrawingTest, ALongFenceIsDrawnInBatchesThatShareTheirEnds) {
+  Pick("Pexa Selection Lasso");
+  Mouse(MouseAction::kDown, -5, -5);
+  Mouse(MouseAction::kDrag, 35, -5);
+  std::vector<Vec2>& fence = ToolsRun().marquee.session.fencePoints;
+  fence.clear();
+  for (int i = 0; i < 70000; ++i) fence.push_back({static_cast<double>(i % 700), static_cast<double>(i / 700)});
+  std::vector<std::string> polygons;
+  for (const std::string& c : Draw(DirectMarquee().session.view))
+    if (c.rfind("8: ", 0) == 0) polygons.push_back(c);
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_NE(polygons[0].find("] 65536 0"), std::string::npos);
+  EXPECT_NE(polygons[1].find("] 4465 0"), std::string::npos);
+  // The second batch begins where the first ended.
+  const std::string lastOfFirst = polygons[0].substr(polygons[0].rfind("),(") + 2);
+  const std::string firstOfSecond = polygons[1].substr(polygons[1].find("[(") + 1);
+  EXPECT_EQ(lastOfFirst.substr(0, lastOfFirst.find(')') + 1), firstOfSecond.substr(0, firstOfSecond.find(')') + 1));
+  Mouse(MouseAction::kUp, 35, -5);
+}
+
 TEST_F(MarqueeDrawingTest, TheHostRedrawsTheDragAfterEachUpdate) {
   Pick("Pexa Selection Marquee");
   Mouse(MouseAction::kDown, -5, -5);
