@@ -90,6 +90,17 @@ TEST_F(MoveSelectionTest, APressOnASelectedObjectMovesTheSelectionInOneUndoStep)
   EXPECT_EQ(Corner(rects_[1]), (simhost::Point{20, 10}));
 }
 
+TEST_F(MoveSelectionTest, AnOpacityMaskMovesAlong) {
+  ASSERT_TRUE(doc().CreateMask(rects_[0]));
+  const ArtId maskArt = doc().art(rects_[0])->mask->art;
+  const ArtId maskShape = AddRect(doc(), 0, 10, 10, 0, simhost::Place::InsideBottom, maskArt);
+  doc().SetSelected(rects_[0], true);
+  Drag(5, 5, 25, 8);
+  EXPECT_EQ(Count("native host directMarquee"), 0);
+  EXPECT_EQ(Corner(rects_[0]), (simhost::Point{20, 13}));
+  EXPECT_EQ(Corner(maskShape), (simhost::Point{20, 13}));
+}
+
 TEST_F(MoveSelectionTest, ShiftConstrainsAndAShortDragMovesNothing) {
   doc().SetSelected(rects_[0], true);
   Drag(5, 5, 15, 8, true);
