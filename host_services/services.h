@@ -44,6 +44,9 @@ void OnNativeHostNotifier(AINotifierMessage* message);
 
 // True when the message's menu item is one of ours.
 bool HandleNativeMenu(const char* selector, AIMenuMessage* message);
+// The two selection tools start-up registered: index 0 the marquee, 1 the lasso; null before
+// they registered and for any other index.
+AIToolHandle SelectionToolHandle(size_t index);
 // The selection tools' title and tooltip in the current UI language.
 std::string SelectionToolTitle(bool lasso);
 std::string SelectionToolTooltip(bool lasso);

@@ -91,6 +91,7 @@ typedef LRESULT (*HOOKPROC)(int, WPARAM, LPARAM);
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_MENU_HANDLE 1401L
 #define ERROR_INVALID_HOOK_HANDLE 1404L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CANT_ACCESS_FILE 1920L
@@ -193,6 +194,15 @@ typedef union _LARGE_INTEGER {
 #define PM_REMOVE 0x0001u
 #define WM_NULL 0x0000u
 #define WM_KEYDOWN 0x0100u
+#define WM_KEYUP 0x0101u
+#define WM_CHAR 0x0102u
+#define VK_ESCAPE 0x1B
+#define HC_ACTION 0
+#define SM_SWAPBUTTON 23
+#define MAKEINTRESOURCEW(id) ((LPWSTR)(uintptr_t)(WORD)(id))
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_CROSS MAKEINTRESOURCEW(32515)
+#define IDC_SIZEALL MAKEINTRESOURCEW(32646)
 #define WM_SYSKEYDOWN 0x0104u
 #define WM_APP 0x8000u
 #define VK_LBUTTON 0x01
@@ -299,7 +309,7 @@ PEXA_WIN32_API int WINAPI GetDeviceCaps(HDC dc, int index);
 PEXA_WIN32_API int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // The window system. There is no desktop here: each call that would make or use a window, class,
-// hook or message box fails with ERROR_CALL_NOT_IMPLEMENTED and creates nothing; calls on a
+// another thread's hook or message box fails with ERROR_CALL_NOT_IMPLEMENTED and creates nothing; calls on a
 // handle fail with the error for an invalid handle of its kind. Popup menus exist as Windows
 // keeps them, but tracking one fails for want of an owner window (ERROR_INVALID_WINDOW_HANDLE).
 PEXA_WIN32_API ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
@@ -327,8 +337,20 @@ PEXA_WIN32_API int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int
 PEXA_WIN32_API int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 PEXA_WIN32_API LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 PEXA_WIN32_API BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// No key or mouse button is ever down; there is no foreground window and no GUI thread to read.
+// The calling thread's own input (a decision of the stand-in: the selection tools need it to run
+// at all). Still no windows, but WH_GETMESSAGE hooks of the calling thread (a hook for another
+// thread, or of another kind, fails with ERROR_CALL_NOT_IMPLEMENTED), a message queue of that
+// thread that PostMessageW with no window fills and PeekMessageW with PM_REMOVE empties through
+// its hooks, key and mouse-button state (GetAsyncKeyState reads the physical buttons, the swap
+// not applied, as Windows does), the swap-buttons metric, the system cursors with the one set
+// readable, and a foreground window whose process tests set (none by default). See
+// win32sim.h for what tests set and read.
 PEXA_WIN32_API short WINAPI GetKeyState(int virtualKey);
+PEXA_WIN32_API short WINAPI GetAsyncKeyState(int virtualKey);
+PEXA_WIN32_API int WINAPI GetSystemMetrics(int index);
+PEXA_WIN32_API HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
+PEXA_WIN32_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
+PEXA_WIN32_API BOOL WINAPI PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 PEXA_WIN32_API HWND WINAPI GetForegroundWindow(void);
 PEXA_WIN32_API BOOL WINAPI GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
 PEXA_WIN32_API DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);

@@ -9,6 +9,7 @@
 #include "host_services/services.h"
 #include "prepress/services.h"
 #include "text/services.h"
+#include "tools/services.h"
 
 namespace pexa {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Host Capabilities", "native host capabilities", NativeServiceEntry<"Host Capabilities">, kNoApp, kJson},
     {"Host Context", "native host context", NativeServiceEntry<"Host Context">, kNoApp, kJson},
     {"Selection State", "lightweight selection state", NativeServiceEntry<"Selection State">, kNoApp, kJson},
-    {"Selection Batch", "native batch selection", nullptr, kNoApp, kJson},  // HandleSelectionBatch
+    {"Selection Batch", "native batch selection", HandleSelectionBatch, kNoApp, kJson},
     {"Script Shortcuts", "script shortcut service", NativeServiceEntry<"Script Shortcuts">, kNoApp, kJson},
     {"Host Events", "native host events", NativeServiceEntry<"Host Events">, kNoApp, kJson},
     {"Host UI", "native host UI", NativeServiceEntry<"Host UI">, kNoApp, kJson},
@@ -41,8 +42,8 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Barcode Text", "prepress barcode text", HandleBarcodeText, kApp, kJson},
     {"Get Key Art Index", "get key art index", GetKeyArtIndex, kApp, kText},
     {"Draw Rectangle", "get key art index alias", GetKeyArtIndex, kApp, kText},
-    {"Show Overlay", "show overlay", nullptr, kApp, kText},  // HandleShowOverlay
-    {"Clear Overlay", "clear overlay", nullptr, kApp, kText},  // HandleClearOverlay
+    {"Show Overlay", "show overlay", HandleShowOverlay, kApp, kText},
+    {"Clear Overlay", "clear overlay", HandleClearOverlay, kApp, kText},
     {"Query Art", "query art", HandleQueryArt, kApp, kJson},
     {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
     {"Get Bounds", "get bounds", HandleGetBounds, kApp, kJson},

@@ -1,4 +1,6 @@
 #include "simhost/host.h"
+#include "simhost/ui/annotators.h"
+#include "simhost/ui/hit_refs.h"
 
 #ifdef _WIN32
 #include "platform/win32.h"
@@ -217,6 +219,13 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
   ASErr code = pluginMain_(caller, selector, message);
   if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, revision);
   silentUndo_ = false;
+  // What the message invalidated is drawn once it is over (drawing itself asks for no redraw).
+  if (Annotators* annotators = FindService<Annotators>();
+      annotators != nullptr && annotators->redrawPending &&
+      (caller == nullptr || std::string_view(caller) != kCallerAIAnnotation)) {
+    annotators->redrawPending = false;
+    RedrawAnnotations(*this);
+  }
   return code;
 }
 
@@ -242,6 +251,8 @@ std::vector<std::pair<std::string, long>> Host::HandleCounts() {
   counts.emplace_back("memory handles", memory ? memory->Outstanding() : 0);
   auto* strings = FindService<UnicodeStrings>();
   counts.emplace_back("host strings", strings ? static_cast<long>(strings->Live()) : 0);
+  auto* hits = FindService<HitRefs>();
+  counts.emplace_back("hit references", hits ? hits->Outstanding() : 0);
   auto* sets = FindService<ArtSets>();
   counts.emplace_back("art sets", sets ? sets->Outstanding() : 0);
 #ifndef _WIN32

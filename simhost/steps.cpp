@@ -34,13 +34,16 @@ void StepRunner::Run(const std::string& line, int lineNumber) {
       {"undo", &StepRunner::RunUndo},               {"redo", &StepRunner::RunRedo},
       {"writeDocument", &StepRunner::RunWriteDocument}, {"menu", &StepRunner::RunMenu},
       {"menuUpdate", &StepRunner::RunMenu},         {"controlBar", &StepRunner::RunControlBar},
+      {"tool", &StepRunner::RunTool},               {"toolOptions", &StepRunner::RunTool},
+      {"mouse", &StepRunner::RunMouse},             {"key", &StepRunner::RunKey},
+      {"view", &StepRunner::RunView},               {"writeView", &StepRunner::RunWriteView},
   };
   Runner chosen = nullptr;
   for (const auto& [kind, runner] : kKinds) {
     if (step.Find(kind) == nullptr) continue;
     if (chosen != nullptr)
       Malformed(lineNumber, "a step has one kind: script, select, notify, tick, advanceClock, document, undo, redo, "
-                "writeDocument, menu, menuUpdate or controlBar");
+                "writeDocument, menu, menuUpdate, controlBar, tool, toolOptions, mouse, key, view or writeView");
     chosen = runner;
   }
   if (chosen == nullptr) Malformed(lineNumber, "unknown step kind");

@@ -15,7 +15,8 @@ struct StepError : std::runtime_error {
 
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
-// "undo", "redo", "writeDocument", "menu", "menuUpdate" or "controlBar".
+// "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
+// "mouse", "key", "view" or "writeView".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -57,6 +58,20 @@ class StepRunner {
   // leaves the control) or {"resize": WIDTH}: the user at the plug-in's control bar; refused
   // where the bar or the control does not exist.
   void RunControlBar(const Json& step, int lineNumber);
+  // {"tool": NAME}: the user picks the tool of that name; {"toolOptions": NAME}: double-clicks
+  // its icon (simhost/ui/tool_events.h).
+  void RunTool(const Json& step, int lineNumber);
+  // {"mouse": "move"|"down"|"drag"|"up", "at": [x, y], "shift": bool}: the mouse over the
+  // canvas with the selected tool, in artwork coordinates; the button is held from down to up.
+  void RunMouse(const Json& step, int lineNumber);
+  // {"key": "E"|"Escape", "repeat": bool}: a key typed into the canvas.
+  void RunKey(const Json& step, int lineNumber);
+  // {"view": {"zoom": Z, "scroll": [DX, DY]}}: the user zooms the first view and scrolls it by
+  // whole view pixels (both optional; the zoom stays when absent).
+  void RunView(const Json& step, int lineNumber);
+  // {"writeView": "NAME.png"} (Linux): the first view as its window shows it, the annotators'
+  // last drawing over the artwork, into the output folder.
+  void RunWriteView(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

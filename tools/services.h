@@ -26,6 +26,9 @@ class ToolsRunPart {
 // Selection tools (marquee and lasso): false when the message is not for one of them; true once
 // handled.
 bool HandleSelectionToolMessage(const char* selector, AIToolMessage* message);
+// The selection tools' settings dialog; throws "Could not open marquee settings dialog" where it
+// cannot open.
+void OpenToolSettingsDialog(bool lasso);
 
 // The direct marquee of the selection tools: its annotator (null until registered), timer
 // (false when the message's timer is not its own), notifiers and annotation.
@@ -85,14 +88,20 @@ const std::string& LiveObjectFailureText();
 ASErr RegisterOverlayAnnotator(SPBasicSuite* basic, SPPluginRef plugin);
 ASErr DrawOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* message);
 ASErr InvalidateOverlayAnnotation(SPBasicSuite* basic, AIAnnotatorMessage* message);
+// "Show Overlay" and "Clear Overlay": the plain envelope's text in `text`, the host's code of a
+// failed switch or invalidation returned.
+ASErr HandleShowOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+ASErr HandleClearOverlay(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 // Invalidation of the current document view, shared by the annotations: the first failing host
 // code, else 0.
 ASErr InvalidateDocumentView(SPBasicSuite* basic);
 
-// "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector and
-// those of the scenes and the overlay are not built yet: their rows carry no handler.
+// "Selection Batch" keeps saved selections; emptying their table cannot fail. Its selector's
+// handler answers 0 on every path, the failure text in `reply` with success false. The scenes'
+// selector is not built yet: its row carries no handler.
 void ClearSelectionBatchSnapshots();
+ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 
 // A scene definition a panel hands over: the checked object, its name, commit mode ("artwork"
 // or "data") and number of steps. Parsing throws the first violation's message.

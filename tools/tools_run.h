@@ -1,18 +1,30 @@
 // The tools' record of a run of the plug-in (core/run_slot.h says how a layer keeps a run): why
-// each unbuilt part is not available, and the scene requests recorded for panels.
+// each unbuilt part is not available, the scene requests recorded for panels, the selection
+// tools' settings and their direct marquee.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "artwork/selection/selection_snapshot.h"
 #include "core/json/json_value.h"
+#include "tools/marquee/marquee_state.h"
+#include "tools/overlay/overlay_state.h"
+#include "tools/settings/tool_settings.h"
 
 namespace pexa {
 
 struct ToolsRunRecord {
-  std::string directMarqueeFailure;
   std::string interactiveSceneFailure;
   std::string liveObjectFailure;
   std::vector<JsonValue> sceneRequests;  // "begin" and "cancel", oldest first
+  ToolSettings currentToolSettings;        // what the selection tools copy at a press
+  DirectMarqueeState marquee;
+  // Selection Batch: saved selections by token (at most 8), and the counter of its tokens.
+  std::map<std::string, SelectionSnapshot> selectionBatchSnapshots;
+  uint64_t selectionBatchCounter = 0;
+  OverlayState overlay;
 };
 
 ToolsRunRecord& ToolsRun();

@@ -1,6 +1,7 @@
 #include "host_services/host_ui/native_menus.h"
 
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "core/errors.h"
@@ -137,6 +138,11 @@ void RegisterSelectionToolsAndMenus() {
   RunStage([&ui] { RegisterMenus(ui); }, &ui.menusStatus);
   RunStage([&ui] { ProbeControlBar(ui); }, &ui.controlBar);
   RunStage([] { UpdateNativeCommandState(); }, nullptr);
+}
+
+AIToolHandle SelectionToolHandle(size_t index) {
+  const auto& handles = NativeUi().menus.toolHandles;
+  return index < std::size(handles) ? handles[index] : nullptr;
 }
 
 const NativeFeatureStatus& SelectionToolsStatus() { return NativeUi().tools; }

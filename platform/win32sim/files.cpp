@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -20,6 +21,7 @@ using win32sim::detail::Entry;
 using win32sim::detail::ErrorFromErrno;
 using win32sim::detail::Resolve;
 using win32sim::detail::SetError;
+using win32sim::detail::TakeFileCallFailure;
 using win32sim::detail::WindowsName;
 
 // CreateDirectoryW leaves room for an 8.3 file name inside MAX_PATH.
@@ -87,6 +89,7 @@ DWORD WINAPI GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
 }
 
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kCreateDirectory)) return Fail(error);
   WindowsName name;
   Entry entry;
   if (DWORD error = Resolve(path, kMaxFolderPath, name, entry); error != ERROR_SUCCESS) return Fail(error);
@@ -118,6 +121,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, LPSECURITY_A
     SetError(error);
     return INVALID_HANDLE_VALUE;
   };
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kCreate)) return refuse(error);
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return refuse(ERROR_INVALID_PARAMETER);
   WindowsName name;
   Entry entry;
@@ -173,6 +177,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPV
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if (!f->readable) return Fail(ERROR_ACCESS_DENIED);
   if (buffer == nullptr && toRead > 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kRead)) return Fail(error);
   ssize_t n;
   do {
     n = ::read(f->fd, buffer, toRead);
@@ -188,6 +193,11 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if (!f->writable) return Fail(ERROR_ACCESS_DENIED);
   if (buffer == nullptr && toWrite > 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kWrite)) return Fail(error);
+  if (win32sim::detail::Get().shortWriteBytes >= 0) {
+    toWrite = std::min<DWORD>(toWrite, static_cast<DWORD>(win32sim::detail::Get().shortWriteBytes));
+    win32sim::detail::Get().shortWriteBytes = -1;
+  }
   const char* p = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < toWrite) {
@@ -206,6 +216,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
   SimFile* f = AsFile(file);
   if (f == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kFlush)) return Fail(error);
   if (!f->writable) return Fail(ERROR_ACCESS_DENIED);
   return fsync(f->fd) == 0 ? TRUE : Fail(ERROR_WRITE_FAULT);
 }
@@ -239,10 +250,13 @@ BOOL WINAPI CloseHandle(HANDLE object) {
   OpenFiles().erase(f);
   int rc = close(f->fd);
   delete f;
+  // An armed failure is reported after the handle is given back, so nothing leaks.
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kClose)) return Fail(error);
   return rc == 0 ? TRUE : Fail(ERROR_INVALID_HANDLE);
 }
 
 BOOL WINAPI DeleteFileW(LPCWSTR path) {
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kDelete)) return Fail(error);
   WindowsName name;
   Entry entry;
   if (DWORD error = Resolve(path, MAX_PATH, name, entry); error != ERROR_SUCCESS) return Fail(error);
@@ -255,6 +269,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR path) {
 }
 
 BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (DWORD error = TakeFileCallFailure(win32sim::FileCall::kMove)) return Fail(error);
   if (from == nullptr || to == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   WindowsName fromName, toName;
   Entry source, target;

@@ -56,6 +56,8 @@ bool SetTimeZone(const TIME_ZONE_INFORMATION& zone) {
 void SetProcessId(DWORD pid) { Get().processId = pid; }
 void SetProcessCreationFileTime(uint64_t fileTime) { Get().processCreation = fileTime; }
 void SetProcessTimesFail(bool fail) { Get().processTimesFail = fail; }
+void FailFileCallOnce(FileCall call, DWORD error) { Get().fileCallErrors[static_cast<int>(call)] = error; }
+void ShortWriteOnce(DWORD bytes) { Get().shortWriteBytes = bytes; }
 void Reset() {
   int open = Get().openDeviceContexts;
   Get() = detail::MakeDefault();
@@ -68,6 +70,15 @@ uint64_t FileTimeFromUnixSeconds(int64_t seconds) {
 }
 
 }  // namespace win32sim
+
+namespace win32sim::detail {
+DWORD TakeFileCallFailure(FileCall call) {
+  DWORD& armed = Get().fileCallErrors[static_cast<int>(call)];
+  const DWORD error = armed;
+  armed = ERROR_SUCCESS;
+  return error;
+}
+}  // namespace win32sim::detail
 
 extern "C" {
 DWORD WINAPI GetLastError(void) { return win32sim::detail::LastError(); }

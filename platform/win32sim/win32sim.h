@@ -70,6 +70,23 @@ PEXA_WIN32SIM_API int LiveMenus();
 enum class MenuCall { kCreate, kAppend };
 PEXA_WIN32SIM_API void FailMenuCall(MenuCall call, int callsBefore);
 
+// File calls that fail: the next call of that kind fails once with `error` and changes nothing
+// (ERROR_SUCCESS disarms it). A short write makes the next WriteFile write at most `bytes` bytes
+// and still report success, as a full disk can.
+enum class FileCall { kCreate, kRead, kWrite, kFlush, kClose, kMove, kDelete, kCreateDirectory };
+PEXA_WIN32SIM_API void FailFileCallOnce(FileCall call, DWORD error);
+PEXA_WIN32SIM_API void ShortWriteOnce(DWORD bytes);
+
+// The calling thread's input (win32.h): a key or mouse button held down (the physical one; with
+// swapped buttons GetKeyState's VK_LBUTTON reads the physical right button), the swap-buttons
+// setting, the process of the foreground window (0: there is none), the resource number of the
+// cursor last set (0: none), and the message hooks installed.
+PEXA_WIN32SIM_API void SetKeyDown(int virtualKey, bool down);
+PEXA_WIN32SIM_API void SetSwapButtons(bool swapped);
+PEXA_WIN32SIM_API void SetForegroundProcess(DWORD processId);
+PEXA_WIN32SIM_API int CurrentCursor();
+PEXA_WIN32SIM_API int InstalledMessageHooks();
+
 // Restores every default: real folders unset, clock and zone to fixed defaults, no failures.
 PEXA_WIN32SIM_API void Reset();
 

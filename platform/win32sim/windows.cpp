@@ -1,5 +1,6 @@
-// The window system of a machine without a desktop: no window, class or hook is ever created,
-// so every such handle a caller passes is invalid. (Menus are kept in menus.cpp.)
+// The window system of a machine without a desktop: no window or class is ever created, so every
+// such handle a caller passes is invalid. (Menus are kept in menus.cpp, the calling thread's
+// hooks, queue, keys and cursor in input.cpp.)
 #include "platform/win32sim/state.h"
 
 using win32sim::detail::SetError;
@@ -30,18 +31,8 @@ HWND WINAPI GetDlgItem(HWND, int) {
   return nullptr;
 }
 LRESULT WINAPI DefWindowProcW(HWND, UINT, WPARAM, LPARAM) { return 0; }
-HHOOK WINAPI SetWindowsHookExW(int, HOOKPROC, HINSTANCE, DWORD) { return Unavailable<HHOOK>(nullptr); }
-BOOL WINAPI UnhookWindowsHookEx(HHOOK) { return InvalidHandle(ERROR_INVALID_HOOK_HANDLE); }
 int WINAPI MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) { return Unavailable(0); }
-LRESULT WINAPI CallNextHookEx(HHOOK, int, WPARAM, LPARAM) { return 0; }
-BOOL WINAPI PostMessageW(HWND, UINT, WPARAM, LPARAM) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
-short WINAPI GetKeyState(int) { return 0; }
-HWND WINAPI GetForegroundWindow(void) { return nullptr; }
 BOOL WINAPI GetGUIThreadInfo(DWORD, GUITHREADINFO*) { return Unavailable<BOOL>(FALSE); }
-DWORD WINAPI GetWindowThreadProcessId(HWND, LPDWORD) {
-  SetError(ERROR_INVALID_WINDOW_HANDLE);
-  return 0;
-}
 BOOL WINAPI IsWindowEnabled(HWND) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
 HWND WINAPI GetWindow(HWND, UINT) {
   SetError(ERROR_INVALID_WINDOW_HANDLE);

@@ -24,7 +24,7 @@ typedef struct AIIsolationModeSuite {
   ASErr (*ExitIsolationMode)(void);                              // 1: harmless when not isolated
   ASErr (*GetIsolatedArt)(AIArtHandle* art);                     // 2: null when not isolated
   ASBoolean (*IsInIsolationMode)(void);                          // 3
-  ASBoolean (*IsIsolatedLayer)(AIArtHandle art);                 // 4: the isolated art is a layer's group
+  ASBoolean (*IsIsolatedLayer)(AIArtHandle art);                 // 4: the art given is the isolated art
 } AIIsolationModeSuite;
 
 // Version 6 adds at 5: whether art lies inside the isolated art (false when not isolated).

@@ -1,7 +1,8 @@
 // pexa-host [--doc FILE] --steps FILE --out DIR [--plugin PATH]
 // Runs a step list through the plug-in and writes what came of it into DIR: replies.jsonl, the
 // panel events the plug-in pushed (events.jsonl), the log, the notifiers the host sent
-// (notifications.txt), the documents that writeDocument steps asked for, and the current document
+// (notifications.txt), the keys that reached the host (keys.txt), the documents that writeDocument
+// steps asked for, and the current document
 // as document.json and document.png (none when the steps closed every document), and the host's
 // own lines in host.log (what an SVG import left out or refused, the fonts it substituted, the
 // resolution of a page too large to draw at one pixel a point). The host's
@@ -25,6 +26,7 @@
 #include "simhost/render/renderer.h"
 #endif
 #include "simhost/steps.h"
+#include "simhost/ui/tool_events.h"
 #include "simhost/ui/folders.h"
 #include "simhost/ui/panel_events.h"
 
@@ -156,6 +158,9 @@ int main(int argc, char** argv) {
   std::string notifications;
   for (const auto& n : host.Notifications()) notifications += n + "\n";
   if (!WriteResult(fs::path(outDir) / "notifications.txt", notifications)) status = 1;
+  std::string keys;
+  for (const auto& k : host.Service<simhost::CanvasInput>().keysSeen) keys += k + "\n";
+  if (!WriteResult(fs::path(outDir) / "keys.txt", keys)) status = 1;
   auto writeHostLog = [&] {
     std::string log;
     for (const std::string& l : hostLines) log += l + "\n";

@@ -15,6 +15,7 @@
 #include "simhost/suites/dictionary_refs.h"
 #include "simhost/suites/duplicate_faults.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/selection_faults.h"
 #include "simhost/suites/served.h"
 #include "simhost/suites/unicode_strings.h"
 
@@ -111,6 +112,10 @@ ASErr GetArtUserAttr(AIArtHandle art, int32_t mask, int32_t* attributes) {
 
 ASErr SetArtUserAttr(AIArtHandle art, int32_t mask, int32_t attributes) {
   if (LiveArt(art) == nullptr) return kBadParameterCode;
+  if (const auto* faults = Host::Current().FindService<SelectionFaults>();
+      faults != nullptr && faults->art == ArtIdOf(art) && (mask & attributes & 0x9) != 0) {
+    return faults->code;
+  }
   SetUserAttributes(*CurrentDocument(), ArtIdOf(art), static_cast<uint32_t>(mask), static_cast<uint32_t>(attributes));
   return kNoErr;
 }

@@ -40,9 +40,10 @@ ASErr GetIsolatedArt(AIArtHandle* art) {
 
 ASBoolean IsInIsolationMode() { return Isolated() != nullptr; }
 
-ASBoolean IsIsolatedLayer(AIArtHandle) {
+// Whether the art given is the isolated art: a layer walk tests each layer's root with it.
+ASBoolean IsIsolatedLayer(AIArtHandle art) {
   const Art* a = Isolated();
-  return a != nullptr && a->layer() != LayerId::None;
+  return a != nullptr && art != nullptr && a->id() == ArtIdOf(art);
 }
 
 ASBoolean IsInsideIsolatedArt(AIArtHandle art) {

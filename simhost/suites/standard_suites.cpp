@@ -45,7 +45,9 @@ void InstallArtConverterSuite(Host& host);
 void InstallExpandSuite(Host& host);
 void InstallControlBarSuite(Host& host);
 void InstallUiThemeSuite(Host& host);
-void InstallPendingSuites(Host& host);
+void InstallPreferenceSuite(Host& host);
+void InstallAnnotatorSuite(Host& host);
+void InstallHitTestSuite(Host& host);
 void InstallLayerSuite(Host& host);
 void InstallGroupSuite(Host& host);
 void InstallMatchingArtSuite(Host& host);
@@ -98,6 +100,9 @@ void InstallStandardSuites(Host& host) {
   InstallCustomColorSuite(host);
   InstallBlendStyleSuite(host);
   InstallArtStyleSuite(host);
+  InstallPreferenceSuite(host);
+  InstallAnnotatorSuite(host);
+  InstallHitTestSuite(host);
   InstallTagSuite(host);
 #ifndef _WIN32
   // Text, rasterising, outlining and colour conversion need the Linux text engine, renderer and
@@ -122,7 +127,6 @@ void InstallStandardSuites(Host& host) {
   InstallColorConversionSuite(host);
 #endif
   InstallRasterSuite(host);
-  InstallPendingSuites(host);
 }
 
 }  // namespace simhost

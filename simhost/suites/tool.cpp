@@ -7,6 +7,7 @@
 #include "simhost/host.h"
 #include "simhost/suites/suite_calls.h"
 #include "simhost/suites/tools.h"
+#include "simhost/ui/tool_events.h"
 #include "simhost/suites/unicode_strings.h"
 #include "simhost/suites/unimplemented.h"
 
@@ -126,7 +127,7 @@ template <int32_t V>
 ASErr SetSelectedTool(AIToolHandle tool) {
   CurrentSuiteCalls().Record(kName, V, kAIToolSetSelectedPosition, ArgumentWords(tool));
   if (!TheTools().Known(tool)) return kBadParameterCode;
-  TheTools().Select(tool);
+  (void)PickTool(Host::Current(), tool);  // the tools' answers to the pick are not the call's
   return kNoErr;
 }
 
@@ -167,7 +168,7 @@ ASErr SetSelectedToolByName(const char* name) {
   CurrentSuiteCalls().Record(kName, V, Position, ArgumentWords(name));
   AIToolHandle tool = name != nullptr ? TheTools().Find(name) : nullptr;
   if (tool == nullptr) return kBadParameterCode;
-  TheTools().Select(tool);
+  (void)PickTool(Host::Current(), tool);  // the tools' answers to the pick are not the call's
   return kNoErr;
 }
 

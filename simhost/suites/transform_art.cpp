@@ -8,6 +8,7 @@
 #include "simhost/document/frames.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/served.h"
+#include "simhost/suites/transform_faults.h"
 
 namespace simhost {
 namespace {
@@ -51,6 +52,9 @@ void Transform(Document& doc, ArtId id, const Matrix& m, double lineScale, int32
 
 ASErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, double lineScale, int32_t flags) {
   if (LiveArt(art) == nullptr || matrix == nullptr || !std::isfinite(lineScale)) return kBadParameterCode;
+  if (auto* faults = Host::Current().FindService<TransformFaults>(); faults != nullptr && faults->failAt > 0) {
+    if (++faults->calls == faults->failAt) return faults->code;
+  }
   for (double v : {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty})
     if (!std::isfinite(v)) return kBadParameterCode;
   Document& doc = *CurrentDocument();

@@ -1,5 +1,9 @@
 #include "simhost/ui/user_input.h"
 
+#ifndef _WIN32
+#include "platform/win32sim/win32sim.h"
+#endif
+
 #include <cwchar>
 #include <utility>
 #include <vector>
@@ -132,9 +136,35 @@ void Disarm() {
 
 #else
 
-bool PumpMessages() { return false; }
-bool PressKey(HWND, int, int, bool, bool) { return false; }
-bool HoldKey(int, bool) { return false; }
+// The stand-in's calling thread has a queue, hooks and key state but no windows: messages go to
+// the thread, and there is nothing to dispatch them to.
+bool PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  return true;
+}
+
+bool PressKey(HWND window, int virtualKey, int modifiers, bool repeat, bool windowsKey) {
+  if (window != nullptr) return false;
+  const int held[] = {(modifiers & kShiftKey) ? VK_SHIFT : 0, (modifiers & kAltKey) ? VK_MENU : 0,
+                      (modifiers & kCtrlKey) ? VK_CONTROL : 0, windowsKey ? VK_LWIN : 0};
+  for (int key : held)
+    if (key != 0) win32sim::SetKeyDown(key, true);
+  constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
+  constexpr LPARAM kKeyUpBits = (LPARAM{1} << 31) | (LPARAM{1} << 30);
+  PostMessageW(nullptr, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1 | (repeat ? kRepeatBit : 0));
+  PostMessageW(nullptr, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1 | kKeyUpBits);
+  PumpMessages();
+  for (int key : held)
+    if (key != 0) win32sim::SetKeyDown(key, false);
+  return true;
+}
+
+bool HoldKey(int virtualKey, bool down) {
+  win32sim::SetKeyDown(virtualKey, down);
+  return true;
+}
 bool WhenPopupMenuTracks(std::function<void(HMENU)>, std::initializer_list<int>) { return false; }
 bool PopupMenuTracked() { return false; }
 bool WhenDialogShows(std::function<void(HWND)>, std::initializer_list<int>) { return false; }

@@ -1,8 +1,9 @@
 // What a user does with the keyboard and popup menus, as real input to real windows of the
 // host's UI thread: a key pressed with modifiers held (the thread's key state says they are down
 // while the key-down goes through the thread's queue, its message hooks and its dispatch), and a
-// popup menu picked with the keyboard while it tracks. Only where there is a desktop (Windows);
-// on Linux every call answers false and nothing happens.
+// popup menu picked with the keyboard while it tracks. Menus and dialogs need a desktop
+// (Windows); on Linux their calls answer false, while keys and buttons reach the calling thread's
+// queue, hooks and key state of the stand-in (PressKey only without a window there).
 #pragma once
 #include <functional>
 #include <initializer_list>

@@ -23,6 +23,12 @@ class LifecycleTest : public NativeHostTest {
     return Poll(client, after).Find("events")->AsArray();
   }
   uint64_t SelectionRevision() { return pexa::NativeHost().selectionRevision; }
+  // The notifiers the native services added (the selection tools add their own after them).
+  size_t NativeNotifiers() {
+    size_t count = 0;
+    for (const auto& n : notifiers().all) count += n->name.rfind("Pexa native notification", 0) == 0;
+    return count;
+  }
 };
 
 TEST_F(LifecycleTest, ARefusedSixthNotifierLeavesOnlyHostCapabilities) {
@@ -39,7 +45,7 @@ TEST_F(LifecycleTest, ARefusedSixthNotifierLeavesOnlyHostCapabilities) {
                 R"(","type":"error"})");
   EXPECT_EQ(contexts.pushes, 1);
   EXPECT_EQ(contexts.pops, 1);
-  ASSERT_EQ(notifiers().all.size(), 5u);
+  ASSERT_EQ(NativeNotifiers(), 5u);
   EXPECT_EQ(notifiers().all[4]->name, "Pexa native notification 4");
   EXPECT_EQ(notifiers().all[4]->type, "AI Document Ruler Origin Changed Notifier");
   EXPECT_FALSE(pexa::NativeHostReady());
@@ -54,7 +60,7 @@ TEST_F(LifecycleTest, AStartRegistersAnInactiveTimerAndSeventeenNotifiers) {
   EXPECT_TRUE(pexa::NativeHostReady());
   EXPECT_EQ(dispatchTimer().period, 6);
   EXPECT_FALSE(dispatchTimer().active);
-  ASSERT_EQ(notifiers().all.size(), 17u);
+  ASSERT_EQ(NativeNotifiers(), 17u);
   EXPECT_EQ(notifiers().all[16]->name, "Pexa native notification 16");
   EXPECT_EQ(notifiers().all[16]->type, "AI Command Notifier: Before Revert To Saved");
   const std::string session = pexa::HostSessionId();
@@ -116,7 +122,10 @@ TEST_F(LifecycleTest, EachNotifierRaisesTheRevisionsOfItsRow) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.type);
     const uint64_t context = pexa::ContextRevision(), selection = SelectionRevision();
-    EXPECT_EQ(host().Notify(row.type), 1);
+    // One delivery to the native notifier of the type, and one to the selection tools' own.
+    int registered = 0;
+    for (const auto& n : notifiers().all) registered += n->type == row.type;
+    EXPECT_EQ(host().Notify(row.type), registered);
     EXPECT_EQ(pexa::ContextRevision(), context + 1);
     EXPECT_EQ(SelectionRevision(), selection + (row.selection ? 1 : 0));
     // Without a subscribed panel nothing is scheduled or published.
@@ -164,7 +173,7 @@ TEST_F(LifecycleTest, TheDocumentClosingNotifiersAreRowsOneAndNine) {
 TEST_F(LifecycleTest, FewerThanTenNotifiersCloseNoDocument) {
   notifiers().FailNthAdd(10, kRefused);
   Start();
-  ASSERT_EQ(notifiers().all.size(), 9u);
+  ASSERT_EQ(NativeNotifiers(), 9u);
   AINotifierMessage message{};
   message.notifier = notifiers().all[1]->handle();
   EXPECT_FALSE(pexa::IsDocumentClosingNotifier(&message));

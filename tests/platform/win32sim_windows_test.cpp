@@ -34,7 +34,7 @@ TEST(Win32SimWindows, WindowSystemCallsFailAndCreateNothing) {
        },
        ERROR_CALL_NOT_IMPLEMENTED},
       {"destroy a window", [&] { return !DestroyWindow(someWindow); }, ERROR_INVALID_WINDOW_HANDLE},
-      {"hook messages", [&] { return SetWindowsHookExW(WH_GETMESSAGE, Hook, nullptr, 1) == nullptr; },
+      {"hook another thread's messages", [&] { return SetWindowsHookExW(WH_GETMESSAGE, Hook, nullptr, GetCurrentThreadId() + 1) == nullptr; },
        ERROR_CALL_NOT_IMPLEMENTED},
       {"unhook", [&] { return !UnhookWindowsHookEx(reinterpret_cast<HHOOK>(uintptr_t{1})); },
        ERROR_INVALID_HOOK_HANDLE},

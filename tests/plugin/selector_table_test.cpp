@@ -27,14 +27,15 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
   EXPECT_EQ(plainText,
             (std::set<std::string>{"Get Key Art Index", "Draw Rectangle", "Show Overlay", "Clear Overlay"}));
   // The other rows answer "Not implemented" until their commands are built.
-  EXPECT_EQ(built, (std::set<std::string>{"Host Capabilities", "Host Context", "Selection State", "Script Shortcuts",
+  EXPECT_EQ(built, (std::set<std::string>{"Host Capabilities", "Host Context", "Selection State", "Selection Batch",
+                                          "Script Shortcuts",
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
                                           "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
                                           "Query Art", "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
                                           "Clone Batch", "Transform Art", "Text Operations", "Find Text",
-                                          "Replace Text", "Text Search"}));
+                                          "Replace Text", "Text Search", "Show Overlay", "Clear Overlay"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -110,8 +110,8 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"js("controlBarInputs":{"available":true,"reason":""},)js"
        R"js("controlBarMenus":{"available":true,"reason":""},)js"
        R"js("controlBarOverflow":{"available":true,"reason":""},)js"
-       R"("directLasso":{"available":false,"reason":"Not available"},)"
-       R"("directMarquee":{"available":false,"reason":"Not available"},)"
+       R"("directLasso":{"available":true,"reason":""},)"
+       R"("directMarquee":{"available":true,"reason":""},)"
        R"("events":{"available":true,"reason":""},)"
        R"("interactiveScene":{"available":false,"reason":"Not available"},)"
        R"("liveObject":{"available":false,"reason":"Not available"},)"
@@ -126,6 +126,9 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("hostSession":"h134116992000000000-PID","modified":false,"revision":"2","rulerUnits":0,)"
        R"("selection":[],"selectionCount":0,"truncated":false},"msg":"","type":"success"})"},
       {"Selection State", kNativeMissingAction},
+      {"Selection Batch", R"({"type":"error","msg":"RUR批量选区失败：Missing JSON value"})"},
+      {"Show Overlay", R"({"type":"error","msg":"Overlay payload has no drawable items"})"},
+      {"Clear Overlay", R"({"type":"success","msg":"Overlay cleared"})"},
       {"Script Shortcuts", kNativeMissingAction},
       {"Host Events", kNativeMissingAction},
       {"Host UI", kNativeMissingAction},
