@@ -20,7 +20,10 @@ namespace pexa_test {
 inline std::string WithMembers(const std::string& base, const std::string& more) {
   if (more.empty()) return base;
   pexa::JsonValue merged = pexa::JsonParser(base, 1 << 20, 1 << 16).Parse();
-  const pexa::JsonValue extra = pexa::JsonParser("{" + more.substr(1) + "}", 1 << 20, 1 << 16).Parse();
+  std::string object = more;
+  object.front() = '{';
+  object += '}';
+  const pexa::JsonValue extra = pexa::JsonParser(object, 1 << 20, 1 << 16).Parse();
   for (const auto& [key, value] : extra.members) merged.members[key] = value;
   return pexa::SerializeJson(merged);
 }
