@@ -22,7 +22,8 @@ ASErr GetPathStyle(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBool
   const Art* a = Painted(art);
   if (a == nullptr || style == nullptr) return kBadParameterCode;
   const Document& doc = *CurrentDocument();
-  const PathStyle* s = PaintStyle(doc, *a);
+  // A raster keeps the style written to it: its fill is the colour it is painted with.
+  const PathStyle* s = a->kind() == ArtKind::Raster ? &a->style : PaintStyle(doc, *a);
   *style = HostStyle(s ? *s : PathStyle{}, a->clip);
   if (const Art* parent = doc.art(a->parent())) style->lockClip = a->clip && parent->maskLock;
   // The record holds the art's own fill and stroke: no appearance of several fills is modelled.
@@ -39,7 +40,7 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
   if (!StyleOf(doc, *style, &s)) return kBadParameterCode;
   if (const PathWriteFaults* faults = CurrentPathWriteFaults(); faults != nullptr && faults->dropOverprint)
     s.fillOverprint = s.strokeOverprint = false;
-  if (a->kind() == ArtKind::Path) {
+  if (a->kind() == ArtKind::Path || a->kind() == ArtKind::Raster) {
     a->style = s;
   } else {
     for (ArtId c : a->children()) doc.art(c)->style = s;
@@ -49,6 +50,44 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
 }
 
 ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style, int32_t, int32_t) { return SetStyle(art, style); }
+
+void PaintSide(PathStyle* s, const Color& c, bool stroke) {
+  if (stroke) {
+    s->stroke = c;
+    s->strokePaint = true;
+  } else {
+    s->fill = c;
+    s->fillPaint = true;
+  }
+}
+
+ASErr PaintArt(AIArtHandle art, const AIColor* color, ASBoolean stroke) {
+  Art* a = LiveArt(art);
+  Document* doc = CurrentDocument();
+  Color c;
+  if (a == nullptr || doc == nullptr || color == nullptr || !ColorOf(*doc, *color, &c)) return kBadParameterCode;
+  switch (a->kind()) {
+    case ArtKind::Path: PaintSide(&a->style, c, stroke != 0); return kNoErr;
+    case ArtKind::CompoundPath:
+      for (ArtId child : a->children()) PaintSide(&doc->art(child)->style, c, stroke != 0);
+      return kNoErr;
+    case ArtKind::TextFrame: {
+      Story* story = doc->story(a->text.story);
+      if (story == nullptr) return kBadParameterCode;
+      for (CharFeatures& f : story->chars) {
+        (stroke != 0 ? f.strokeColor : f.fillColor) = c;
+        (stroke != 0 ? f.stroke : f.fill) = true;
+      }
+      return kNoErr;
+    }
+    case ArtKind::Raster: {
+      const int16_t base = static_cast<int16_t>(a->raster.colorSpace & ~0x10);
+      if (base == 0 || a->raster.bitsPerPixel == 1) a->raster.colorize = c;
+      return kNoErr;
+    }
+    default: return kBadParameterCode;
+  }
+}
 
 ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second) {
   Document* doc = CurrentDocument();
@@ -73,7 +112,7 @@ template <int32_t V>
 std::vector<SPSuiteFn> PathStyleTable() {
   return ServedTable<kName, V, AIPathStyleSuite>()
       .template Put<&AIPathStyleSuite::SetArtStyle, SetStyle>()
-      .template Put<&AIPathStyleSuite::ApplyStyleToArt, SetStyle>()
+      .template Put<&AIPathStyleSuite::PaintArt, PaintArt>()
       .template Put<&AIPathStyleSuite::GetPathStyle, GetPathStyle>()
       .template Put<&AIPathStyleSuite::SetPathStyle, SetPathStyle>()
       .template Put<&AIPathStyleSuite::GetCurrentPathStyle, GetCurrentPathStyle>()

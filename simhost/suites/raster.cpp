@@ -154,6 +154,13 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
   return kNoErr;
 }
 
+ASErr GetColorizedState(AIArtHandle art, ASBoolean* colorized, void*) {
+  Art* a = RasterArt(art);
+  if (a == nullptr || colorized == nullptr) return kBadParameterCode;
+  *colorized = a->raster.colorize.has_value();
+  return kNoErr;
+}
+
 }  // namespace
 
 void InstallRasterSuite(Host& host) {
@@ -169,6 +176,7 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::SetRasterTile, SetRasterTile>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
+                          .Put<&AIRasterSuite::GetColorizedState, GetColorizedState>()
                           .Take());
 }
 

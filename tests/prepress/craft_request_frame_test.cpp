@@ -23,7 +23,7 @@ const Workflow kWorkflows[] = {
     {"Underbase Workflow", "1", "铺底请求编号无效", "未知的轮廓操作",
      R"({"mode":"underbase","revision":6,"uvQuality":1,"whiteQuality":1})", "Missing field: name"},
     {"Bleed Outline", "1", "铺底请求编号无效", "未知的轮廓操作", R"({"mode":"bleedOutline","revision":1})", "Missing field: name"},
-    {"UV Workflow", "2", "UV 请求参数无效", "未知的选区 UV 操作", R"({"mode":"selection","revision":3})", kNotBuilt},
+    {"UV Workflow", "2", "UV 请求参数无效", "未知的选区 UV 操作", R"({"mode":"selection","revision":3})", "Missing field: name"},
 };
 
 std::string Request(const Workflow& w, const std::string& session, const std::string& action,

@@ -30,6 +30,7 @@ constexpr char kBleedInput[] =
 constexpr char kUnderbaseInput[] =
     R"({"name":"W","spot":"White","offset":-0.2,"join":0,"miter":4,"overprint":true,"dpi":600,)"
     R"("whiteVector":false,"whiteImage":false,"tone":false,"filter":"none","tolerance":2,"ink":[0,0,0,100]})";
+constexpr char kUvInput[] = R"({"name":"UV","color":"spot","overprint":true})";
 
 // A map filled with `count` ids "id000", "id001", ... whose ticks are given by `tick`.
 template <class Tick>
@@ -76,9 +77,10 @@ TEST_F(CraftSessionsTest, UnderbaseAndBleedOutlineShareTheirIdsAndTheOtherWorkfl
   EXPECT_EQ(Ask("Bleed Outline", Generate("1", "u1", kBleedInput)), CraftError(kOutlineUsed, "1"));
   EXPECT_EQ(Ask("Underbase Workflow", Generate("1", "u1", kUnderbaseInput)), CraftError(kOutlineUsed, "1"));
   EXPECT_EQ(TrapGenerate("u1"), CraftError(kNotBuilt, "2"));
-  EXPECT_EQ(Ask("UV Workflow", Generate("2", "u1")), CraftError(kNotBuilt, "2"));
+  // Nothing is selected: the UV run gets past its session id to the selection.
+  EXPECT_EQ(Ask("UV Workflow", Generate("2", "u1", kUvInput)), CraftError("请先在画布中选择要生成UV的内容", "2"));
   pexa::RecordCraftSession(UvSessions(), "v1", 10, CraftEviction::kSmallestTick);
-  EXPECT_EQ(Ask("UV Workflow", Generate("2", "v1")), CraftError(kUvUsed, "2"));
+  EXPECT_EQ(Ask("UV Workflow", Generate("2", "v1", kUvInput)), CraftError(kUvUsed, "2"));
 }
 
 TEST(CraftSessionEviction, AFullMapGivesUpItsOldestTickOrItsSmallestId) {
