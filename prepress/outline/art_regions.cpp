@@ -16,6 +16,7 @@
 #include "core/suites/host_call.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/outline/coverage_sample.h"
+#include "prepress/outline/region_stack.h"
 
 namespace pexa {
 namespace {
@@ -189,7 +190,7 @@ RegionPair CraftOutlineEngine::CollectArtRegions(AIArtHandle art, int depth) {
         clipRegion = UnionPathSets(clipRegion, ReadOutlineRegion(*it, 0));
         continue;
       }
-      pair = ComposeRegionPair(pair, CollectArtRegions(*it, depth + 1));
+      pair = StackRegionPair(pair, CollectArtRegions(*it, depth + 1));
     }
     if (clipped != 0) {
       RequireOrThrow(!clipRegion.empty(), "剪切组缺少有效蒙版轮廓");

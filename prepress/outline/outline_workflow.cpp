@@ -28,6 +28,7 @@
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/outline/ancestor_clip.h"
 #include "prepress/outline/coverage_sample.h"
+#include "prepress/outline/region_stack.h"
 #include "prepress/outline/craft_ink.h"
 #include "prepress/outline/ink_amount_mask.h"
 #include "prepress/params/bleed_outline_input.h"
@@ -264,7 +265,7 @@ JsonValue RunOutlineWorkflow(SPBasicSuite* basic, const JsonValue& request, bool
       // Bottom-most first, so that each object's knockout clears only what lies beneath it.
       const std::vector<AIArtHandle> children = suites.ListChildArt(copies);
       for (auto it = children.rbegin(); it != children.rend(); ++it)
-        pair = ComposeRegionPair(pair, engine.CollectArtRegions(*it, 0));
+        pair = StackRegionPair(pair, engine.CollectArtRegions(*it, 0));
     }
 
     // 22, 23: UV quality, reverse.
