@@ -488,4 +488,84 @@ TEST_F(OutlineWorkflowTest, ALayerThatCannotBeDeletedIsNamedAfterTheFailure) {
   suites.SetSlot(kAIArtSuite, kAIArtSuiteVersion, 1, g_keptDispose);
 }
 
+// A 20 x 20 pt RGB photo at (100, 100): dark, with a white border two pixels wide and a white
+// patch of 4 x 4 in its middle, one pixel a point.
+ArtId AddPhoto(simhost::Document& doc) {
+  constexpr int32_t kSide = 20;
+  const ArtId id = doc.NewArt(ArtKind::Raster, simhost::Place::InsideBottom, doc.art(doc.layers().front().group)->id());
+  simhost::RasterImage& r = doc.art(id)->raster;
+  r.width = r.height = kSide;
+  r.colorSpace = 1;
+  r.bitsPerPixel = 24;
+  r.matrix = {1, 0, 0, -1, 100, 100 + kSide};
+  r.pixels.assign(kSide * kSide * 3, 40);
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < kSide; ++x) {
+      const bool edge = x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2;
+      const bool middle = x >= 8 && x < 12 && y >= 8 && y < 12;
+      if (edge || middle)
+        for (int k = 0; k < 3; ++k) r.pixels[(static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 3 + static_cast<size_t>(k)] = 255;
+    }
+  doc.SetSelected(id, true);
+  return id;
+}
+
+TEST_F(OutlineWorkflowTest, ImagesAreSampledAndTheirWhiteBackgroundLeftOutFromTheEdge) {
+  struct Case {
+    const char* name;
+    std::string options;
+    double area;
+  } cases[] = {
+      {"the whole photo", R"(,"offset":0)", 400},
+      {"its white border left out", R"(,"offset":0,"imageBackground":{"tolerance":2,"mode":"edge"})", 256},
+      {"every white pixel left out", R"(,"offset":0,"imageBackground":{"tolerance":2,"mode":"all"})", 240},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      Stop();
+      pexa::ClearPrepressSessions();
+    }
+    first = false;
+    Open(OneLayerDocument(""));
+    AddPhoto(doc());
+    const std::string reply = Generate("Underbase Workflow", "s1", Underbase(c.options));
+    EXPECT_NE(reply.find(R"("images":1)"), std::string::npos) << reply;
+    EXPECT_NEAR(AbsArea(Output("白墨")), c.area, c.area * 0.04);
+  }
+}
+
+TEST_F(OutlineWorkflowTest, UvQualitySamplesThePhotoAsOneCoverage) {
+  Open(OneLayerDocument(""));
+  AddPhoto(doc());
+  const std::string reply = Generate(
+      "Underbase Workflow", "s1",
+      Underbase(R"(,"offset":0,"craft":"uv","uvEffects":"ignore-shadow-glow","spot":"UV",)"
+                R"("uvQuality":{"opacityThreshold":50,"smoothing":0.05,"minArea":0.01})"));
+  EXPECT_NE(reply.find(R"("rendered":1)"), std::string::npos) << reply;
+  EXPECT_NE(reply.find(R"("revision":7)"), std::string::npos) << reply;
+  EXPECT_NEAR(AbsArea(Output("白墨")), 400, 400 * 0.04);
+}
+
+TEST_F(OutlineWorkflowTest, TheToneMaskIsWidenedByTheOutwardOffset) {
+  Open(OneLayerDocument(
+      Rectangle(100, 100, 100, 100, R"("selected":true,"style":{"fill":{"gradient":"G","origin":[100,150],"length":100}})"), "",
+      R"("gradients":[{"name":"G","type":"linear","stops":[{"ramp":0,"color":{"cmyk":[0,0,0,1]}},)"
+      R"({"ramp":100,"color":{"cmyk":[0,0,0,0.2]}}]}],)"));
+  const std::string reply = Generate("Underbase Workflow", "s1", Underbase(R"(,"tone":true,"offset":0.5)"));
+  EXPECT_NE(reply.find(R"("tone":true)"), std::string::npos) << reply;
+  const simhost::Art& outline = *doc().art(Output("白墨"));
+  ASSERT_TRUE(outline.mask.has_value());
+  const std::vector<ArtId>& maskArt = doc().art(outline.mask->art)->children();
+  ASSERT_EQ(maskArt.size(), 1u);
+  const simhost::RasterImage& mask = doc().art(maskArt.front())->raster;
+  // The middle row: the square is 833 pixels wide at 600 ppi; ceil(0.5 mm at 600 ppi) + 1 = 13
+  // more on each side carry the ink amount of the edge beside them.
+  const size_t row = static_cast<size_t>(mask.height / 2) * static_cast<size_t>(mask.RowBytes());
+  int covered = 0;
+  for (int32_t x = 0; x < mask.width; ++x) covered += mask.pixels[row + static_cast<size_t>(x)] != 0;
+  EXPECT_GE(covered, 833 + 2 * 12);
+}
+
 }  // namespace
