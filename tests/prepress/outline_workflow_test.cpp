@@ -368,6 +368,7 @@ TEST_F(OutlineWorkflowTest, BleedOutlineChecksTheSizeAndTheContainersOfItsSelect
   } cases[] = {
       {"a transparent group", R"("opacity":0.5)", "请选中带透明外观的完整编组，再生成出血线"},
       {"a locked group", R"("locked":true)", "请显示并解锁选区所在编组"},
+      {"a hidden group", R"("hidden":true)", "请显示并解锁选区所在编组"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
