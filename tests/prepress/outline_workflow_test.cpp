@@ -259,6 +259,20 @@ TEST_F(OutlineWorkflowTest, ACraftSpotThatReadsBackWrongIsDeletedWithTheLayer) {
   EXPECT_NE(Generate("Underbase Workflow", "s2", Underbase()).find("success"), std::string::npos);
 }
 
+// Stands in the Custom Color suite's look-up by name: success, and no colour.
+ASErr FoundNothing(AIUnicodeStringHandle, AICustomColorHandle* custom) {
+  *custom = nullptr;
+  return kNoErr;
+}
+
+TEST_F(OutlineWorkflowTest, ALookUpThatSucceedsWithoutAColourFindsNone) {
+  Open(OneLayerDocument(kSquare));
+  host().Suites().SetSlot(kAICustomColorSuite, kAICustomColorSuiteVersion, 8, reinterpret_cast<SPSuiteFn>(&FoundNothing));
+  EXPECT_NE(Generate("Underbase Workflow", "s1", Underbase(R"(,"craft":"white")")).find("success"), std::string::npos);
+  ASSERT_NE(Custom("White"), nullptr);
+  EXPECT_EQ(Custom("White")->values, (std::array<double, 4>{1, 0, 0, 0}));
+}
+
 TEST_F(OutlineWorkflowTest, HiddenGuideAndUnpaintedObjectsAreSkippedAndCounted) {
   Open(OneLayerDocument(
       kSquare + "," + Rectangle(300, 100, 50, 50, R"("selected":true,"hidden":true,"style":{"fill":{"gray":1}})") + "," +
