@@ -126,4 +126,20 @@ TEST_F(UvReverseTest, AShadowedFrameAndAFrameAloneInAGroupPass) {
   EXPECT_NEAR(Plate(), expected, expected * 0.002);
 }
 
+TEST_F(UvReverseTest, WithUvQualityAnImageFlushWithTheFramePasses) {
+  Open(OneLayerDocument(Rectangle(100, 100, 100, 60, Filled())));
+  // A 20 x 20 pt photo in the frame's lower left corner, one pixel a point, dark throughout.
+  const ArtId photo = doc().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideBottom, doc().layers().front().group);
+  simhost::RasterImage& r = doc().art(photo)->raster;
+  r.width = r.height = 20;
+  r.colorSpace = 1;
+  r.bitsPerPixel = 24;
+  r.matrix = {1, 0, 0, -1, 100, 120};
+  r.pixels.assign(20 * 20 * 3, 40);
+  doc().SetSelected(photo, true);
+  const std::string reply = Reverse(R"(,"uvQuality":{"opacityThreshold":100,"smoothing":0.05,"minArea":0.01})");
+  EXPECT_NE(reply.find(R"("revision":7)"), std::string::npos) << reply;
+  EXPECT_NEAR(Plate(), 100 * 60 - 20 * 20, (100 * 60 - 20 * 20) * 0.005);
+}
+
 }  // namespace
