@@ -8,6 +8,7 @@
 #include <string>
 
 #include "simhost/host.h"
+#include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/suite_calls.h"
 
 extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
@@ -38,10 +39,16 @@ ArtId Square(Document& doc, double left, double side) {
   return id;
 }
 
-void Run(benchmark::State& state, Host* host, const std::string& input) {
+// `before` runs untimed ahead of each generate.
+void Run(benchmark::State& state, Host* host, const std::string& input, void (*before)(Host&) = nullptr) {
   if (host == nullptr) return state.SkipWithError("the plug-in did not start");
   int64_t n = 0;
   for (auto _ : state) {
+    if (before != nullptr) {
+      state.PauseTiming();
+      before(*host);
+      state.ResumeTiming();
+    }
     const std::string request =
         R"({"protocol":2,"session":"u)" + std::to_string(n++) + R"(","action":"generate","input":)" + input + "}";
     ScriptReply reply = host->Script("UV Workflow", request);
@@ -82,8 +89,20 @@ void BM_UvRasterOf22MillionPixels(benchmark::State& state) {
   Run(state, host.get(), R"({"name":"UV","color":"spot","overprint":true,"dpi":1200})");
 }
 
+// The same raster outline without the rendering: the host hands back a clear gray+alpha raster
+// of 4,724 x 4,724 pixels, so what is timed is the band rewrite with its read-back and the rest.
+void BM_UvBandRewriteOf22MillionPixels(benchmark::State& state) {
+  auto host = StartedHost([](Document& doc) { doc.art(Square(doc, 0, 100 * kMm))->opacity = 0.5; });
+  Run(state, host.get(), R"({"name":"UV","color":"spot","overprint":true,"dpi":1200})", [](Host& h) {
+    RasterizeHooks& hooks = h.Service<RasterizeHooks>();
+    hooks.nextSize = {4724, 4724};
+    hooks.nextFormat = {16, 16};
+  });
+}
+
 BENCHMARK(BM_UvTenThousandCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UvThousandPaths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UvRasterOf22MillionPixels)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UvBandRewriteOf22MillionPixels)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
