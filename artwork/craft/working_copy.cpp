@@ -37,12 +37,6 @@ class StoryRef {
   ATEStoryRef story_ = nullptr;
 };
 
-bool ThreadedTogether(CraftSuites& suites, AIArtHandle a, AIArtHandle b) {
-  const TextRangeRef first = suites.ReadTextRange(a);
-  const TextRangeRef second = suites.ReadTextRange(b);
-  return StoryRef(first).SameAs(StoryRef(second));
-}
-
 void CollectPaths(const CraftSuites& suites, AIArtHandle art, int depth, std::vector<AIArtHandle>& paths) {
   RequireOrThrow(depth <= kMaxCraftNesting, "UV 复合路径副本过于复杂");
   int16_t type = 0;
@@ -56,6 +50,12 @@ void CollectPaths(const CraftSuites& suites, AIArtHandle art, int depth, std::ve
 }
 
 }  // namespace
+
+bool ThreadedTogether(CraftSuites& suites, AIArtHandle a, AIArtHandle b) {
+  const TextRangeRef first = suites.ReadTextRange(a);
+  const TextRangeRef second = suites.ReadTextRange(b);
+  return StoryRef(first).SameAs(StoryRef(second));
+}
 
 std::unordered_set<AIArtHandle> SnapshotSourceSet(const ArtSnapshot& snapshot) {
   std::unordered_set<AIArtHandle> set;

@@ -23,6 +23,9 @@ namespace pexa {
 void ValidateWorkingCopy(CraftSuites& suites, AIArtHandle copy, int32_t itemIndex, const ArtSnapshot& snapshot,
                          const std::unordered_set<AIArtHandle>& sourceSet);
 
+// Whether two text frames show the same story (a copy still threaded into its source's).
+[[nodiscard]] bool ThreadedTogether(CraftSuites& suites, AIArtHandle a, AIArtHandle b);
+
 // The member paths of a copied path or compound path, in child order; "UV 复合路径副本过于复杂"
 // past nesting 60 or 20000 paths.
 [[nodiscard]] std::vector<AIArtHandle> CollectCopyMemberPaths(const CraftSuites& suites, AIArtHandle art);

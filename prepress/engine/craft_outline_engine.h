@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "artwork/clip/types.h"
+#include "artwork/geometry/polygon_ops.h"
 #include "core/suites/suite_holder.h"
 #include "prepress/params/underbase_params.h"
 #include "sdk/ai_art_types.h"
@@ -83,6 +84,38 @@ class CraftOutlineEngine {
   // "墨量像素尺寸无效", "铺底墨量蒙版为空", "铺底墨量蒙版缺少容器", "铺底墨量写入校验失败",
   // "铺底墨量蒙版未正确启用" and the host's stage texts; a failure leaves the mask as far as it got.
   void ApplyInkAmountMask(AIArtHandle outlineArt, const CoverageSample& sample);
+
+  // What one object paints and clears below it (the selection walk of an outline run): hidden
+  // art and guides add nothing, sampled art its traced coverage, groups their children folded
+  // bottom up (cut to their clip), text its outlines, paths their filtered fill and stroke.
+  // Callers pass depth 0. Throws "铺底选区层级过深" at depth 60, the filter's refusal of complex
+  // appearances, the clip, text and die-cut texts, and the host's stage texts.
+  RegionPair CollectArtRegions(AIArtHandle art, int depth);
+  // Whether a fill or stroke of this colour gets underbase paint under the ink filter.
+  bool PassesInkFilter(const AIColor& color);
+  // Whether the object must be rendered and traced instead of read as vector fill and stroke.
+  bool NeedsCoverageSampling(AIArtHandle art, int16_t type);
+  // A Bleed Outline die-cut line: unfilled, stroked with the spot "pexa_cut".
+  bool IsDieCutStroke(const AIPathStyle& style);
+  // "刀线路径层级过深", "刀线必须为闭合路径", "请先闭合所选刀线，再生成出血线".
+  void CheckDieCutLine(AIArtHandle art, int depth);
+  // The outline region of a text frame with its strokes, through an outlined copy in the
+  // workspace that is deleted again; "宿主轮廓没有留在本次工作区".
+  clip::PathsD ExpandTextCoverage(AIArtHandle text);
+  // Writes the paint set, offset, as one compound path (underbase) or a group of stroked outer
+  // paths (Bleed Outline) on top of `container`, every style read back; returns that art.
+  AIArtHandle WriteOutlines(const RegionPair& pair, AIArtHandle container, const AIColor& ink);
+  // Deletes hidden and guide art under `root` (counted as skipped) and answers whether any of
+  // what stays must be sampled; callers pass the copies group for both and depth 0.
+  bool PruneUvWorkingCopy(AIArtHandle art, AIArtHandle root, int depth);
+
+  // Reverse UV: whether the art is a closed, non-guide, non-clipping path or a compound path of
+  // them ("逆向 UV 外框层级过深" at depth 60); the refusal of live effects and enabled opacity
+  // masks on a frame (its members with `recurse`) or its containers; and the frame's copy taken
+  // out of the copies group with every container it leaves empty.
+  bool IsClosedFrameShape(AIArtHandle art, int depth);
+  void CheckFrameAppearance(AIArtHandle art, bool recurse, int depth);
+  void RemoveFrameFromWorkingCopy(AIArtHandle frame, AIArtHandle copies);
 
   CraftSuites* Suites() const { return suites_; }
   const UnderbaseParams& Params() const { return params_; }

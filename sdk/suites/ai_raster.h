@@ -108,7 +108,10 @@ typedef struct AIRasterSuite {
   SPSuiteFn reserved10_11[2];
   ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 12
   ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 13
-  SPSuiteFn reserved14_39[26];
+  SPSuiteFn reserved14_24[11];
+  // 25: whether the Path Style suite's paint colourised the raster; `reserved` is not read.
+  ASErr (*GetColorizedState)(AIArtHandle raster, ASBoolean* colorized, void* reserved);
+  SPSuiteFn reserved26_39[14];
 } AIRasterSuite;
 
 #ifdef __cplusplus

@@ -272,6 +272,12 @@ void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
 // are white; inks 255 are full).
 Rgb PixelColor(const Document& doc, const RasterImage& r, const uint8_t* p, int32_t x) {
   auto u = [&](int k) { return p[k] / 255.0; };
+  if (r.colorize && (r.colorSpace & ~0x10) == 0) {
+    // A colourised gray image: its ink shows in the colour, toward paper where it has none.
+    const double ink = r.bitsPerPixel == 1 ? ((p[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1) : 1 - u(0);
+    const Rgb full = PaintColor(doc, *r.colorize).value_or(Rgb{0, 0, 0});
+    return {1 - ink * (1 - full.r), 1 - ink * (1 - full.g), 1 - ink * (1 - full.b)};
+  }
   Color c;
   switch (r.colorSpace & ~0x10) {
     case 0:

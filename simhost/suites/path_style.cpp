@@ -22,7 +22,8 @@ ASErr GetPathStyle(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBool
   const Art* a = Painted(art);
   if (a == nullptr || style == nullptr) return kBadParameterCode;
   const Document& doc = *CurrentDocument();
-  const PathStyle* s = PaintStyle(doc, *a);
+  // A raster keeps the style written to it: its fill is the colour it is painted with.
+  const PathStyle* s = a->kind() == ArtKind::Raster ? &a->style() : PaintStyle(doc, *a);
   *style = HostStyle(s ? *s : PathStyle{}, a->clip);
   if (const Art* parent = doc.art(a->parent())) style->lockClip = a->clip && parent->maskLock;
   // The record holds the art's own fill and stroke: no appearance of several fills is modelled.
@@ -39,7 +40,7 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
   if (!StyleOf(doc, *style, &s)) return kBadParameterCode;
   if (const PathWriteFaults* faults = CurrentPathWriteFaults(); faults != nullptr && faults->dropOverprint)
     s.fillOverprint = s.strokeOverprint = false;
-  if (a->kind() == ArtKind::Path) {
+  if (a->kind() == ArtKind::Path || a->kind() == ArtKind::Raster) {
     a->style() = s;
   } else {
     for (ArtId c : a->children()) doc.art(c)->style() = s;

@@ -162,6 +162,13 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
   return kNoErr;
 }
 
+ASErr GetColorizedState(AIArtHandle art, ASBoolean* colorized, void*) {
+  const Art* a = LiveArtOf(art, ArtKind::Raster);
+  if (a == nullptr || colorized == nullptr) return kBadParameterCode;
+  *colorized = a->raster().colorize.has_value();
+  return kNoErr;
+}
+
 }  // namespace
 
 void InstallRasterSuite(Host& host) {
@@ -179,6 +186,7 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::TraceRasterOutline, TraceRasterOutline>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
+                          .Put<&AIRasterSuite::GetColorizedState, GetColorizedState>()
                           .Take());
 }
 

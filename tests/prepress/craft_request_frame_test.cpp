@@ -15,14 +15,15 @@ struct Workflow {
   const char* invalidId;
   const char* unknownAction;
   const char* probeData;
+  const char* emptyInput;  // what "generate" with "input":{} answers
 };
 
 const Workflow kWorkflows[] = {
-    {"Trap Workflow", "2", "陷印请求编号无效", "未知的陷印操作", R"({"mode":"trapping","revision":3})"},
+    {"Trap Workflow", "2", "陷印请求编号无效", "未知的陷印操作", R"({"mode":"trapping","revision":3})", "Missing field: name"},
     {"Underbase Workflow", "1", "铺底请求编号无效", "未知的轮廓操作",
-     R"({"mode":"underbase","revision":6,"uvQuality":1,"whiteQuality":1})"},
-    {"Bleed Outline", "1", "铺底请求编号无效", "未知的轮廓操作", R"({"mode":"bleedOutline","revision":1})"},
-    {"UV Workflow", "2", "UV 请求参数无效", "未知的选区 UV 操作", R"({"mode":"selection","revision":3})"},
+     R"({"mode":"underbase","revision":6,"uvQuality":1,"whiteQuality":1})", "Missing field: name"},
+    {"Bleed Outline", "1", "铺底请求编号无效", "未知的轮廓操作", R"({"mode":"bleedOutline","revision":1})", "Missing field: name"},
+    {"UV Workflow", "2", "UV 请求参数无效", "未知的选区 UV 操作", R"({"mode":"selection","revision":3})", "Missing field: name"},
 };
 
 std::string Request(const Workflow& w, const std::string& session, const std::string& action,
@@ -56,8 +57,8 @@ TEST_F(CraftRequestFrameTest, SessionIdsAreCheckedForEveryActionWithEachWorkflow
 }
 
 // Only the four members, each of its kind; "generate" needs "input" before the session id is
-// looked up; a drawing that is not built yet is refused, never answered as success, and
-// records no id.
+// looked up; an empty "input" is refused (by the parameters, or as a drawing not built yet),
+// never answered as success, and records no id.
 TEST_F(CraftRequestFrameTest, EachRefusalOfTheFrameHasItsText) {
   for (const Workflow& w : kWorkflows) {
     SCOPED_TRACE(w.selector);
@@ -70,9 +71,7 @@ TEST_F(CraftRequestFrameTest, EachRefusalOfTheFrameHasItsText) {
         {std::string(R"({"protocol":)") + w.protocol + R"(,"action":"probe"})", "Missing field: session"},
         {std::string(R"({"protocol":)") + w.protocol + R"(,"session":7,"action":"probe"})", "Expected string"},
         {Request(w, "s1", "generate"), "Missing field: input"},
-        // Trap Workflow draws: its parameters are checked first.
-        {Request(w, "s1", "generate", R"(,"input":{})"),
-         std::string(w.selector) == "Trap Workflow" ? "Missing field: name" : kNotBuilt},
+        {Request(w, "s1", "generate", R"(,"input":{})"), w.emptyInput},
         {Request(w, "s1", "copy", R"(,"input":{})"), w.unknownAction},
         {Request(w, "s1", "Probe"), w.unknownAction},
     };

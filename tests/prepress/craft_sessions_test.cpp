@@ -20,10 +20,18 @@ constexpr char kTrapUsed[] = "本次陷印请求已处理，请检查画布后�
 constexpr char kOutlineUsed[] = "本次铺底请求已处理，请检查画布后重新生成";
 constexpr char kUvUsed[] = "本次 UV 请求已经处理，请检查画布后重新操作";
 
-std::string Generate(const char* protocol, const std::string& session) {
+std::string Generate(const char* protocol, const std::string& session, const std::string& input = "{}") {
   return std::string(R"({"protocol":)") + protocol + R"(,"session":")" + session +
-         R"(","action":"generate","input":{}})";
+         R"(","action":"generate","input":)" + input + "}";
 }
+
+// Inputs that pass their parameter checks, so that the session id is looked up.
+constexpr char kBleedInput[] =
+    R"({"name":"B","spot":"Bleed","offset":2,"width":0.25,"join":0,"miter":4,"overprint":false})";
+constexpr char kUnderbaseInput[] =
+    R"({"name":"W","spot":"White","offset":-0.2,"join":0,"miter":4,"overprint":true,"dpi":600,)"
+    R"("whiteVector":false,"whiteImage":false,"tone":false,"filter":"none","tolerance":2,"ink":[0,0,0,100]})";
+constexpr char kUvInput[] = R"({"name":"UV","color":"spot","overprint":true})";
 
 // A map filled with `count` ids "id000", "id001", ... whose ticks are given by `tick`.
 template <class Tick>
@@ -71,12 +79,13 @@ TEST_F(CraftSessionsTest, BeginTakesTheTickAndForgetsOnlyExpiredEntries) {
 TEST_F(CraftSessionsTest, UnderbaseAndBleedOutlineShareTheirIdsAndTheOtherWorkflowsKeepTheirOwn) {
   win32sim::SetTickCount(10);
   pexa::RecordCraftSession(OutlineSessions(), "u1", 10, CraftEviction::kSmallestId);
-  EXPECT_EQ(Ask("Bleed Outline", Generate("1", "u1")), CraftError(kOutlineUsed, "1"));
-  EXPECT_EQ(Ask("Underbase Workflow", Generate("1", "u1")), CraftError(kOutlineUsed, "1"));
+  EXPECT_EQ(Ask("Bleed Outline", Generate("1", "u1", kBleedInput)), CraftError(kOutlineUsed, "1"));
+  EXPECT_EQ(Ask("Underbase Workflow", Generate("1", "u1", kUnderbaseInput)), CraftError(kOutlineUsed, "1"));
   EXPECT_EQ(TrapGenerate("u1"), CraftError(kTrapNothingSelected, "2"));
-  EXPECT_EQ(Ask("UV Workflow", Generate("2", "u1")), CraftError(kNotBuilt, "2"));
+  // Nothing is selected: the UV run gets past its session id to the selection.
+  EXPECT_EQ(Ask("UV Workflow", Generate("2", "u1", kUvInput)), CraftError("请先在画布中选择要生成UV的内容", "2"));
   pexa::RecordCraftSession(UvSessions(), "v1", 10, CraftEviction::kSmallestTick);
-  EXPECT_EQ(Ask("UV Workflow", Generate("2", "v1")), CraftError(kUvUsed, "2"));
+  EXPECT_EQ(Ask("UV Workflow", Generate("2", "v1", kUvInput)), CraftError(kUvUsed, "2"));
 }
 
 TEST(CraftSessionEviction, AFullMapGivesUpItsOldestTickOrItsSmallestId) {
