@@ -137,12 +137,12 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
   Paths64 rings = bridge::FromLibrary(result);
   // Where rings touch, a vertex of one on an edge of another becomes a vertex of both, so that
   // the arrangement sees every point where they meet.
-  const bool touch = bridge::PutTouchesIntoEdges(rings);
-  if (touch) bridge::SplitWhereRingsTouchThemselves(rings);
+  const bridge::Touches touches = bridge::PutTouchesIntoEdges(rings);
+  if (touches.any) bridge::SplitWhereRingsTouchThemselves(rings);
   bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
   // Rings that touch nowhere need no arranging: rings of fewer than three vertices are dropped.
-  if (touch)
-    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_});
+  if (touches.any)
+    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_}, &touches);
   else
     std::erase_if(rings, [](const Path64& ring) { return ring.size() < 3; });
   closed = ScalePathsToDouble(rings, inverse_scale_);

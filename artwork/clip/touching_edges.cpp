@@ -672,17 +672,27 @@ bool NearSegments::Near(const Point64& p) const {
   });
 }
 
-bool PutTouchesIntoEdges(Paths64& rings) {
+Touches PutTouchesIntoEdges(Paths64& rings) {
   const FlatRings flat(rings, nullptr);
-  bool touch = false;
+  Touches touches;
   std::vector<std::pair<uint32_t, uint32_t>> inserts;  // edge, vertex lying inside it
   const auto contact = [&](uint32_t i, uint32_t e) {
-    touch = true;
+    touches.any = true;
     const Segment edge = flat.EdgeAt(e);
-    if (flat.points[i] != edge.a && flat.points[i] != edge.b) inserts.emplace_back(e, i);
+    const Point64& p = flat.points[i];
+    const Point64& after = flat.points[flat.next[i]];
+    const Point64& before = flat.points[flat.prev[i]];
+    if (p == edge.a || p == edge.b) {
+      // An edge of the vertex's ring the other way round.
+      if ((p == edge.b && edge.a == after) || (p == edge.a && edge.b == before)) touches.along = true;
+      return;
+    }
+    inserts.emplace_back(e, i);
+    // Once split there, the edge may run along one of the vertex's.
+    if (Orientation(edge.a, edge.b, after) == 0 || Orientation(edge.a, edge.b, before) == 0) touches.along = true;
   };
   if (!ForEachContactAlongChains(flat, contact)) ForEachContactAlongEdges(flat, contact);
-  if (!touch) return false;
+  if (!touches.any) return touches;
   // Along each edge by the distance from its start.
   const auto along = [&](const std::pair<uint32_t, uint32_t>& c) {
     const Segment edge = flat.EdgeAt(c.first);
@@ -691,20 +701,19 @@ bool PutTouchesIntoEdges(Paths64& rings) {
   std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
     return u.first != v.first ? u.first < v.first : along(u) < along(v);
   });
-  Paths64 result;
-  result.reserve(flat.RingCount());
-  size_t k = 0;
-  for (uint32_t r = 0; r < flat.RingCount(); ++r) {
-    Path64& ring = result.emplace_back();
-    ring.reserve(flat.starts[r + 1] - flat.starts[r]);
+  // Only the rings with vertices to put in are built again.
+  for (size_t k = 0; k < inserts.size();) {
+    const uint32_t r = static_cast<uint32_t>(std::upper_bound(flat.starts.begin(), flat.starts.end(), inserts[k].first) - flat.starts.begin()) - 1;
+    Path64 ring;
+    ring.reserve(flat.starts[r + 1] - flat.starts[r] + 4);
     for (uint32_t i = flat.starts[r]; i < flat.starts[r + 1]; ++i) {
       ring.push_back(flat.points[i]);
       for (; k < inserts.size() && inserts[k].first == i; ++k)
         if (ring.back() != flat.points[inserts[k].second]) ring.push_back(flat.points[inserts[k].second]);
     }
+    rings[flat.source[r]] = std::move(ring);
   }
-  rings = std::move(result);
-  return true;
+  return touches;
 }
 
 void SplitWhereRingsTouchThemselves(Paths64& rings) {

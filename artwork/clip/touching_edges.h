@@ -23,11 +23,17 @@ struct Segment {
 // Consecutive repeated vertices count as one.
 std::vector<Segment> TouchingEdges(const Paths64& a, const Paths64* b);
 
-// Puts every vertex of the closed rings that lies inside an edge of theirs (of another ring or
-// of its own) into that edge, so that rings touching there share a vertex. Returns whether any
-// rings touch (or one touches itself), leaving the rings as they are when none do. Rings of
-// fewer than two points are left out.
-bool PutTouchesIntoEdges(Paths64& rings);
+// Where the closed rings of a boolean's answer touch: whether any do (or one touches itself),
+// and whether an edge may run along another the other way.
+struct Touches {
+  bool any = false;
+  bool along = false;
+};
+
+// Puts every vertex of the rings that lies inside an edge of theirs (of another ring or of its
+// own) into that edge, so that rings touching there share a vertex, and tells where they touch.
+// The rings are left as they are when none touch.
+Touches PutTouchesIntoEdges(Paths64& rings);
 
 // Splits every ring that passes a point more than once into rings that pass it once, as the
 // library's strictly simple mode does: walking the ring, each loop from a point to the next
