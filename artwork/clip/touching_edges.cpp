@@ -336,14 +336,20 @@ struct Chains {
 // boxes hold it, by a binary search on x within each. A dense outline has few runs per cell,
 // and the table of cells is small. False, with nothing marked, when the cells are crowded
 // (copies of a path, or many paths through one point).
+// Runs of fewer edges than this on average are not worth their boxes.
+constexpr size_t kShortChains = 4;
+
 // Calls contact(i, e) for each vertex i that lies on edge e, e not one of its own, looked for
 // in the runs whose boxes hold it by a binary search on x within each. A dense outline has few
-// runs per cell, and the table of cells is small. False, having called nothing, when the
-// cells are crowded (copies of a path, or many paths through one point).
+// runs per cell, and the table of cells is small. False, having called nothing, when the runs
+// are short or the cells crowded (copies of a path, or many paths through one point).
 template <typename Contact>
 bool ForEachContactAlongChains(const FlatRings& rings, Contact contact) {
   const Chains runs(rings);
   if (runs.chains.empty()) return true;
+  // Runs of a few edges only (outlines that zigzag, or many small pieces) are better looked at
+  // one edge at a time: their boxes overlap as much and hold fewer edges.
+  if (rings.points.size() < kShortChains * runs.chains.size()) return false;
   const GridOf<ChainBoxes> grid(runs.boxes);
   if (grid.LargestSlot() > 64) return false;
   const std::vector<Point64>& points = rings.points;
