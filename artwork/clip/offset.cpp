@@ -286,8 +286,9 @@ class ClipperOffset::Engine {
   // The vertex after j along the way the outline runs through it from k: back towards the
   // start on an open path's return side.
   static size_t After(const Path64& path, size_t j, size_t k) {
-    if (k == j + 1 && j > 0) return j - 1;
-    return j + 1 == path.size() ? 0 : j + 1;
+    const size_t n = path.size();
+    const size_t up = j + 1 == n ? 0 : j + 1, down = j == 0 ? n - 1 : j - 1;
+    return k == up && k != down ? down : up;
   }
 
   // Whether |delta * sin| fits in half of each edge at vertex j. It bounds how far the offset
