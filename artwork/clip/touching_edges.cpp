@@ -566,7 +566,8 @@ class ChainColumns {
   }
 
   // Windings of the rings of a and of b at p, leaving out ring `skip`; p lies on no other ring.
-  std::pair<int, int> WindingsAt(const Point64& p, uint32_t skip) const {
+  // Each ring counts `weights[ring]` times (once when there are none).
+  std::pair<int, int> WindingsAt(const Point64& p, uint32_t skip, const std::vector<int>& weights) const {
     std::pair<int, int> windings{0, 0};
     if (buckets_.empty() || p.x < lo_) return windings;
     const size_t b = Bucket(p.x);
@@ -587,7 +588,8 @@ class ChainColumns {
       const Point64& r = rightward ? e.b : e.a;
       if (Orientation(l, r, p) >= 0) continue;  // not below the edge
       // Above a point, a leftward edge adds one (the top of a counter-clockwise ring).
-      (chain.ring >= rings.first_of_b ? windings.second : windings.first) += rightward ? -1 : 1;
+      const int weight = weights.empty() ? 1 : weights[chain.ring];
+      (chain.ring >= rings.first_of_b ? windings.second : windings.first) += rightward ? -weight : weight;
     }
     return windings;
   }
@@ -777,32 +779,150 @@ bool PolylinesApart(const Paths64& paths) {
   return !RingsMeet(lines, Chains(lines));
 }
 
+namespace {
+
+// The paths of a set that are copies of another (the same points in the same cyclic order, either
+// way round) as their first: per path, how many times the first of its copies counts (those the
+// same way round once, those the other way against), and 0 for the other copies. Empty when no
+// path has a copy. A path through one of its points twice is nobody's copy.
+std::vector<int> CopyWeights(const Paths64& paths) {
+  struct Signature {
+    size_t count;
+    Point64 lowest;
+    uint64_t sum;
+    uint32_t path;
+  };
+  const auto cleaned = [](const Path64& path) {
+    Path64 ring;
+    for (const Point64& p : path)
+      if (ring.empty() || ring.back() != p) ring.push_back(p);
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+  };
+  std::vector<Signature> signatures;
+  signatures.reserve(paths.size());
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    const Path64& path = paths[i];
+    if (path.empty()) continue;
+    Signature sig{0, path[0], 0, i};
+    for (size_t k = 0; k < path.size(); ++k) {
+      const Point64& p = path[k];
+      if (k > 0 && p == path[k - 1]) continue;
+      if (k + 1 == path.size() && k > 0 && p == path[0]) continue;
+      ++sig.count;
+      if (std::tie(p.x, p.y) < std::tie(sig.lowest.x, sig.lowest.y)) sig.lowest = p;
+      sig.sum += static_cast<uint64_t>(p.x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(p.y) * 0xC2B2AE3D27D4EB4Full;
+    }
+    signatures.push_back(sig);
+  }
+  const auto key = [](const Signature& g) { return std::tie(g.count, g.lowest.x, g.lowest.y, g.sum); };
+  std::sort(signatures.begin(), signatures.end(), [&](const Signature& a, const Signature& b) {
+    return key(a) < key(b) || (key(a) == key(b) && a.path < b.path);
+  });
+  std::vector<int> weights;
+  for (size_t i = 0, j; i < signatures.size(); i = j) {
+    for (j = i + 1; j < signatures.size() && key(signatures[j]) == key(signatures[i]); ++j) {}
+    if (j - i < 2) continue;
+    if (weights.empty()) weights.assign(paths.size(), 1);
+    // Each path from its lowest point, forwards and backwards.
+    struct Walk {
+      Path64 forward, backward;
+      bool usable;
+      uint32_t path;
+    };
+    std::vector<Walk> walks;
+    for (size_t m = i; m < j; ++m) {
+      const Path64 ring = cleaned(paths[signatures[m].path]);
+      const size_t n = ring.size();
+      const size_t at = static_cast<size_t>(std::find(ring.begin(), ring.end(), signatures[m].lowest) - ring.begin());
+      Walk walk{{}, {}, std::count(ring.begin(), ring.end(), signatures[m].lowest) == 1, signatures[m].path};
+      for (size_t k = 0; k < n; ++k) {
+        walk.forward.push_back(ring[(at + k) % n]);
+        walk.backward.push_back(ring[(at + n - k) % n]);
+      }
+      walks.push_back(std::move(walk));
+    }
+    for (size_t m = 0; m < walks.size(); ++m) {
+      if (!walks[m].usable || weights[walks[m].path] == 0) continue;
+      for (size_t o = m + 1; o < walks.size(); ++o) {
+        if (!walks[o].usable || weights[walks[o].path] == 0) continue;
+        const int sense = walks[o].forward == walks[m].forward ? 1 : walks[o].forward == walks[m].backward ? -1 : 0;
+        if (sense == 0) continue;
+        weights[walks[m].path] += sense;
+        weights[walks[o].path] = 0;
+      }
+    }
+  }
+  return weights;
+}
+
+// The paths whose weight is not 0, and each one's weight; all of them, once each, without
+// weights.
+Paths64 Weighted(const Paths64& paths, const std::vector<int>& weights, std::vector<int>& kept_weights,
+                 std::vector<uint32_t>& kept) {
+  Paths64 result;
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    const int weight = weights.empty() ? 1 : weights[i];
+    if (weight == 0) continue;
+    result.push_back(paths[i]);
+    kept_weights.push_back(weight);
+    kept.push_back(i);
+  }
+  return result;
+}
+
+}  // namespace
+
 std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type,
-                                                     FillRule rule) {
-  const FlatRings rings(subjects, clips);
+                                                     FillRule rule, bool merge_copies) {
+  // Copies of a path go in as one path counted as often as they wind.
+  std::vector<int> subject_weights, clip_weights;
+  if (merge_copies) {
+    subject_weights = CopyWeights(subjects);
+    if (clips) clip_weights = CopyWeights(*clips);
+  }
+  Paths64 own_subjects, own_clips;
+  std::vector<int> path_weights;  // per path of the kept subjects, then clips
+  std::vector<uint32_t> kept;     // the index of each, among the given subjects, then clips
+  const bool weighted = !subject_weights.empty() || !clip_weights.empty();
+  if (weighted) {
+    own_subjects = Weighted(subjects, subject_weights, path_weights, kept);
+    const size_t kept_subjects = kept.size();
+    if (clips) own_clips = Weighted(*clips, clip_weights, path_weights, kept);
+    for (size_t k = kept_subjects; k < kept.size(); ++k) kept[k] += static_cast<uint32_t>(subjects.size());
+  }
+  const Paths64& a = weighted ? own_subjects : subjects;
+  const Paths64* b = weighted ? (clips ? &own_clips : nullptr) : clips;
+
+  const FlatRings rings(a, b);
   const Chains runs(rings);
   if (RingsMeet(rings, runs)) return std::nullopt;
+  std::vector<int> weights;  // per ring
+  if (weighted)
+    for (uint32_t r = 0; r < rings.RingCount(); ++r) weights.push_back(path_weights[rings.source[r]]);
   std::vector<PathRole> roles(subjects.size() + (clips ? clips->size() : 0), PathRole{false, false});
   const ChainColumns columns(runs);
   for (uint32_t r = 0; r < rings.RingCount(); ++r) {
     const bool clip = r >= rings.first_of_b;
+    const int weight = weighted ? weights[r] : 1;
     // The winding of the ring's own layer on its right, outside a counter-clockwise ring and
-    // inside a clockwise one; one more on its left.
-    const auto [subject, other] = rings.RingCount() == 1 ? std::pair<int, int>{0, 0} : columns.WindingsAt(rings.points[rings.starts[r]], r);
+    // inside a clockwise one; `weight` more on its left.
+    const auto [subject, other] =
+        rings.RingCount() == 1 ? std::pair<int, int>{0, 0} : columns.WindingsAt(rings.points[rings.starts[r]], r, weights);
     const int own_outside = clip ? other : subject;
     const int cross = clip ? subject : other;
-    const int right = RingOrientation(rings, r) > 0 ? own_outside : own_outside - 1;
+    const int right = RingOrientation(rings, r) > 0 ? own_outside : own_outside - weight;
     const auto filled = [&](int own) {
       return clip ? Combined(type, Fills(rule, cross), Fills(rule, own)) : Combined(type, Fills(rule, own), Fills(rule, cross));
     };
-    const bool left_filled = filled(right + 1), right_filled = filled(right);
-    roles[rings.source[r]] = {left_filled != right_filled, right_filled};
+    const bool left_filled = filled(right + weight), right_filled = filled(right);
+    roles[weighted ? kept[rings.source[r]] : rings.source[r]] = {left_filled != right_filled, right_filled};
   }
   return roles;
 }
 
 std::optional<Paths64> BooleanOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type, FillRule rule) {
-  const std::optional<std::vector<PathRole>> roles = RolesOfApartPaths(subjects, clips, type, rule);
+  const std::optional<std::vector<PathRole>> roles = RolesOfApartPaths(subjects, clips, type, rule, true);
   if (!roles) return std::nullopt;
   const auto straight = [](const Point64& a, const Point64& b, const Point64& c) { return Orientation(a, b, c) == 0; };
   Paths64 result;
