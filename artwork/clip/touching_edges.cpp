@@ -284,6 +284,35 @@ struct ChainBoxes {
   Segment operator[](size_t i) const { return boxes[i]; }
 };
 
+// Walks the run of edges from edge i (before `end`, its ring's last): its length, and whether
+// x never falls along it. `visit` sees the end of each edge in it.
+template <typename Visit>
+uint32_t RunFrom(const FlatRings& rings, uint32_t i, uint32_t end, bool& rising, Visit visit) {
+  const std::vector<Point64>& points = rings.points;
+  uint32_t count = 0;
+  int direction = 0;
+  for (uint32_t e = i; e < end && count < kChainEdges; ++e) {
+    const Point64& to = points[rings.next[e]];
+    const int step = (to.x > points[e].x) - (to.x < points[e].x);
+    if (step != 0 && direction != 0 && step != direction) break;
+    if (step != 0) direction = step;
+    ++count;
+    visit(to);
+  }
+  rising = direction >= 0;
+  return count;
+}
+
+// How many runs the rings fall into, without building them.
+size_t RunCount(const FlatRings& rings) {
+  size_t runs = 0;
+  bool rising;
+  for (uint32_t r = 0; r < rings.RingCount(); ++r)
+    for (uint32_t i = rings.starts[r], end = rings.EdgesEnd(r); i < end; ++runs)
+      i += RunFrom(rings, i, end, rising, [](const Point64&) {});
+  return runs;
+}
+
 struct Chains {
   const FlatRings& rings;
   std::vector<Chain> chains;
@@ -294,18 +323,11 @@ struct Chains {
     for (uint32_t r = 0; r < rings.RingCount(); ++r)
       for (uint32_t i = rings.starts[r], end = rings.EdgesEnd(r); i < end;) {
         Chain chain{i, 0, r, true};
-        int direction = 0;
         Point64 lo = points[i], hi = points[i];
-        for (uint32_t e = i; e < end && chain.count < kChainEdges; ++e) {
-          const Point64& to = points[rings.next[e]];
-          const int step = (to.x > points[e].x) - (to.x < points[e].x);
-          if (step != 0 && direction != 0 && step != direction) break;
-          if (step != 0) direction = step;
-          ++chain.count;
+        chain.count = RunFrom(rings, i, end, chain.rising, [&](const Point64& to) {
           lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
           hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
-        }
-        chain.rising = direction >= 0;
+        });
         chains.push_back(chain);
         boxes.boxes.push_back({lo, hi});
         i += chain.count;
@@ -345,11 +367,13 @@ constexpr size_t kShortChains = 4;
 // are short or the cells crowded (copies of a path, or many paths through one point).
 template <typename Contact>
 bool ForEachContactAlongChains(const FlatRings& rings, Contact contact) {
-  const Chains runs(rings);
-  if (runs.chains.empty()) return true;
   // Runs of a few edges only (outlines that zigzag, or many small pieces) are better looked at
-  // one edge at a time: their boxes overlap as much and hold fewer edges.
-  if (rings.points.size() < kShortChains * runs.chains.size()) return false;
+  // one edge at a time: their boxes overlap as much and hold fewer edges. They are counted
+  // before they are built.
+  const size_t run_count = RunCount(rings);
+  if (run_count == 0) return true;
+  if (rings.points.size() < kShortChains * run_count) return false;
+  const Chains runs(rings);
   const GridOf<ChainBoxes> grid(runs.boxes);
   if (grid.LargestSlot() > 64) return false;
   const std::vector<Point64>& points = rings.points;
