@@ -238,7 +238,23 @@ class Rings {
       Path64 ring;
       for (size_t e = start; !done[e]; e = next_[e]) {
         done[e] = true;
-        ring.push_back(edges_[e].from);
+        // Out along an edge and straight back (a ring joined to another along one edge, which
+        // then runs along itself on the next): a spike of no area, which goes.
+        if (ring.size() >= 2 && ring[ring.size() - 2] == edges_[e].from)
+          ring.pop_back();
+        else
+          ring.push_back(edges_[e].from);
+      }
+      // The same where the ring closes: at its last point, or at its first.
+      while (ring.size() >= 3) {
+        if (ring[ring.size() - 2] == ring.front()) {
+          ring.resize(ring.size() - 2);
+        } else if (ring.back() == ring[1]) {
+          ring.erase(ring.begin());
+          ring.pop_back();
+        } else {
+          break;
+        }
       }
       // What is left of a ring whose edges were joined away, or a spoke pair closed on itself,
       // has no area.
