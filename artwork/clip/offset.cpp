@@ -260,7 +260,7 @@ class ClipperOffset::Engine {
       // is at most a right angle and the offset edges cross well inside both edges, the
       // crossing is the whole join: the loop and the vertex would only add work to that union
       // (on dense outlines, a join of partial rings per vertex, each walking the whole ring).
-      if (cross_concave_ && cos_a >= 0 && OffsetEdgesCrossInside(path, j, k, sin_a)) {
+      if (cross_concave_ && cos_a >= 0 && OffsetEdgesCrossInside(path, j, k, sin_a, cos_a)) {
         Crossing(path, j, k, cos_a);
         return;
       }
@@ -291,11 +291,12 @@ class ClipperOffset::Engine {
     return k == up && k != down ? down : up;
   }
 
-  // Whether |delta * sin| fits in half of each edge at vertex j. It bounds how far the offset
-  // edges reach past their crossing (|delta * tan(a / 2)|, no more for a <= 90 degrees), so the
-  // crossings at both ends of an edge stay in order along its offset.
-  bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a) const {
-    const double reach = 2 * std::fabs(group_delta_ * sin_a);
+  // Whether how far the offset edges reach past their crossing, |delta * tan(a / 2)|, fits in
+  // half of each edge at vertex j, so that the crossings at both ends of an edge stay in order
+  // along its offset. (A dense outline rounded to the grid turns a little either way at every
+  // vertex: its edges are barely longer than the reach.)
+  bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a, double cos_a) const {
+    const double reach = 2 * std::fabs(group_delta_ * sin_a) / (1 + cos_a);
     const Point64& next = path[After(path, j, k)];
     const auto length = [](const Point64& a, const Point64& b) {
       return PointD(b - a).Length();
