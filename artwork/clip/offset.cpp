@@ -293,10 +293,10 @@ class ClipperOffset::Engine {
 
   // Whether how far the offset edges reach past their crossing, |delta * tan(a / 2)|, leaves
   // the crossings at both ends of each edge at vertex j in order along its offset. On a closed
-  // path the join at the edge's other end takes its own reach off it, or none (a convex join,
-  // or a concave one going back through its vertex); on an open path each join is kept to
-  // half of each edge. (A dense outline rounded to the grid turns a little either way at every
-  // vertex: its edges are barely longer than the reach.)
+  // path the join at the edge's other end is counted with its own reach if it is concave and at
+  // most a right angle (whether or not it then takes its crossing), else with none; on an open
+  // path each join is kept to half of each edge. (A dense outline rounded to the grid turns a
+  // little either way at every vertex: its edges are barely longer than the reach.)
   bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a, double cos_a) const {
     const double reach = std::fabs(group_delta_ * sin_a) / (1 + cos_a);
     const size_t after = After(path, j, k);
