@@ -136,4 +136,51 @@ BENCHMARK(BM_OffsetDenseCircle)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The same circle offset outwards from 125,000 to 1,000,000 vertices: no size falls off a cliff.
+void BM_OffsetDenseCircleGrowth(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  clip::PathD circle;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * kPi * k / n;
+    circle.emplace_back(kPageWidth / 2 + 250 * std::cos(a), kPageHeight / 2 + 250 * std::sin(a));
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        clip::InflatePaths({circle}, 2.0, clip::JoinType::Round, clip::EndType::Polygon, 2.0, pexa::kClipperPrecision, 0));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_OffsetDenseCircleGrowth)
+    ->RangeMultiplier(2)
+    ->Range(125000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+
+// An open spiral of 20 turns over the page, as a dense stroke is, offset by 2 with round ends.
+void BM_OffsetOpenPolyline(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  clip::PathD spiral;
+  for (int k = 0; k < n; ++k) {
+    const double t = static_cast<double>(k) / n, a = 2 * kPi * 20 * t, r = 20 + 260 * t;
+    spiral.emplace_back(kPageWidth / 2 + r * std::cos(a), kPageHeight / 2 + r * std::sin(a));
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        clip::InflatePaths({spiral}, 2.0, clip::JoinType::Round, clip::EndType::Round, 2.0, pexa::kClipperPrecision, 0));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_OffsetOpenPolyline)
+    ->RangeMultiplier(2)
+    ->Range(62500, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+
+// Copies of one square united, as repeated marks on a sheet are.
+void BM_UnionIdenticalSquares(benchmark::State& state) {
+  const clip::PathsD squares(static_cast<size_t>(state.range(0)), clip::PathD{{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+  for (auto _ : state) benchmark::DoNotOptimize(clip::Union(squares, clip::FillRule::NonZero, pexa::kClipperPrecision));
+}
+BENCHMARK(BM_UnionIdenticalSquares)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

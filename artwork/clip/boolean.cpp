@@ -1,5 +1,6 @@
 #include "artwork/clip/boolean.h"
 
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "artwork/clip/crossing_rings.h"
 #include "artwork/clip/library_bridge.h"
 #include "artwork/clip/open_direction.h"
+#include "artwork/clip/strips.h"
 #include "artwork/clip/touching_edges.h"
 #include "artwork/clip/winding_repair.h"
 
@@ -74,16 +76,17 @@ void ClipperD::AddOpenSubject(const PathsD& open_subjects) {
 void ClipperD::AddClip(const PathsD& clips) { Append(clips_, ScalePathsToInt(clips, scale_)); }
 
 template <typename LibrarySolution>
-bool ClipperD::RunLibrary(ClipType type, FillRule rule, bool strictly_simple, LibrarySolution& solution) const {
+bool ClipperD::RunLibrary(const Paths64& subjects, const Paths64& clips, ClipType type, FillRule rule,
+                          bool strictly_simple, LibrarySolution& solution) const {
   try {
     ClipperLib::Clipper clipper;
-    // Rings that touch at a vertex come out apart, so no result ring passes through itself.
-    // The mode compares every pair of a ring's vertices, so it is asked for only where the
-    // answer without it has rings that touch.
+    // Rings that touch at a vertex come out apart, so that no ring passes through itself. The
+    // mode compares every pair of a ring's vertices, so it is asked for only where the answer
+    // without it has rings that touch.
     clipper.StrictlySimple(strictly_simple);
-    bool added = clipper.AddPaths(bridge::ToLibrary(subjects_), ClipperLib::ptSubject, true);
+    bool added = clipper.AddPaths(bridge::ToLibrary(subjects), ClipperLib::ptSubject, true);
     added = clipper.AddPaths(bridge::ToLibrary(open_subjects_), ClipperLib::ptSubject, false) || added;
-    added = clipper.AddPaths(bridge::ToLibrary(clips_), ClipperLib::ptClip, true) || added;
+    added = clipper.AddPaths(bridge::ToLibrary(clips), ClipperLib::ptClip, true) || added;
     // The library refuses to run on nothing: empty input, or only points and slivers, which
     // it leaves out, has the empty result.
     if (!added) {
@@ -133,19 +136,45 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PathsD& closed, PathsD& ope
     closed = ScalePathsToDouble(*apart, inverse_scale_);
     return true;
   }
-  ClipperLib::Paths result;
-  if (!RunLibrary(type, rule, false, result)) return false;
-  Paths64 rings = bridge::FromLibrary(result);
+  // A long sweep (many short edges across the page) goes faster in strips, whose answers the
+  // arrangement joins along the lines between them.
+  // (Under the even-odd rule the paths' cuts running along each other on a line cancel, which
+  // the library gets wrong.)
+  const std::vector<int64_t> cuts = rule == FillRule::EvenOdd ? std::vector<int64_t>{} : bridge::StripCuts(subjects_, clips_);
+  Paths64 rings;
+  if (cuts.empty()) {
+    ClipperLib::Paths result;
+    if (!RunLibrary(subjects_, clips_, type, rule, false, result)) return false;
+    rings = bridge::FromLibrary(result);
+  } else {
+    for (size_t s = 0; s <= cuts.size(); ++s) {
+      const int64_t left = s == 0 ? std::numeric_limits<int64_t>::min() : cuts[s - 1];
+      const int64_t right = s == cuts.size() ? std::numeric_limits<int64_t>::max() : cuts[s];
+      const Paths64 subjects = bridge::PathsInStrip(subjects_, left, right), clips = bridge::PathsInStrip(clips_, left, right);
+      ClipperLib::Paths result;
+      if (!RunLibrary(subjects, clips, type, rule, false, result)) return false;
+      // Along a line a strip's paths run on themselves where they leave and come back: the
+      // library's mistakes there are mended against the strip's own paths.
+      Paths64 strip = bridge::FromLibrary(result);
+      bridge::RepairOrientation({&subjects, &clips, type, rule}, false, strip);
+      for (Path64& ring : strip) rings.push_back(std::move(ring));
+    }
+  }
   // Where rings touch, a vertex of one on an edge of another becomes a vertex of both, so that
   // the arrangement sees every point where they meet.
-  const bool touch = bridge::PutTouchesIntoEdges(rings);
-  if (touch) bridge::SplitWhereRingsTouchThemselves(rings);
-  bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
+  bridge::Touches touches = bridge::PutTouchesIntoEdges(rings);
+  if (!cuts.empty()) {
+    bridge::JoinAcrossCuts(rings, cuts);
+    touches = bridge::PutTouchesIntoEdges(rings);
+  }
+  if (touches.any) bridge::SplitWhereRingsTouchThemselves(rings);
+  if (cuts.empty()) bridge::RepairOrientation({&subjects_, &clips_, type, rule}, false, rings);
   // Rings that touch nowhere need no arranging: rings of fewer than three vertices are dropped.
-  if (touch)
-    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_});
+  if (touches.any)
+    rings = bridge::ArrangeRings(rings, {&subjects_, &clips_}, &touches);
   else
     std::erase_if(rings, [](const Path64& ring) { return ring.size() < 3; });
+  bridge::RemoveCutPoints(rings, cuts);
   closed = ScalePathsToDouble(rings, inverse_scale_);
   return true;
 }
@@ -159,8 +188,8 @@ bool ClipperD::Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& op
   tree.Clear();
   open.clear();
   ClipperLib::PolyTree result;
-  if (!RunLibrary(type, rule, false, result)) return false;
-  if (RingsTouch(result) && !RunLibrary(type, rule, true, result)) return false;
+  if (!RunLibrary(subjects_, clips_, type, rule, false, result)) return false;
+  if (RingsTouch(result) && !RunLibrary(subjects_, clips_, type, rule, true, result)) return false;
   Paths64 pieces;
   for (const ClipperLib::PolyNode* child : result.Childs)
     if (child->IsOpen()) pieces.push_back(bridge::FromLibrary(child->Contour));

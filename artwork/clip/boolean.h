@@ -31,10 +31,11 @@ class ClipperD {
   bool Execute(ClipType type, FillRule rule, PolyTreeD& tree, PathsD& open);
 
  private:
-  // Runs the library on the stored paths into its path list or tree, in its strictly simple
-  // mode if asked; false when it fails.
+  // Runs the library on the given closed paths and the stored open ones into its path list or
+  // tree, in its strictly simple mode if asked; false when it fails.
   template <typename LibrarySolution>
-  bool RunLibrary(ClipType type, FillRule rule, bool strictly_simple, LibrarySolution& solution) const;
+  bool RunLibrary(const Paths64& subjects, const Paths64& clips, ClipType type, FillRule rule, bool strictly_simple,
+                  LibrarySolution& solution) const;
 
   double scale_;
   double inverse_scale_;

@@ -16,7 +16,7 @@ struct Edge {
 
 // An edge at a crossing, by the direction in which it leaves the crossing point.
 struct Spoke {
-  double angle;
+  double angle;  // a pseudo-angle from 0 to 4, rising with the angle counter-clockwise from +x
   size_t edge;
   bool incoming;
   bool below;  // its other end has the larger y: the sweep meets it before the crossing
@@ -73,6 +73,12 @@ class Horizontals {
   }
 };
 
+// Rises with the angle of d counter-clockwise from +x, as atan2 does, from 0 to 4.
+double PseudoAngle(const PointD& d) {
+  const double t = d.y / (std::fabs(d.x) + std::fabs(d.y));
+  return d.x >= 0 ? (d.y >= 0 ? t : 4 + t) : 2 - t;
+}
+
 class Rings {
  public:
   explicit Rings(const Paths64& rings) {
@@ -87,19 +93,28 @@ class Rings {
     }
     prev_.resize(next_.size());
     for (size_t e = 0; e < next_.size(); ++e) prev_[next_[e]] = e;
+    starts_.reserve(edges_.size());
+    for (size_t e = 0; e < edges_.size(); ++e) starts_.push_back({edges_[e].from, e});
+    std::sort(starts_.begin(), starts_.end(), [](const auto& a, const auto& b) {
+      return a.first.x < b.first.x || (a.first.x == b.first.x && (a.first.y < b.first.y || (a.first.y == b.first.y && a.second < b.second)));
+    });
+    group_.resize(edges_.size());
+    for (size_t i = 0, j; i < starts_.size(); i = j) {
+      for (j = i; j < starts_.size() && starts_[j].first == starts_[i].first; ++j) group_[starts_[j].second] = i;
+    }
   }
 
   // The points with exactly two edges in and two out, alternating around them, from the
   // largest y down (then by x), with their edges in counter-clockwise order. Every point has
   // as many edges in as out, so the edges leaving it tell how many meet there.
   std::vector<std::array<Spoke, 4>> Crossings(const Horizontals& horizontals) const {
-    std::vector<std::pair<Point64, size_t>> starts;
-    starts.reserve(edges_.size());
-    for (size_t e = 0; e < edges_.size(); ++e)
-      if (removed_.empty() || !removed_[e]) starts.push_back({edges_[e].from, e});
-    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) {
-      return a.first.x < b.first.x || (a.first.x == b.first.x && (a.first.y < b.first.y || (a.first.y == b.first.y && a.second < b.second)));
-    });
+    std::vector<std::pair<Point64, size_t>> kept;
+    if (!removed_.empty()) {
+      kept.reserve(starts_.size());
+      for (const auto& start : starts_)
+        if (!removed_[start.second]) kept.push_back(start);
+    }
+    const std::vector<std::pair<Point64, size_t>>& starts = removed_.empty() ? starts_ : kept;
     std::vector<std::array<Spoke, 4>> crossings;
     for (size_t i = 0, j; i < starts.size(); i = j) {
       for (j = i; j < starts.size() && starts[j].first == starts[i].first; ++j) {}
@@ -112,7 +127,7 @@ class Rings {
         const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
         const bool below = other.y == at.y ? horizontals.PointsToStart(at, other.x > at.x) : other.y > at.y;
         const PointD d(other - at);
-        spokes[m] = {std::atan2(d.y, d.x), edges[m], incoming, below};
+        spokes[m] = {PseudoAngle(d), edges[m], incoming, below};
       }
       std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
       if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
@@ -122,50 +137,70 @@ class Rings {
       const Edge& e = edges_[spokes[0].edge];
       return spokes[0].incoming ? e.to : e.from;
     };
-    std::sort(crossings.begin(), crossings.end(), [&](const auto& a, const auto& b) {
-      const Point64 &p = point(a), &q = point(b);
-      return p.y > q.y || (p.y == q.y && p.x < q.x);
+    // Sorted by their points, through an order of indices.
+    std::vector<std::pair<Point64, size_t>> order(crossings.size());
+    for (size_t i = 0; i < crossings.size(); ++i) order[i] = {point(crossings[i]), i};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return a.first.y > b.first.y || (a.first.y == b.first.y && a.first.x < b.first.x);
     });
-    return crossings;
+    std::vector<std::array<Spoke, 4>> sorted(crossings.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = crossings[order[i].second];
+    return sorted;
   }
 
   // Joins the rings on the two sides of every edge that two rings run along both ways: both
   // edges go, and each ring carries on into the other. A ring running along itself is left so.
+  // Both ends of such an edge have edges of two rings leaving them, so only points where more
+  // than one edge starts are looked at, and the edges between two of them, in the order of
+  // their index.
   bool JoinAlongSharedEdges() {
-    // Each edge by its ends in x, y order, so the two ways along an edge sort together.
-    struct Undirected {
-      int64_t x0, y0, x1, y1;
-      size_t edge;
-    };
-    std::vector<Undirected> keys(edges_.size());
-    for (size_t e = 0; e < edges_.size(); ++e) {
-      const Point64 &a = edges_[e].from, &b = edges_[e].to;
-      const bool ordered = a.x < b.x || (a.x == b.x && a.y < b.y);
-      const Point64 &p = ordered ? a : b, &q = ordered ? b : a;
-      keys[e] = {p.x, p.y, q.x, q.y, e};
-    }
-    const auto same = [](const Undirected& a, const Undirected& b) {
-      return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-    };
-    std::sort(keys.begin(), keys.end(), [](const Undirected& a, const Undirected& b) {
-      return std::tie(a.x0, a.y0, a.x1, a.y1, a.edge) < std::tie(b.x0, b.y0, b.x1, b.y1, b.edge);
-    });
     removed_.assign(edges_.size(), false);
+    const auto lower_x_y = [](const Point64& a, const Point64& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    // The edges starting at the point where edge e starts.
+    const auto group_of = [&](size_t e) {
+      const size_t lo = group_[e];
+      size_t hi = lo;
+      while (hi < starts_.size() && starts_[hi].first == starts_[lo].first) ++hi;
+      return std::make_pair(lo, hi);
+    };
     bool joined = false;
-    for (size_t i = 0, j; i < keys.size(); i = j) {
-      for (j = i + 1; j < keys.size() && same(keys[i], keys[j]); ++j) {}
-      for (size_t m = i; m < j; ++m)
-        for (size_t o = m + 1; o < j; ++o) {
-          const size_t e = keys[m].edge, f = keys[o].edge;
-          // Both ways along the edge, from two rings: within one ring they would part it in two.
-          if (removed_[e] || removed_[f] || edges_[e].from != edges_[f].to || Root(ring_[e]) == Root(ring_[f])) continue;
-          const size_t pe = prev_[e], ne = next_[e], pf = prev_[f], nf = next_[f];
-          joins_[Root(ring_[e])] = Root(ring_[f]);
-          next_[pe] = nf, prev_[nf] = pe;
-          next_[pf] = ne, prev_[ne] = pf;
-          removed_[e] = removed_[f] = true;
-          joined = true;
-        }
+    std::vector<size_t> along, done;
+    for (size_t i = 0, j; i < starts_.size(); i = j) {
+      for (j = i; j < starts_.size() && starts_[j].first == starts_[i].first; ++j) {}
+      if (j - i < 2) continue;
+      const Point64& u = starts_[i].first;
+      done.clear();
+      for (size_t k = i; k < j; ++k) {
+        const size_t edge = starts_[k].second;
+        const Point64& v = edges_[edge].to;
+        // Each edge between u and v once, from its lower end.
+        if (!lower_x_y(u, v) || std::find_if(done.begin(), done.end(), [&](size_t d) { return edges_[d].to == v; }) != done.end())
+          continue;
+        done.push_back(edge);
+        // The edge after this one in its ring starts at v.
+        const auto [lo, hi] = group_of(next_[edge]);
+        if (hi - lo < 2) continue;
+        along.clear();
+        for (size_t m = i; m < j; ++m)
+          if (edges_[starts_[m].second].to == v) along.push_back(starts_[m].second);
+        const size_t forward = along.size();
+        for (size_t m = lo; m < hi; ++m)
+          if (edges_[starts_[m].second].to == u) along.push_back(starts_[m].second);
+        if (along.size() == forward) continue;
+        std::sort(along.begin(), along.end());
+        for (size_t m = 0; m < along.size(); ++m)
+          for (size_t o = m + 1; o < along.size(); ++o) {
+            const size_t e = along[m], f = along[o];
+            // Both ways along the edge, from two rings: within one ring they would part it in two.
+            if (removed_[e] || removed_[f] || edges_[e].from != edges_[f].to || Root(ring_[e]) == Root(ring_[f])) continue;
+            const size_t pe = prev_[e], ne = next_[e], pf = prev_[f], nf = next_[f];
+            joins_[Root(ring_[e])] = Root(ring_[f]);
+            next_[pe] = nf, prev_[nf] = pe;
+            next_[pf] = ne, prev_[ne] = pf;
+            removed_[e] = removed_[f] = true;
+            joined = true;
+          }
+      }
     }
     return joined;
   }
@@ -203,7 +238,23 @@ class Rings {
       Path64 ring;
       for (size_t e = start; !done[e]; e = next_[e]) {
         done[e] = true;
-        ring.push_back(edges_[e].from);
+        // Out along an edge and straight back (a ring joined to another along one edge, which
+        // then runs along itself on the next): a spike of no area, which goes.
+        if (ring.size() >= 2 && ring[ring.size() - 2] == edges_[e].from)
+          ring.pop_back();
+        else
+          ring.push_back(edges_[e].from);
+      }
+      // The same where the ring closes: at its last point, or at its first.
+      while (ring.size() >= 3) {
+        if (ring[ring.size() - 2] == ring.front()) {
+          ring.resize(ring.size() - 2);
+        } else if (ring.back() == ring[1]) {
+          ring.erase(ring.begin());
+          ring.pop_back();
+        } else {
+          break;
+        }
       }
       // What is left of a ring whose edges were joined away, or a spoke pair closed on itself,
       // has no area.
@@ -214,6 +265,8 @@ class Rings {
 
  private:
   std::vector<Edge> edges_;
+  std::vector<std::pair<Point64, size_t>> starts_;  // each edge by its start, in x, y order
+  std::vector<size_t> group_;  // per edge, where the edges from its start begin in starts_
   std::vector<size_t> next_, prev_;
   std::vector<bool> removed_;
   std::vector<size_t> ring_;   // the input ring of each edge
@@ -328,10 +381,12 @@ Paths64 SplitAtOverlaps(const Paths64& rings) {
 
 }  // namespace
 
-Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& operands) {
-  const Paths64 rings = SplitAtOverlaps(input);
+Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& operands, const Touches* touches) {
+  Paths64 split;
+  if (!touches) split = SplitAtOverlaps(input);
+  const Paths64& rings = touches ? input : split;
   Rings graph(rings);
-  const bool joined = graph.JoinAlongSharedEdges();
+  const bool joined = (!touches || touches->along) && graph.JoinAlongSharedEdges();
   const std::vector<std::array<Spoke, 4>> crossings = graph.Crossings(Horizontals(operands));
   if (crossings.empty() && !joined) {
     Paths64 kept;

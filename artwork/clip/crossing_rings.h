@@ -8,14 +8,19 @@
 // operands the sweep runs from one end to the other, so a horizontal spoke pointing back to that
 // end counts as swept before the crossing (without the operands, as swept after it). The rings
 // must have their filled side on the left (outer polygons positive). No ring of fewer than three
-// vertices comes out. Never fails; used inside artwork/clip only.
+// vertices comes out. With `touches` (from PutTouchesIntoEdges) every vertex lying inside an
+// edge has already been put into it, so that rings sharing part of an edge share it whole, and
+// rings are joined only where an edge may run along another. Never fails; used inside
+// artwork/clip only.
 #pragma once
 #include <vector>
 
+#include "artwork/clip/touching_edges.h"
 #include "artwork/clip/types.h"
 
 namespace clip::bridge {
 
-Paths64 ArrangeRings(const Paths64& rings, const std::vector<const Paths64*>& operands = {});
+Paths64 ArrangeRings(const Paths64& rings, const std::vector<const Paths64*>& operands = {},
+                     const Touches* touches = nullptr);
 
 }  // namespace clip::bridge

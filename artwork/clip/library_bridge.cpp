@@ -1,10 +1,12 @@
 #include "artwork/clip/library_bridge.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
 #include "artwork/clip/range_error.h"
+#include "artwork/clip/strips.h"
 #include "artwork/clip/touching_edges.h"
 
 namespace clip::bridge {
@@ -51,20 +53,37 @@ bool UnionClosed(const Paths64& paths, FillRule rule, bool reverse, Paths64& sol
       for (Path64& ring : solution) std::reverse(ring.begin(), ring.end());
     return true;
   }
-  ClipperLib::Paths out;
-  try {
-    ClipperLib::Clipper clipper;
-    clipper.ReverseSolution(reverse);
-    // Nothing with area (points and slivers only) unites to nothing; the library would fail.
-    if (!clipper.AddPaths(ToLibrary(paths), ClipperLib::ptSubject, true)) {
-      solution.clear();
-      return true;
+  const auto unite = [&](const Paths64& loops, Paths64& rings) {
+    ClipperLib::Paths out;
+    try {
+      ClipperLib::Clipper clipper;
+      clipper.ReverseSolution(reverse);
+      // Nothing with area (points and slivers only) unites to nothing; the library would fail.
+      if (!clipper.AddPaths(ToLibrary(loops), ClipperLib::ptSubject, true)) {
+        rings.clear();
+        return true;
+      }
+      if (!clipper.Execute(ClipperLib::ctUnion, out, ToLibrary(rule))) return false;
+    } catch (const ClipperLib::clipperException&) {
+      return false;
     }
-    if (!clipper.Execute(ClipperLib::ctUnion, out, ToLibrary(rule))) return false;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
+    rings = FromLibrary(out);
+    return true;
+  };
+  // Many short edges across the page: in strips, joined along the lines between them.
+  const std::vector<int64_t> cuts = StripCuts(paths, {});
+  if (cuts.empty()) return unite(paths, solution);
+  solution.clear();
+  for (size_t s = 0; s <= cuts.size(); ++s) {
+    const int64_t left = s == 0 ? std::numeric_limits<int64_t>::min() : cuts[s - 1];
+    const int64_t right = s == cuts.size() ? std::numeric_limits<int64_t>::max() : cuts[s];
+    Paths64 strip;
+    if (!unite(PathsInStrip(paths, left, right), strip)) return false;
+    for (Path64& ring : strip) solution.push_back(std::move(ring));
   }
-  solution = FromLibrary(out);
+  PutTouchesIntoEdges(solution);
+  JoinAcrossCuts(solution, cuts);
+  RemoveCutPoints(solution, cuts);
   return true;
 }
 

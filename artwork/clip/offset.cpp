@@ -260,7 +260,7 @@ class ClipperOffset::Engine {
       // is at most a right angle and the offset edges cross well inside both edges, the
       // crossing is the whole join: the loop and the vertex would only add work to that union
       // (on dense outlines, a join of partial rings per vertex, each walking the whole ring).
-      if (cross_concave_ && cos_a >= 0 && OffsetEdgesCrossInside(path, j, k, sin_a)) {
+      if (cross_concave_ && cos_a >= 0 && OffsetEdgesCrossInside(path, j, k, sin_a, cos_a)) {
         Crossing(path, j, k, cos_a);
         return;
       }
@@ -286,20 +286,36 @@ class ClipperOffset::Engine {
   // The vertex after j along the way the outline runs through it from k: back towards the
   // start on an open path's return side.
   static size_t After(const Path64& path, size_t j, size_t k) {
-    if (k == j + 1 && j > 0) return j - 1;
-    return j + 1 == path.size() ? 0 : j + 1;
+    const size_t n = path.size();
+    const size_t up = j + 1 == n ? 0 : j + 1, down = j == 0 ? n - 1 : j - 1;
+    return k == up && k != down ? down : up;
   }
 
-  // Whether |delta * sin| fits in half of each edge at vertex j. It bounds how far the offset
-  // edges reach past their crossing (|delta * tan(a / 2)|, no more for a <= 90 degrees), so the
-  // crossings at both ends of an edge stay in order along its offset.
-  bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a) const {
-    const double reach = 2 * std::fabs(group_delta_ * sin_a);
-    const Point64& next = path[After(path, j, k)];
+  // Whether how far the offset edges reach past their crossing, |delta * tan(a / 2)|, leaves
+  // the crossings at both ends of each edge at vertex j in order along its offset. On a closed
+  // path the join at the edge's other end is counted with its own reach if it is concave and at
+  // most a right angle (whether or not it then takes its crossing), else with none; on an open
+  // path each join is kept to half of each edge. (A dense outline rounded to the grid turns a
+  // little either way at every vertex: its edges are barely longer than the reach.)
+  bool OffsetEdgesCrossInside(const Path64& path, size_t j, size_t k, double sin_a, double cos_a) const {
+    const double reach = std::fabs(group_delta_ * sin_a) / (1 + cos_a);
+    const size_t after = After(path, j, k);
     const auto length = [](const Point64& a, const Point64& b) {
       return PointD(b - a).Length();
     };
-    return reach <= length(path[k], path[j]) && reach <= length(path[j], next);
+    if (end_ != EndType::Polygon)
+      return 2 * reach <= length(path[k], path[j]) && 2 * reach <= length(path[j], path[after]);
+    const size_t n = path.size(), before = k == 0 ? n - 1 : k - 1;
+    return reach + ReachAt(k, before) <= length(path[k], path[j]) && reach + ReachAt(after, j) <= length(path[j], path[after]);
+  }
+
+  // The reach of the join at vertex m of a closed path, arrived at from p, if it may take the
+  // crossing of its offset edges (concave, at most a right angle); else none.
+  double ReachAt(size_t m, size_t p) const {
+    const double sin_m = std::clamp(CrossProduct(normals_[m], normals_[p]), -1.0, 1.0);
+    const double cos_m = DotProduct(normals_[m], normals_[p]);
+    if (!(cos_m >= 0 && sin_m * group_delta_ < 0)) return 0;
+    return std::fabs(group_delta_ * sin_m) / (1 + cos_m);
   }
 
   // Where the two offset edges at vertex j cross, taken between their ends as rounded to the

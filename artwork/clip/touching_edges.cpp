@@ -284,6 +284,35 @@ struct ChainBoxes {
   Segment operator[](size_t i) const { return boxes[i]; }
 };
 
+// Walks the run of edges from edge i (before `end`, its ring's last): its length, and whether
+// x never falls along it. `visit` sees the end of each edge in it.
+template <typename Visit>
+uint32_t RunFrom(const FlatRings& rings, uint32_t i, uint32_t end, bool& rising, Visit visit) {
+  const std::vector<Point64>& points = rings.points;
+  uint32_t count = 0;
+  int direction = 0;
+  for (uint32_t e = i; e < end && count < kChainEdges; ++e) {
+    const Point64& to = points[rings.next[e]];
+    const int step = (to.x > points[e].x) - (to.x < points[e].x);
+    if (step != 0 && direction != 0 && step != direction) break;
+    if (step != 0) direction = step;
+    ++count;
+    visit(to);
+  }
+  rising = direction >= 0;
+  return count;
+}
+
+// How many runs the rings fall into, without building them.
+size_t RunCount(const FlatRings& rings) {
+  size_t runs = 0;
+  bool rising;
+  for (uint32_t r = 0; r < rings.RingCount(); ++r)
+    for (uint32_t i = rings.starts[r], end = rings.EdgesEnd(r); i < end; ++runs)
+      i += RunFrom(rings, i, end, rising, [](const Point64&) {});
+  return runs;
+}
+
 struct Chains {
   const FlatRings& rings;
   std::vector<Chain> chains;
@@ -294,18 +323,11 @@ struct Chains {
     for (uint32_t r = 0; r < rings.RingCount(); ++r)
       for (uint32_t i = rings.starts[r], end = rings.EdgesEnd(r); i < end;) {
         Chain chain{i, 0, r, true};
-        int direction = 0;
         Point64 lo = points[i], hi = points[i];
-        for (uint32_t e = i; e < end && chain.count < kChainEdges; ++e) {
-          const Point64& to = points[rings.next[e]];
-          const int step = (to.x > points[e].x) - (to.x < points[e].x);
-          if (step != 0 && direction != 0 && step != direction) break;
-          if (step != 0) direction = step;
-          ++chain.count;
+        chain.count = RunFrom(rings, i, end, chain.rising, [&](const Point64& to) {
           lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
           hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
-        }
-        chain.rising = direction >= 0;
+        });
         chains.push_back(chain);
         boxes.boxes.push_back({lo, hi});
         i += chain.count;
@@ -336,14 +358,22 @@ struct Chains {
 // boxes hold it, by a binary search on x within each. A dense outline has few runs per cell,
 // and the table of cells is small. False, with nothing marked, when the cells are crowded
 // (copies of a path, or many paths through one point).
+// Runs of fewer edges than this on average are not worth their boxes.
+constexpr size_t kShortChains = 4;
+
 // Calls contact(i, e) for each vertex i that lies on edge e, e not one of its own, looked for
 // in the runs whose boxes hold it by a binary search on x within each. A dense outline has few
-// runs per cell, and the table of cells is small. False, having called nothing, when the
-// cells are crowded (copies of a path, or many paths through one point).
+// runs per cell, and the table of cells is small. False, having called nothing, when the runs
+// are short or the cells crowded (copies of a path, or many paths through one point).
 template <typename Contact>
 bool ForEachContactAlongChains(const FlatRings& rings, Contact contact) {
+  // Runs of a few edges only (outlines that zigzag, or many small pieces) are better looked at
+  // one edge at a time: their boxes overlap as much and hold fewer edges. They are counted
+  // before they are built.
+  const size_t run_count = RunCount(rings);
+  if (run_count == 0) return true;
+  if (rings.points.size() < kShortChains * run_count) return false;
   const Chains runs(rings);
-  if (runs.chains.empty()) return true;
   const GridOf<ChainBoxes> grid(runs.boxes);
   if (grid.LargestSlot() > 64) return false;
   const std::vector<Point64>& points = rings.points;
@@ -560,7 +590,8 @@ class ChainColumns {
   }
 
   // Windings of the rings of a and of b at p, leaving out ring `skip`; p lies on no other ring.
-  std::pair<int, int> WindingsAt(const Point64& p, uint32_t skip) const {
+  // Each ring counts `weights[ring]` times (once when there are none).
+  std::pair<int, int> WindingsAt(const Point64& p, uint32_t skip, const std::vector<int>& weights) const {
     std::pair<int, int> windings{0, 0};
     if (buckets_.empty() || p.x < lo_) return windings;
     const size_t b = Bucket(p.x);
@@ -581,7 +612,8 @@ class ChainColumns {
       const Point64& r = rightward ? e.b : e.a;
       if (Orientation(l, r, p) >= 0) continue;  // not below the edge
       // Above a point, a leftward edge adds one (the top of a counter-clockwise ring).
-      (chain.ring >= rings.first_of_b ? windings.second : windings.first) += rightward ? -1 : 1;
+      const int weight = weights.empty() ? 1 : weights[chain.ring];
+      (chain.ring >= rings.first_of_b ? windings.second : windings.first) += rightward ? -weight : weight;
     }
     return windings;
   }
@@ -672,17 +704,27 @@ bool NearSegments::Near(const Point64& p) const {
   });
 }
 
-bool PutTouchesIntoEdges(Paths64& rings) {
+Touches PutTouchesIntoEdges(Paths64& rings) {
   const FlatRings flat(rings, nullptr);
-  bool touch = false;
+  Touches touches;
   std::vector<std::pair<uint32_t, uint32_t>> inserts;  // edge, vertex lying inside it
   const auto contact = [&](uint32_t i, uint32_t e) {
-    touch = true;
+    touches.any = true;
     const Segment edge = flat.EdgeAt(e);
-    if (flat.points[i] != edge.a && flat.points[i] != edge.b) inserts.emplace_back(e, i);
+    const Point64& p = flat.points[i];
+    const Point64& after = flat.points[flat.next[i]];
+    const Point64& before = flat.points[flat.prev[i]];
+    if (p == edge.a || p == edge.b) {
+      // An edge of the vertex's ring the other way round.
+      if ((p == edge.b && edge.a == after) || (p == edge.a && edge.b == before)) touches.along = true;
+      return;
+    }
+    inserts.emplace_back(e, i);
+    // Once split there, the edge may run along one of the vertex's.
+    if (Orientation(edge.a, edge.b, after) == 0 || Orientation(edge.a, edge.b, before) == 0) touches.along = true;
   };
   if (!ForEachContactAlongChains(flat, contact)) ForEachContactAlongEdges(flat, contact);
-  if (!touch) return false;
+  if (!touches.any) return touches;
   // Along each edge by the distance from its start.
   const auto along = [&](const std::pair<uint32_t, uint32_t>& c) {
     const Segment edge = flat.EdgeAt(c.first);
@@ -691,20 +733,19 @@ bool PutTouchesIntoEdges(Paths64& rings) {
   std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
     return u.first != v.first ? u.first < v.first : along(u) < along(v);
   });
-  Paths64 result;
-  result.reserve(flat.RingCount());
-  size_t k = 0;
-  for (uint32_t r = 0; r < flat.RingCount(); ++r) {
-    Path64& ring = result.emplace_back();
-    ring.reserve(flat.starts[r + 1] - flat.starts[r]);
+  // Only the rings with vertices to put in are built again.
+  for (size_t k = 0; k < inserts.size();) {
+    const uint32_t r = static_cast<uint32_t>(std::upper_bound(flat.starts.begin(), flat.starts.end(), inserts[k].first) - flat.starts.begin()) - 1;
+    Path64 ring;
+    ring.reserve(flat.starts[r + 1] - flat.starts[r] + 4);
     for (uint32_t i = flat.starts[r]; i < flat.starts[r + 1]; ++i) {
       ring.push_back(flat.points[i]);
       for (; k < inserts.size() && inserts[k].first == i; ++k)
         if (ring.back() != flat.points[inserts[k].second]) ring.push_back(flat.points[inserts[k].second]);
     }
+    rings[flat.source[r]] = std::move(ring);
   }
-  rings = std::move(result);
-  return true;
+  return touches;
 }
 
 void SplitWhereRingsTouchThemselves(Paths64& rings) {
@@ -762,32 +803,150 @@ bool PolylinesApart(const Paths64& paths) {
   return !RingsMeet(lines, Chains(lines));
 }
 
+namespace {
+
+// The paths of a set that are copies of another (the same points in the same cyclic order, either
+// way round) as their first: per path, how many times the first of its copies counts (those the
+// same way round once, those the other way against), and 0 for the other copies. Empty when no
+// path has a copy. A path through one of its points twice is nobody's copy.
+std::vector<int> CopyWeights(const Paths64& paths) {
+  struct Signature {
+    size_t count;
+    Point64 lowest;
+    uint64_t sum;
+    uint32_t path;
+  };
+  const auto cleaned = [](const Path64& path) {
+    Path64 ring;
+    for (const Point64& p : path)
+      if (ring.empty() || ring.back() != p) ring.push_back(p);
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+  };
+  std::vector<Signature> signatures;
+  signatures.reserve(paths.size());
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    const Path64& path = paths[i];
+    if (path.empty()) continue;
+    Signature sig{0, path[0], 0, i};
+    for (size_t k = 0; k < path.size(); ++k) {
+      const Point64& p = path[k];
+      if (k > 0 && p == path[k - 1]) continue;
+      if (k + 1 == path.size() && k > 0 && p == path[0]) continue;
+      ++sig.count;
+      if (std::tie(p.x, p.y) < std::tie(sig.lowest.x, sig.lowest.y)) sig.lowest = p;
+      sig.sum += static_cast<uint64_t>(p.x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(p.y) * 0xC2B2AE3D27D4EB4Full;
+    }
+    signatures.push_back(sig);
+  }
+  const auto key = [](const Signature& g) { return std::tie(g.count, g.lowest.x, g.lowest.y, g.sum); };
+  std::sort(signatures.begin(), signatures.end(), [&](const Signature& a, const Signature& b) {
+    return key(a) < key(b) || (key(a) == key(b) && a.path < b.path);
+  });
+  std::vector<int> weights;
+  for (size_t i = 0, j; i < signatures.size(); i = j) {
+    for (j = i + 1; j < signatures.size() && key(signatures[j]) == key(signatures[i]); ++j) {}
+    if (j - i < 2) continue;
+    if (weights.empty()) weights.assign(paths.size(), 1);
+    // Each path from its lowest point, forwards and backwards.
+    struct Walk {
+      Path64 forward, backward;
+      bool usable;
+      uint32_t path;
+    };
+    std::vector<Walk> walks;
+    for (size_t m = i; m < j; ++m) {
+      const Path64 ring = cleaned(paths[signatures[m].path]);
+      const size_t n = ring.size();
+      const size_t at = static_cast<size_t>(std::find(ring.begin(), ring.end(), signatures[m].lowest) - ring.begin());
+      Walk walk{{}, {}, std::count(ring.begin(), ring.end(), signatures[m].lowest) == 1, signatures[m].path};
+      for (size_t k = 0; k < n; ++k) {
+        walk.forward.push_back(ring[(at + k) % n]);
+        walk.backward.push_back(ring[(at + n - k) % n]);
+      }
+      walks.push_back(std::move(walk));
+    }
+    for (size_t m = 0; m < walks.size(); ++m) {
+      if (!walks[m].usable || weights[walks[m].path] == 0) continue;
+      for (size_t o = m + 1; o < walks.size(); ++o) {
+        if (!walks[o].usable || weights[walks[o].path] == 0) continue;
+        const int sense = walks[o].forward == walks[m].forward ? 1 : walks[o].forward == walks[m].backward ? -1 : 0;
+        if (sense == 0) continue;
+        weights[walks[m].path] += sense;
+        weights[walks[o].path] = 0;
+      }
+    }
+  }
+  return weights;
+}
+
+// The paths whose weight is not 0, and each one's weight; all of them, once each, without
+// weights.
+Paths64 Weighted(const Paths64& paths, const std::vector<int>& weights, std::vector<int>& kept_weights,
+                 std::vector<uint32_t>& kept) {
+  Paths64 result;
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    const int weight = weights.empty() ? 1 : weights[i];
+    if (weight == 0) continue;
+    result.push_back(paths[i]);
+    kept_weights.push_back(weight);
+    kept.push_back(i);
+  }
+  return result;
+}
+
+}  // namespace
+
 std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type,
-                                                     FillRule rule) {
-  const FlatRings rings(subjects, clips);
+                                                     FillRule rule, bool merge_copies) {
+  // Copies of a path go in as one path counted as often as they wind.
+  std::vector<int> subject_weights, clip_weights;
+  if (merge_copies) {
+    subject_weights = CopyWeights(subjects);
+    if (clips) clip_weights = CopyWeights(*clips);
+  }
+  Paths64 own_subjects, own_clips;
+  std::vector<int> path_weights;  // per path of the kept subjects, then clips
+  std::vector<uint32_t> kept;     // the index of each, among the given subjects, then clips
+  const bool weighted = !subject_weights.empty() || !clip_weights.empty();
+  if (weighted) {
+    own_subjects = Weighted(subjects, subject_weights, path_weights, kept);
+    const size_t kept_subjects = kept.size();
+    if (clips) own_clips = Weighted(*clips, clip_weights, path_weights, kept);
+    for (size_t k = kept_subjects; k < kept.size(); ++k) kept[k] += static_cast<uint32_t>(subjects.size());
+  }
+  const Paths64& a = weighted ? own_subjects : subjects;
+  const Paths64* b = weighted ? (clips ? &own_clips : nullptr) : clips;
+
+  const FlatRings rings(a, b);
   const Chains runs(rings);
   if (RingsMeet(rings, runs)) return std::nullopt;
+  std::vector<int> weights;  // per ring
+  if (weighted)
+    for (uint32_t r = 0; r < rings.RingCount(); ++r) weights.push_back(path_weights[rings.source[r]]);
   std::vector<PathRole> roles(subjects.size() + (clips ? clips->size() : 0), PathRole{false, false});
   const ChainColumns columns(runs);
   for (uint32_t r = 0; r < rings.RingCount(); ++r) {
     const bool clip = r >= rings.first_of_b;
+    const int weight = weighted ? weights[r] : 1;
     // The winding of the ring's own layer on its right, outside a counter-clockwise ring and
-    // inside a clockwise one; one more on its left.
-    const auto [subject, other] = rings.RingCount() == 1 ? std::pair<int, int>{0, 0} : columns.WindingsAt(rings.points[rings.starts[r]], r);
+    // inside a clockwise one; `weight` more on its left.
+    const auto [subject, other] =
+        rings.RingCount() == 1 ? std::pair<int, int>{0, 0} : columns.WindingsAt(rings.points[rings.starts[r]], r, weights);
     const int own_outside = clip ? other : subject;
     const int cross = clip ? subject : other;
-    const int right = RingOrientation(rings, r) > 0 ? own_outside : own_outside - 1;
+    const int right = RingOrientation(rings, r) > 0 ? own_outside : own_outside - weight;
     const auto filled = [&](int own) {
       return clip ? Combined(type, Fills(rule, cross), Fills(rule, own)) : Combined(type, Fills(rule, own), Fills(rule, cross));
     };
-    const bool left_filled = filled(right + 1), right_filled = filled(right);
-    roles[rings.source[r]] = {left_filled != right_filled, right_filled};
+    const bool left_filled = filled(right + weight), right_filled = filled(right);
+    roles[weighted ? kept[rings.source[r]] : rings.source[r]] = {left_filled != right_filled, right_filled};
   }
   return roles;
 }
 
 std::optional<Paths64> BooleanOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type, FillRule rule) {
-  const std::optional<std::vector<PathRole>> roles = RolesOfApartPaths(subjects, clips, type, rule);
+  const std::optional<std::vector<PathRole>> roles = RolesOfApartPaths(subjects, clips, type, rule, true);
   if (!roles) return std::nullopt;
   const auto straight = [](const Point64& a, const Point64& b, const Point64& c) { return Orientation(a, b, c) == 0; };
   Paths64 result;

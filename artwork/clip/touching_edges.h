@@ -23,11 +23,17 @@ struct Segment {
 // Consecutive repeated vertices count as one.
 std::vector<Segment> TouchingEdges(const Paths64& a, const Paths64* b);
 
-// Puts every vertex of the closed rings that lies inside an edge of theirs (of another ring or
-// of its own) into that edge, so that rings touching there share a vertex. Returns whether any
-// rings touch (or one touches itself), leaving the rings as they are when none do. Rings of
-// fewer than two points are left out.
-bool PutTouchesIntoEdges(Paths64& rings);
+// Where the closed rings of a boolean's answer touch: whether any do (or one touches itself),
+// and whether an edge may run along another the other way.
+struct Touches {
+  bool any = false;
+  bool along = false;
+};
+
+// Puts every vertex of the rings that lies inside an edge of theirs (of another ring or of its
+// own) into that edge, so that rings touching there share a vertex, and tells where they touch.
+// The rings are left as they are when none touch.
+Touches PutTouchesIntoEdges(Paths64& rings);
 
 // Splits every ring that passes a point more than once into rings that pass it once, as the
 // library's strictly simple mode does: walking the ring, each loop from a point to the next
@@ -45,13 +51,15 @@ struct PathRole {
 
 // The roles of the subjects, then the clips (b may be null), or nothing when the paths are not
 // apart. Paths of fewer than two distinct points bound nothing. Cells crowded with paths count
-// as not apart.
+// as not apart. With `merge_copies`, copies of a path within the subjects or the clips (the same
+// points in the same cyclic order, either way round) count as one path winding as often as they
+// do together, and the first of them takes the role (the others bound nothing).
 std::optional<std::vector<PathRole>> RolesOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type,
-                                                     FillRule rule);
+                                                     FillRule rule, bool merge_copies = false);
 
-// The result of the operation on paths that are apart, as the library gives it up to the order
-// of the rings and of their vertices (repeated and collinear vertices left out), or nothing
-// when they are not apart.
+// The result of the operation on paths that are apart (copies of a path merged), as the library
+// gives it up to the order of the rings and of their vertices (repeated and collinear vertices
+// left out), or nothing when they are not apart.
 std::optional<Paths64> BooleanOfApartPaths(const Paths64& subjects, const Paths64* clips, ClipType type, FillRule rule);
 
 // Whether no two edges of the open paths meet but where one ends and the next begins (none

@@ -69,6 +69,16 @@ int SampledMismatches(const PathsD& subjects, const PathsD& clips, clip::FillRul
   return mismatches;
 }
 
+// Vertices where a ring runs out along an edge and straight back (both neighbours the same
+// point): spikes of no area, which Clipper2 never leaves.
+int Spikes(const PathsD& rings) {
+  int spikes = 0;
+  for (const PathD& ring : rings)
+    for (size_t i = 0, n = ring.size(); n >= 3 && i < n; ++i)
+      if (ring[(i + n - 1) % n] == ring[(i + 1) % n]) ++spikes;
+  return spikes;
+}
+
 TEST(ClipFamilies, EveryCaseGivesClipper2sAreaWithoutDegenerateRings) {
   const std::optional<std::string> text =
       clip_test::ReadFile(std::string(PEXA_SOURCE_DIR) + "/tests/fixtures/clip/clipper2-families.json");
@@ -80,6 +90,7 @@ TEST(ClipFamilies, EveryCaseGivesClipper2sAreaWithoutDegenerateRings) {
     SCOPED_TRACE(c.members.at("id").text);
     const PathsD result = clip_test::RunCase(c);
     for (const PathD& path : result) EXPECT_GE(path.size(), 3u);
+    EXPECT_EQ(Spikes(result), 0);
     const int precision = clip_test::CasePrecision(c);
     const std::string op = c.members.at("op").text;
     const bool boolean = op != "inflate";

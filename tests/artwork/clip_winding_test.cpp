@@ -3,6 +3,7 @@
 // paths that meet nowhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -109,6 +110,38 @@ TEST(ClipWinding, ApartPathsFillWhatTheirWindingsFill) {
   for (int trial = 0; trial < 60; ++trial) {
     PathsD subjects, clips;
     ApartCircles(random, subjects, clips);
+    const double tolerance = 1e-6 * (TotalPerimeter(subjects) + TotalPerimeter(clips));
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd, FillRule::Positive, FillRule::Negative})
+      for (ClipType type : {ClipType::Union, ClipType::Intersection, ClipType::Difference}) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << static_cast<int>(rule) << " type "
+                                        << static_cast<int>(type));
+        clip::ClipperD clipper(6);
+        clipper.AddSubject(subjects);
+        clipper.AddClip(clips);
+        PathsD result;
+        ASSERT_TRUE(clipper.Execute(type, rule, result));
+        EXPECT_LE(clip_test::CheckBoolean(type, rule, subjects, clips, result).mismatch, tolerance);
+        for (const PathD& path : result) EXPECT_GE(path.size(), 3u);
+      }
+  }
+}
+
+TEST(ClipWinding, CopiesOfApartPathsWindTogether) {
+  // Copies of a path meet it everywhere, yet count as one path winding as often as they do:
+  // the same way round, the other way, from another start, with a repeated vertex.
+  std::mt19937_64 random(43);
+  for (int trial = 0; trial < 40; ++trial) {
+    PathsD subjects, clips;
+    ApartCircles(random, subjects, clips);
+    for (int copy = 0; copy < 6; ++copy) {
+      PathsD& from = random() % 2 || clips.empty() ? subjects : clips;
+      if (from.empty()) continue;
+      PathD path = from[random() % from.size()];
+      std::rotate(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(random() % path.size()), path.end());
+      if (random() % 2) path = clip_test::Reversed(path);
+      if (random() % 3 == 0) path.insert(path.begin() + 1, path[1]);
+      from.push_back(path);
+    }
     const double tolerance = 1e-6 * (TotalPerimeter(subjects) + TotalPerimeter(clips));
     for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd, FillRule::Positive, FillRule::Negative})
       for (ClipType type : {ClipType::Union, ClipType::Intersection, ClipType::Difference}) {
