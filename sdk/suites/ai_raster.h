@@ -10,6 +10,7 @@
 #include "sdk/ai_geometry.h"
 #include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ai_file_path.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -71,20 +72,36 @@ typedef struct AITile {
 // Tiles copy the art slice of the raster to (Get) or from (Set) the work slice of the tile; both
 // slices have the same size, and the art slice must lie inside the raster ('PARM' otherwise, with
 // nothing copied). A 1-bit raster's tiles hold one byte per pixel (0 or 255).
+// How a raster's pixels are held: link state 1 embedded (the only state here), data state nonzero
+// while the raster has pixel data. `filePath` is a new host file path (empty for an embedded
+// raster) that the caller gives back through the File Path suite.
+typedef struct AIRasterLink {
+  AIFilePathHandle filePath;
+  int32_t linkState;
+  int32_t dataState;
+} AIRasterLink;
+
+enum { kAIRasterLinked = 0, kAIRasterEmbedded = 1 };
+
 typedef struct AIRasterSuite {
   ASErr (*GetRasterInfo)(AIArtHandle raster, AIRasterRecord* info);                  // 0
   // 1: a new size or format starts with all bytes 0 (no ink, transparent).
   ASErr (*SetRasterInfo)(AIArtHandle raster, const AIRasterRecord* info);
-  ASErr (*GetRasterMatrix)(AIArtHandle raster, AIRealMatrix* matrix);                // 2
-  ASErr (*SetRasterMatrix)(AIArtHandle raster, const AIRealMatrix* matrix);          // 3
-  ASErr (*GetRasterBoundingBox)(AIArtHandle raster, AIRealRect* bounds);             // 4: on the page
-  SPSuiteFn reserved5;
-  ASErr (*GetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 6
-  ASErr (*SetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 7
-  SPSuiteFn reserved8_11[4];
-  ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 12
-  ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 13
-  SPSuiteFn reserved14_39[26];
+  ASErr (*GetRasterBoundingBox)(AIArtHandle raster, AIRealRect* bounds);             // 2: on the page
+  SPSuiteFn reserved3;
+  ASErr (*GetRasterMatrix)(AIArtHandle raster, AIRealMatrix* matrix);                // 4
+  ASErr (*SetRasterMatrix)(AIArtHandle raster, const AIRealMatrix* matrix);          // 5
+  SPSuiteFn reserved6_7[2];
+  ASErr (*GetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 8
+  ASErr (*SetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 9
+  ASErr (*GetRasterLink)(AIArtHandle raster, AIRasterLink* link);                    // 10
+  SPSuiteFn reserved11_22[12];
+  ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 23
+  ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 24
+  // 25: whether the raster is colourised (a gray or 1-bit raster painted through the Path Style
+  // suite); `reserved` may be null.
+  ASErr (*GetColorizedState)(AIArtHandle raster, ASBoolean* colorized, void* reserved);
+  SPSuiteFn reserved26_39[14];
 } AIRasterSuite;
 
 #ifdef __cplusplus

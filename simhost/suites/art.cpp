@@ -300,11 +300,6 @@ ASBoolean IsArtClipping(AIArtHandle art) {
   return a != nullptr && a->clip;
 }
 
-ASBoolean MayHaveMask(AIArtHandle art) {
-  const Art* a = LiveArt(art);
-  return a != nullptr && a->layer() == LayerId::None;
-}
-
 ASErr TransferAttributes(AIArtHandle source, AIArtHandle destination, uint32_t which) {
   const Art* from = LiveArt(source);
   Art* to = LiveArt(destination);
@@ -439,7 +434,7 @@ std::vector<SPSuiteFn> ArtTable() {
       .template Put<&AIArtSuite::GetArtName, GetArtName>()
       .template Put<&AIArtSuite::IsContainerType, IsArtLayerGroup>()
       .template Put<&AIArtSuite::IsArtClipping, IsArtClipping>()
-      .template Put<&AIArtSuite::TestBeforeOpacityMask, MayHaveMask>()
+      .template Put<&AIArtSuite::IsClippingObject, IsArtClipping>()
       .template Put<&AIArtSuite::TransferAttributes, TransferAttributes>()
       .template Put<&AIArtSuite::SetNote, SetNote>()
       .template Put<&AIArtSuite::GetNote, GetNote>()

@@ -8,6 +8,7 @@
 #include "simhost/suites/handles.h"
 #include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
+#include "simhost/ui/folders.h"
 
 namespace simhost {
 
@@ -135,7 +136,17 @@ ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
 ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
   Art* a = RasterArt(art);
   if (a == nullptr || !CopyTile(a->raster, artSlice, tile, workSlice, false)) return kBadParameterCode;
-  Host::Current().Service<RasterHooks>().tileWrites.push_back(*artSlice);
+  RasterHooks& hooks = Host::Current().Service<RasterHooks>();
+  hooks.tileWrites.push_back(*artSlice);
+  const int write = ++hooks.writesByArt[a->id()];
+  if (hooks.spoiledWrite && hooks.spoiledWrite->art == a->id() && hooks.spoiledWrite->write == write &&
+      artSlice->top < artSlice->bottom && artSlice->left < artSlice->right && artSlice->front < artSlice->back &&
+      a->raster.bitsPerPixel != 1) {
+    const size_t at = static_cast<size_t>(artSlice->top) * static_cast<size_t>(a->raster.RowBytes()) +
+                      static_cast<size_t>(artSlice->left) * static_cast<size_t>(a->raster.Channels()) +
+                      static_cast<size_t>(artSlice->front);
+    a->raster.pixels[at] = static_cast<uint8_t>(~a->raster.pixels[at]);
+  }
   return kNoErr;
 }
 
@@ -154,6 +165,23 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
   return kNoErr;
 }
 
+// Rasters here are always embedded; the link's path is a new, empty host path for the caller.
+ASErr GetRasterLink(AIArtHandle art, AIRasterLink* link) {
+  Art* a = RasterArt(art);
+  if (a == nullptr || link == nullptr) return kBadParameterCode;
+  auto* path = new AIFilePathOpaque{};
+  Host::Current().Service<HostFolders>().livePaths.insert(path);
+  *link = {path, kAIRasterEmbedded, a->raster.pixels.empty() ? 0 : 1};
+  return kNoErr;
+}
+
+ASErr GetColorizedState(AIArtHandle art, ASBoolean* colorized, void*) {
+  Art* a = RasterArt(art);
+  if (a == nullptr || colorized == nullptr) return kBadParameterCode;
+  *colorized = a->raster.colorize.has_value();
+  return kNoErr;
+}
+
 }  // namespace
 
 void InstallRasterSuite(Host& host) {
@@ -169,6 +197,8 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::SetRasterTile, SetRasterTile>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
+                          .Put<&AIRasterSuite::GetRasterLink, GetRasterLink>()
+                          .Put<&AIRasterSuite::GetColorizedState, GetColorizedState>()
                           .Take());
 }
 
