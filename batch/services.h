@@ -27,4 +27,7 @@ ASErr HandlePaletteColor(SPBasicSuite* basic, AIScriptMessage* message, std::str
 ASErr HandleCloneBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Raster Levels": lookup tables applied to tagged embedded RGB images, verified and restored.
+ASErr HandleRasterLevels(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

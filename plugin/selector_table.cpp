@@ -45,7 +45,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Query Art", "query art", HandleQueryArt, kApp, kJson},
     {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
     {"Get Bounds", "get bounds", HandleGetBounds, kApp, kJson},
-    {"Raster Levels", "raster levels", nullptr, kApp, kJson},  // HandleRasterLevels
+    {"Raster Levels", "raster levels", HandleRasterLevels, kApp, kJson},
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
     {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText

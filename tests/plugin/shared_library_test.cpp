@@ -151,6 +151,8 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"({"type":"error","msg":"RUR填色失败：Missing JSON value","data":{"backend":"rur","applied":0}})"},
       {"Clone Batch", R"({"type":"error","msg":"缺少克隆条目 items"})"},
       {"Transform Art", R"({"type":"error","msg":"缺少变换条目 items"})"},
+      {"Raster Levels",
+       R"({"data":{"protocol":1,"rolledBack":false,"writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");
