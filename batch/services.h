@@ -30,4 +30,7 @@ ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::str
 // "Raster Levels": lookup tables applied to tagged embedded RGB images, verified and restored.
 ASErr HandleRasterLevels(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Crop Masked Images": the selected images cropped to what their clipping masks show.
+ASErr CropMaskedImagesEntry(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

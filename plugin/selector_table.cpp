@@ -51,7 +51,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
     {"Text Operations", "text operations", nullptr, kApp, kJson},  // HandleTextOperations
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
-    {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
+    {"Crop Masked Images", "crop masked images", CropMaskedImagesEntry, kApp, kJson},
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
     {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
     {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed

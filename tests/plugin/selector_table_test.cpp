@@ -33,7 +33,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
                                           "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Query Art",
                                           "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
-                                          "Clone Batch", "Transform Art", "Raster Levels"}));
+                                          "Clone Batch", "Transform Art", "Raster Levels",
+                                          "Crop Masked Images"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);
