@@ -27,7 +27,7 @@ windows: deps
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
 demo: release
-	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg out/demo-batch
+	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg out/demo-batch out/demo-batch34
 	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
@@ -37,6 +37,7 @@ demo: release
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
 	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels and a masked photo cropped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

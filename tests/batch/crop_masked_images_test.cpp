@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/crop_pixels.h"
 #include "sdk/suites/ai_raster.h"
 #include "sdk/suites/ai_undo.h"
 #include "simhost/document/attributes.h"
@@ -219,6 +220,32 @@ TEST_F(CropMaskedImagesTest, ALinkedImageIsCroppedThroughAnEmbeddedCopy) {
   size_t placed = 0;
   doc().ForEachArtAndLayerGroup([&](const simhost::Art& a) { placed += a.kind() == ArtKind::Placed ? 1 : 0; });
   EXPECT_EQ(placed, 0u);
+}
+
+TEST_F(CropMaskedImagesTest, SourcesHoldEightBitChannelsAndAtMostAHundredThousandPixelsASide) {
+  struct Case {
+    int16_t space, bits;
+    int channels;
+  };
+  for (const Case& c : {Case{0, 8, 1}, Case{1, 24, 3}, Case{2, 32, 4}, Case{16, 16, 2}, Case{17, 32, 4},
+                        Case{18, 40, 5}, Case{1, 48, 0}, Case{0, 16, 0}, Case{0, 1, 0}, Case{3, 24, 0}, Case{4, 8, 0}}) {
+    AIRasterRecord r{};
+    r.colorSpace = c.space;
+    r.bitsPerPixel = c.bits;
+    EXPECT_EQ(pexa::RasterChannelCount(r), c.channels) << c.space << " / " << c.bits;
+  }
+  for (int32_t width : {100000, 100001}) {
+    SCOPED_TRACE(width);
+    Open(DocumentOf(ClipGroup("Clip", Rect(10, -5, 20, 5), Image("Strip", 1, 1, 1, 0, 0.5))));
+    simhost::RasterImage& r = doc().art(Rasters()[0])->raster;
+    r.width = width;
+    r.pixels.assign(static_cast<size_t>(width) * 3, 7);
+    const std::string reply = Ask("Crop Masked Images", R"({"marginMm":0})");
+    if (width == 100000)
+      EXPECT_EQ(reply.substr(0, 34), R"({"data":{"cropped":1,"embedded":0,)");
+    else
+      EXPECT_NE(reply.find(R"({"count":1,"reason":"图片像素尺寸不支持"})"), std::string::npos) << reply;
+  }
 }
 
 TEST_F(CropMaskedImagesTest, RequestsAndSelectionsAreCheckedFirst) {
