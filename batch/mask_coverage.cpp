@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "artwork/art/path_style.h"
-#include "batch/crop_pixels.h"
+#include "batch/pixel_geometry.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/suites/host_call.h"

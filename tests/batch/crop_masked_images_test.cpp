@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/crop_pixels.h"
+#include "batch/pixel_geometry.h"
 #include "sdk/suites/ai_raster.h"
 #include "sdk/suites/ai_undo.h"
 #include "simhost/document/attributes.h"
