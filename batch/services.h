@@ -33,4 +33,7 @@ ASErr HandleRasterLevels(SPBasicSuite* basic, AIScriptMessage* message, std::str
 // "Crop Masked Images": the selected images cropped to what their clipping masks show.
 ASErr CropMaskedImagesEntry(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Smart Group": the selected objects grouped by contact.
+ASErr HandleSmartGroup(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

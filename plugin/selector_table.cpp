@@ -43,7 +43,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Show Overlay", "show overlay", nullptr, kApp, kText},  // HandleShowOverlay
     {"Clear Overlay", "clear overlay", nullptr, kApp, kText},  // HandleClearOverlay
     {"Query Art", "query art", HandleQueryArt, kApp, kJson},
-    {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
+    {"Smart Group", "smart group", HandleSmartGroup, kApp, kJson},
     {"Get Bounds", "get bounds", HandleGetBounds, kApp, kJson},
     {"Raster Levels", "raster levels", HandleRasterLevels, kApp, kJson},
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
