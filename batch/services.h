@@ -36,4 +36,7 @@ ASErr CropMaskedImagesEntry(SPBasicSuite* basic, AIScriptMessage* message, std::
 // "Smart Group": the selected objects grouped by contact.
 ASErr HandleSmartGroup(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Release Masks": redundant rectangular clipping masks released in one undo step.
+ASErr HandleReleaseMasks(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

@@ -52,7 +52,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Text Operations", "text operations", nullptr, kApp, kJson},  // HandleTextOperations
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
     {"Crop Masked Images", "crop masked images", CropMaskedImagesEntry, kApp, kJson},
-    {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
+    {"Release Masks", "release masks", HandleReleaseMasks, kApp, kJson},
     {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
     {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
     {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText

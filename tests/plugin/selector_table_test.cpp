@@ -34,7 +34,7 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Query Art",
                                           "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
                                           "Clone Batch", "Transform Art", "Raster Levels",
-                                          "Crop Masked Images", "Smart Group"}));
+                                          "Crop Masked Images", "Smart Group", "Release Masks"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -151,6 +151,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"({"type":"error","msg":"RUR填色失败：Missing JSON value","data":{"backend":"rur","applied":0}})"},
       {"Clone Batch", R"({"type":"error","msg":"缺少克隆条目 items"})"},
       {"Transform Art", R"({"type":"error","msg":"缺少变换条目 items"})"},
+      {"Release Masks", R"({"type":"error","msg":"RUR释放蒙版：Missing JSON value"})"},
       {"Smart Group", R"({"type":"error","msg":"Please select at least two objects"})"},
       {"Crop Masked Images", R"({"type":"error","msg":"按蒙版裁切失败：Missing JSON value"})"},
       {"Raster Levels",
