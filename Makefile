@@ -37,7 +37,7 @@ demo: release
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
 	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
-	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels and a masked photo cropped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels, a masked photo cropped, a redundant mask released, shapes grouped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

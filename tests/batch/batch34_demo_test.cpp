@@ -1,5 +1,6 @@
-// The demo's raster steps through pexa-host: the levels land on the tagged image and the clipped
-// photo is replaced by its cropped copy with an alpha channel.
+// The demo's steps through pexa-host: the levels land on the tagged image, the clipped photo is
+// replaced by its cropped copy with an alpha channel, only the redundant mask is released and the
+// touching shapes end in one clip group.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +15,7 @@
 
 namespace {
 
-TEST(RasterCropDemo, LevelsApplyAndThePhotoIsCroppedToItsCircle) {
+TEST(RasterCropDemo, LevelsCropReleaseAndGroupAnswerAsTheDocumentShows) {
   pexa_test::TestFolder folder;
   const std::filesystem::path source = PEXA_SOURCE_DIR, out = folder.path() / "out";
   const std::string command = std::string(PEXA_HOST_PATH) + " --doc " +
@@ -31,7 +32,7 @@ TEST(RasterCropDemo, LevelsApplyAndThePhotoIsCroppedToItsCircle) {
     EXPECT_EQ(reply.Find("type")->AsString(), "success") << line;
     ++replies;
   }
-  EXPECT_EQ(replies, 4);
+  EXPECT_EQ(replies, 7);
   std::unique_ptr<simhost::Document> before = simhost::LoadDocumentFile((source / "examples/batch34-document.json").string());
   std::unique_ptr<simhost::Document> after = simhost::LoadDocumentFile((out / "document.json").string());
   const auto& was = before->art(before->FindByName("Levels").front())->raster.pixels;
@@ -46,6 +47,12 @@ TEST(RasterCropDemo, LevelsApplyAndThePhotoIsCroppedToItsCircle) {
   EXPECT_EQ(photo.raster.colorSpace, 17);
   EXPECT_LT(photo.raster.width, 100);
   EXPECT_EQ(photo.note, "cropped by the demo");
+  EXPECT_FALSE(after->art(after->FindByName("Redundant").front())->clipped);
+  EXPECT_TRUE(after->art(after->FindByName("RealMask").front())->clipped);
+  EXPECT_TRUE(after->art(after->FindByName("PhotoClip").front())->clipped);
+  EXPECT_EQ(after->FindByName("S4").size(), 1u);
+  const simhost::Art& s1 = *after->art(after->FindByName("S1").back());
+  EXPECT_TRUE(s1.clip);
   EXPECT_TRUE(std::filesystem::exists(out / "document.png"));
 }
 
