@@ -167,6 +167,8 @@ OptionalRect ComputeContentBounds(ReleaseMasksContext& c, AIArtHandle art, MaskS
   const int16_t type = ReadArtType(c.Art(), art);
   if (auto m = c.measuredText.find(art); m != c.measuredText.end()) {
     out = OptionalRect::Of(m->second);
+  } else if (type == kAITextFrameArt && IsBlankText(c, art)) {
+    // Blank point text shows nothing.
   } else if (type != kAIGroupArt) {
     out = OptionalRect::Of(ReadFullBounds(c, art, 0));
   } else if (!IsAppearancePlain(c, art, nullptr)) {
@@ -227,6 +229,7 @@ bool AreContentsInsideMask(ReleaseMasksContext& c, const std::vector<AIArtHandle
     const OptionalRect B = ComputeContentBounds(c, child, scan, 0);
     if (B.empty) continue;
     all.Union(B);
+    if (!HostRectContains(M, B.rect)) QueueOverflowingText(c, child, M, scan, 0);
     check(B.rect);
   }
   if (!all.empty) check(all.rect);

@@ -197,6 +197,14 @@ void ReleaseMaskCandidates(ReleaseMasksContext& c, MaskScan& scan) {
   ThrowIfSdkError(HostCall(c.undo.As<AIUndoSuite>(), &AIUndoSuite::SetUndoText, undoText.get(), redoText.get()),
                   "设置撤销记录失败");
   try {
+    if (!scan.pendingText.empty()) {
+      for (AIArtHandle text : scan.pendingText) MeasureTextGlyphs(c, text);
+      scan = ScanDocumentMasks(c);
+      if (scan.candidates.empty()) {
+        ThrowIfSdkError(UndoTransaction(c.undo), "恢复字形测量状态失败");
+        return;
+      }
+    }
     for (const MaskCandidate& m : scan.candidates) ReleaseOne(c, m);
     ThrowIfSdkError(SyncDocument(c.document), "刷新文档失败");
   } catch (const std::exception& e) {

@@ -5,14 +5,17 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "artwork/geometry/host_geometry.h"
 #include "core/suites/scoped_suite.h"
+#include "sdk/suites/ai_text_frame.h"
 #include "core/suites/suite_handles.h"
 #include "core/suites/suite_ref.h"
+#include "core/text_engine/text_engine_suites.h"
 
 namespace pexa {
 
@@ -26,11 +29,24 @@ struct OptionalRect {
   void Union(const OptionalRect& other);
 };
 
+// The text engine and the Text Frame suite, acquired the first time a text is examined.
+struct TextFrameTools {
+  explicit TextFrameTools(const SPBasicSuite* basic);
+  bool IsBlankPointText(AIArtHandle text) const;
+  bool IsMeasurablePointText(AIArtHandle text) const;
+  const AITextFrameSuite* Frames() const { return textFrame.As<AITextFrameSuite>(); }
+
+  TextEngineSuites engine;
+  ScopedSuite textFrame;
+};
+
 struct ReleaseMasksContext {
   explicit ReleaseMasksContext(const SPBasicSuite* basic);
   const AIArtSuite* Art() const { return art.art; }
+  TextFrameTools& Text();
 
   const SPBasicSuite* basic;
+  std::unique_ptr<TextFrameTools> text;
   std::map<AIArtHandle, HostRect> measuredText;
   ArtSuiteRef art;
   PathSuiteRef path;
@@ -80,5 +96,12 @@ bool AreContentsInsideMask(ReleaseMasksContext& context, const std::vector<AIArt
 bool IsNearlyInside(const HostRect& mask, const HostRect& content);
 HostRect ReadFullBounds(const ReleaseMasksContext& context, AIArtHandle art, int32_t flags);
 OptionalRect ComputeContentBounds(ReleaseMasksContext& context, AIArtHandle art, MaskScan& scan, int depth);
+
+bool IsTextAppearancePlain(ReleaseMasksContext& context, AIArtHandle text);
+bool IsBlankText(ReleaseMasksContext& context, AIArtHandle text);
+void QueueOverflowingText(ReleaseMasksContext& context, AIArtHandle art, const HostRect& mask, MaskScan& scan,
+                          int depth);
+// Outlines the text, reads their bounds, deletes them and checks that they are gone.
+void MeasureTextGlyphs(ReleaseMasksContext& context, AIArtHandle text);
 
 }  // namespace pexa

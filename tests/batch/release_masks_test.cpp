@@ -235,6 +235,50 @@ TEST_F(ReleaseMasksTest, AFailedReleaseIsUndoneWhole) {
   EXPECT_EQ(Written(), before);
 }
 
+std::string TextDocument(const std::string& text, double maskBottom, const std::string& more = "") {
+  return R"({"format": "pexa-document", "version": 1, "artboards": [{"name": "A", "bounds": [0, 300, 300, 0]}],
+    "stories": [{"text": ")" + text + R"("}],
+    "layers": [{"name": "L1", "art": [)" +
+         Clip("Clip", Mask(45, maskBottom, 80, 58),
+              {R"({"kind": "text", "name": "Word", "type": "point", "story": 0, "matrix": [1, 0, 0, 1, 50, 50]})" + more}) +
+         "]}]}";
+}
+
+TEST_F(ReleaseMasksTest, TextWhoseFrameButNotItsGlyphsOverhangsIsMeasuredAndReleased) {
+  // The em box of "xx" runs from 47.2 to 61.1; its glyphs from 50 to about 56.6.
+  Open(TextDocument("xx", 49));
+  const size_t undos = doc().history().UndoCount();
+  const std::string dry = Release(R"(,"dryRun":true)");
+  EXPECT_NE(dry.find(R"("candidates":0,"retained":1,"skipped":0,"pendingText":1,"measuredText":0,)"), std::string::npos)
+      << dry;
+  const std::string reply = Release();
+  EXPECT_EQ(Counts(reply),
+            R"("released":1,"candidates":1,"retained":0,"skipped":0,"pendingText":0,"measuredText":1,"approximateMasks":0)");
+  const simhost::Art& group = ArtNamed("Clip");
+  EXPECT_FALSE(group.clipped);
+  ASSERT_EQ(group.children().size(), 1u);  // the text alone: no outline stayed
+  EXPECT_EQ(doc().art(group.children()[0])->name, "Word");
+  EXPECT_EQ(doc().history().UndoCount(), undos + 1);
+}
+
+TEST_F(ReleaseMasksTest, MeasuredTextThatStillOverhangsLeavesNoChangeAndNoUndoStep) {
+  Open(TextDocument("xx", 53));
+  const std::string before = Written();
+  const size_t undos = doc().history().UndoCount();
+  const std::string reply = Release();
+  EXPECT_TRUE(StartsWith(reply, R"({"type":"success","msg":"未找到可安全释放的冗余矩形蒙版",)")) << reply;
+  EXPECT_EQ(Counts(reply),
+            R"("released":0,"candidates":0,"retained":1,"skipped":0,"pendingText":0,"measuredText":1,"approximateMasks":0)");
+  EXPECT_EQ(Written(), before);
+  EXPECT_EQ(doc().history().UndoCount(), undos);
+}
+
+TEST_F(ReleaseMasksTest, BlankPointTextAddsNothing) {
+  Open(TextDocument("  \\n ", 49, ", " + Box("inside", 50, 50, 60, 55)));
+  EXPECT_EQ(Counts(Release()),
+            R"("released":1,"candidates":1,"retained":0,"skipped":0,"pendingText":0,"measuredText":0,"approximateMasks":0)");
+}
+
 TEST_F(ReleaseMasksTest, RequestsAreStrict) {
   Open(DocumentOf({}));
   EXPECT_EQ(Ask("Release Masks", R"({"protocol":1,"probe":true})"),
