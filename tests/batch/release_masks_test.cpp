@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/suites/ai_art.h"
 #include "sdk/suites/ai_group.h"
 #include "tests/batch/batch_host_test.h"
 
@@ -271,6 +272,15 @@ TEST_F(ReleaseMasksTest, MeasuredTextThatStillOverhangsLeavesNoChangeAndNoUndoSt
             R"("released":0,"candidates":0,"retained":1,"skipped":0,"pendingText":0,"measuredText":1,"approximateMasks":0)");
   EXPECT_EQ(Written(), before);
   EXPECT_EQ(doc().history().UndoCount(), undos);
+}
+
+TEST_F(ReleaseMasksTest, OutlinesTheHostKeepsAfterTheirDeletionUndoTheRequest) {
+  Open(TextDocument("xx", 49));
+  const std::string before = Written();
+  // Art suite 21 is what the request walks with; its disposal answers success and keeps the art.
+  suites().SetSlot(kAIArtSuite, 21, 1, simhost::SlotOf(+[](AIArtHandle) -> ASErr { return kNoErr; }));
+  EXPECT_EQ(Release(), R"({"type":"error","msg":"RUR释放蒙版：宿主未清除临时字形；本批修改已撤销"})");
+  EXPECT_EQ(Written(), before);
 }
 
 TEST_F(ReleaseMasksTest, BlankPointTextAddsNothing) {
