@@ -160,6 +160,14 @@ TEST_F(SmartGroupTest, GuidesLeftOutCanLeaveTooFewObjects) {
   EXPECT_EQ(Ask("Smart Group", R"({"ignoreGuides":false})"), Reply(0, 0, 3, "0"));
 }
 
+TEST_F(SmartGroupTest, AMemberThatCannotMoveIsReportedAndTheGroupsStay) {
+  Open(DocumentOf({Box("a", 0, 0, 10, 10), Box("b", 5, 5, 15, 15), Box("c", 100, 0, 110, 10), Box("d", 105, 5, 115, 15)}));
+  // The first move (the last member of the first set) fails.
+  suites().SetFunctionFailureAt(kAIArtSuite, 19, 2, 0x4E4F5045, 1);
+  EXPECT_EQ(Ask("Smart Group", "{}"), R"({"type":"error","msg":"Created 1 groups, 1 objects failed to move"})");
+  EXPECT_EQ(Tree(), "[a] b [c d]");
+}
+
 TEST_F(SmartGroupTest, ANonFiniteToleranceCountsAsAbsent) {
   for (const char* request : {R"({"tolerancePt":nan})", R"({"tolerancePt":inf,"tolerance":-inf})"}) {
     SCOPED_TRACE(request);
