@@ -2,6 +2,7 @@
 #include "sdk/suites/ai_raster.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "simhost/document/bounds.h"
@@ -97,6 +98,24 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
   if (copies && (work->top < tile->bounds.top || work->left < tile->bounds.left)) return false;
   int64_t plane = tile->planeBytes == 0 ? 1 : tile->planeBytes;
   auto* data = static_cast<uint8_t*>(tile->data);
+  // Whole interleaved pixels in the raster's own order: row by row.
+  bool inOrder = copies && r.bitsPerPixel != 1 && s.front == 0 && s.back == channels && pixelLimit < 0 &&
+                 tile->planeBytes == 0 && tile->colBytes == channels;
+  for (int k = 0; inOrder && k < channels; ++k) inOrder = tile->channelInterleave[k] == k;
+  if (inOrder) {
+    const size_t bytes = static_cast<size_t>(s.right - s.left) * static_cast<size_t>(channels);
+    for (int32_t y = s.top; y < s.bottom; ++y) {
+      uint8_t* t = data + (int64_t{y} - s.top + work->top - tile->bounds.top) * tile->rowBytes +
+                   (int64_t{work->left} - tile->bounds.left) * tile->colBytes;
+      uint8_t* p = r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.RowBytes()) +
+                   static_cast<size_t>(s.left) * static_cast<size_t>(channels);
+      if (toTile)
+        std::memcpy(t, p, bytes);
+      else
+        std::memcpy(p, t, bytes);
+    }
+    return true;
+  }
   int64_t copied = 0;
   for (int32_t y = s.top; y < s.bottom; ++y)
     for (int32_t x = s.left; x < s.right; ++x, ++copied)
