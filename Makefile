@@ -32,12 +32,12 @@ demo: release
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
+	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels, a masked photo cropped, a redundant mask released, shapes grouped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
 	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
-	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels, a masked photo cropped, a redundant mask released, shapes grouped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.
