@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "sdk/suites/ai_art.h"
+#include "core/suites/scoped_suite.h"
 #include "sdk/suites/ai_group.h"
+#include "sdk/suites/ai_isolation_mode.h"
+#include "simhost/suites/handles.h"
 #include "tests/batch/batch_host_test.h"
 
 namespace {
@@ -287,6 +290,16 @@ TEST_F(ReleaseMasksTest, BlankPointTextAddsNothing) {
   Open(TextDocument("  \\n ", 49, ", " + Box("inside", 50, 50, 60, 55)));
   EXPECT_EQ(Counts(Release()),
             R"("released":1,"candidates":1,"retained":0,"skipped":0,"pendingText":0,"measuredText":0,"approximateMasks":0)");
+}
+
+TEST_F(ReleaseMasksTest, AnIsolatedDocumentIsRefusedBeforeAnythingIsRead) {
+  Open(DocumentOf({Clip("Clip", Mask(0, 0, 100, 100), {Box("inside", 10, 10, 90, 90)})}));
+  const std::string before = Written();
+  pexa::ScopedSuite isolation(host().Basic(), kAIIsolationModeSuite, kAIIsolationModeSuiteVersion5);
+  ASSERT_EQ(isolation.As<AIIsolationModeSuite>()->EnterIsolationMode(simhost::ArtHandle(Named("Clip")), 0), kNoErr);
+  EXPECT_EQ(Release(), R"({"type":"error","msg":"RUR释放蒙版：请先退出隔离模式，再释放文档蒙版"})");
+  EXPECT_EQ(Written(), before);
+  ASSERT_EQ(isolation.As<AIIsolationModeSuite>()->ExitIsolationMode(), kNoErr);
 }
 
 TEST_F(ReleaseMasksTest, RequestsAreStrict) {
