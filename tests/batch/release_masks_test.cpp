@@ -239,9 +239,10 @@ TEST_F(ReleaseMasksTest, AFailedReleaseIsUndoneWhole) {
   EXPECT_EQ(Written(), before);
 }
 
-std::string TextDocument(const std::string& text, double maskBottom, const std::string& more = "") {
+std::string TextDocument(const std::string& text, double maskBottom, const std::string& more = "",
+                         const std::string& chars = "") {
   return R"({"format": "pexa-document", "version": 1, "artboards": [{"name": "A", "bounds": [0, 300, 300, 0]}],
-    "stories": [{"text": ")" + text + R"("}],
+    "stories": [{"text": ")" + text + "\"" + chars + R"(}],
     "layers": [{"name": "L1", "art": [)" +
          Clip("Clip", Mask(45, maskBottom, 80, 58),
               {R"({"kind": "text", "name": "Word", "type": "point", "story": 0, "matrix": [1, 0, 0, 1, 50, 50]})" + more}) +
@@ -300,6 +301,23 @@ TEST_F(ReleaseMasksTest, AnIsolatedDocumentIsRefusedBeforeAnythingIsRead) {
   EXPECT_EQ(Release(), R"({"type":"error","msg":"RUR释放蒙版：请先退出隔离模式，再释放文档蒙版"})");
   EXPECT_EQ(Written(), before);
   ASSERT_EQ(isolation.As<AIIsolationModeSuite>()->ExitIsolationMode(), kNoErr);
+}
+
+TEST_F(ReleaseMasksTest, UnderlinedOrPartlyStruckTextIsNeitherBlankNorMeasured) {
+  struct Case {
+    const char* what;
+    std::string text, chars;
+  };
+  const std::vector<Case> cases = {
+      {"underlined blanks", "  \\n ", R"(, "chars": [{"length": 4, "underline": true}])"},
+      {"one struck character", "xx", R"(, "chars": [{"length": 1, "strikethrough": true}, {"length": 1}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(TextDocument(c.text, 49, ", " + Box("inside", 50, 50, 60, 55), c.chars));
+    EXPECT_EQ(Counts(Release()),
+              R"("released":0,"candidates":0,"retained":1,"skipped":0,"pendingText":0,"measuredText":0,"approximateMasks":0)");
+  }
 }
 
 TEST_F(ReleaseMasksTest, RequestsAreStrict) {
