@@ -29,6 +29,7 @@ windows: deps
 
 demo: release
 	@rm -rf out/demo out/demo-*
+	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg out/demo-batch out/demo-batch34
 	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
@@ -37,6 +38,7 @@ demo: release
 	@rm -rf out/demo-text && $(RELEASE)/pexa-host --doc examples/text-document.json --steps examples/text-steps.jsonl --out out/demo-text >/dev/null && echo "text operations: $(CURDIR)/out/demo-text (replies.jsonl, document.json, document.png)"
 	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools and overlay: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, marquee-drag.png, overlay.png)"
 	@$(RELEASE)/pexa-host --doc examples/outline-document.json --steps examples/outline-steps.jsonl --out out/demo-outline >/dev/null && echo "underbase, bleed line and UV plates: $(CURDIR)/out/demo-outline (replies.jsonl, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels, a masked photo cropped, a redundant mask released, shapes grouped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

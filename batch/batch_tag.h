@@ -6,5 +6,7 @@
 namespace pexa {
 
 bool IsBatchTagName(std::string_view tag);
+// The same rule for another prefix ("pexaLevels_" marks Raster Levels' images).
+bool IsLocatorTagName(std::string_view tag, std::string_view prefix);
 
 }  // namespace pexa

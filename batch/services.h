@@ -27,4 +27,16 @@ ASErr HandlePaletteColor(SPBasicSuite* basic, AIScriptMessage* message, std::str
 ASErr HandleCloneBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "Raster Levels": lookup tables applied to tagged embedded RGB images, verified and restored.
+ASErr HandleRasterLevels(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// "Crop Masked Images": the selected images cropped to what their clipping masks show.
+ASErr CropMaskedImagesEntry(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// "Smart Group": the selected objects grouped by contact.
+ASErr HandleSmartGroup(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
+// "Release Masks": redundant rectangular clipping masks released in one undo step.
+ASErr HandleReleaseMasks(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

@@ -45,16 +45,16 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Show Overlay", "show overlay", HandleShowOverlay, kApp, kText},
     {"Clear Overlay", "clear overlay", HandleClearOverlay, kApp, kText},
     {"Query Art", "query art", HandleQueryArt, kApp, kJson},
-    {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
+    {"Smart Group", "smart group", HandleSmartGroup, kApp, kJson},
     {"Get Bounds", "get bounds", HandleGetBounds, kApp, kJson},
-    {"Raster Levels", "raster levels", nullptr, kApp, kJson},  // HandleRasterLevels
+    {"Raster Levels", "raster levels", HandleRasterLevels, kApp, kJson},
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
     {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
     {"Text Operations", "text operations", HandleTextOperations, kApp, kJson},
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
-    {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
-    {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
+    {"Crop Masked Images", "crop masked images", CropMaskedImagesEntry, kApp, kJson},
+    {"Release Masks", "release masks", HandleReleaseMasks, kApp, kJson},
     {"Trap", "trap", HandleTrapSelector, kApp, kJson},
     {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
     {"Find Text", "find text", HandleFindText, kApp, kJson},

@@ -35,7 +35,7 @@ CraftOutlineEngine::CraftOutlineEngine(CraftSuites* suites, const UnderbaseParam
   // Text to outlines and outlined copies, the undo texts, and the appearance kind and features
   // that decide whether art is sampled instead of read as vectors.
   RequireOrThrow(AllPresent(artConverter_.Get(), {0, 1}) && AllPresent(undo_.Get(), {0}) &&
-                     AllPresent(suites_->ArtStyle(), {1, 2}),
+                     AllPresent(suites_->ArtStyle(), {0, 2}),
                  "铺底宿主接口不完整");
 }
 
@@ -53,8 +53,8 @@ void CraftOutlineEngine::AcquireRasterSuites() {
   ThrowIfSdkError(rasterize_.Acquire(basic, kAIRasterizeSuite, kAIRasterizeSuiteVersion11), "获取铺底渲染接口");
   ThrowIfSdkError(raster_.Acquire(basic, kAIRasterSuite, kAIRasterSuiteVersion), "获取铺底像素接口");
   // New, dispose and add of art sets; rasterise; record, matrix and tiles, each read and written.
-  RequireOrThrow(AllPresent(artSet_.Get(), {0, 1, 5}) && AllPresent(rasterize_.Get(), {1}) &&
-                     AllPresent(raster_.Get(), {0, 1, 2, 3, 6, 7}),
+  RequireOrThrow(AllPresent(artSet_.Get(), {0, 1, 12}) && AllPresent(rasterize_.Get(), {1}) &&
+                     AllPresent(raster_.Get(), {0, 1, 4, 5, 8, 9}),
                  "铺底像素接口不完整");
 }
 

@@ -105,7 +105,7 @@ typedef struct AIArtSuite {
   AIArtTestFn IsContainerType;  // 37: whether the art is a layer's own group
   AIArtHasFn IsArtClipping;  // 38: whether the art is a clipping path
   SPSuiteFn reserved39_40[2];
-  AIArtHasFn TestBeforeOpacityMask;  // 41: whether the art may carry an opacity mask
+  AIArtHasFn IsClippingObject;  // 41: whether the art is a clipping object (clips its group)
   AIArtTransferFn TransferAttributes;  // 42
   SPSuiteFn reserved43_49[7];
   AIArtSetTextFn SetNote;  // 50

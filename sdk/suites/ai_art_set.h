@@ -12,7 +12,7 @@ extern "C" {
 #define kAIArtSetSuite "AI Art Set Suite"
 enum {
   kAIArtSetSuiteVersion = 9,
-  kAIArtSetSuiteCount = 12,
+  kAIArtSetSuiteCount = 16,
 };
 
 typedef struct AIArtSetOpaque* AIArtSet;
@@ -23,10 +23,12 @@ typedef struct AIArtSetSuite {
   ASErr (*CountArtSet)(AIArtSet set, size_t* count);                 // 2
   ASErr (*IndexArtSet)(AIArtSet set, size_t index, AIArtHandle* art);  // 3
   SPSuiteFn reserved4;
-  ASErr (*AddArtToArtSet)(AIArtSet set, AIArtHandle art);            // 5: a second add changes nothing
+  SPSuiteFn reserved5;
   ASErr (*RemoveArtFromArtSet)(AIArtSet set, AIArtHandle art);       // 6
   ASErr (*ClearArtSet)(AIArtSet set);                                // 7
   SPSuiteFn reserved8_11[4];
+  ASErr (*AddArtToArtSet)(AIArtSet set, AIArtHandle art);            // 12: a second add changes nothing
+  SPSuiteFn reserved13_15[3];
 } AIArtSetSuite;
 
 #ifdef __cplusplus

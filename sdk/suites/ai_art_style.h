@@ -15,7 +15,7 @@ extern "C" {
 #define kAIArtStyleSuite "AI Art Style Suite"
 enum {
   kAIArtStyleSuiteVersion = 8,
-  kAIArtStyleSuiteCount8 = 10,
+  kAIArtStyleSuiteCount8 = 40,
 };
 
 // Style kinds.
@@ -33,8 +33,8 @@ enum {
 
 // The version-8 layout (every position fixed by sdk/).
 typedef struct AIArtStyleSuite {
-  ASErr (*GetArtStyle)(AIArtHandle art, AIArtStyleHandle* style);         // 0
-  ASErr (*GetArtStyleKind)(AIArtStyleHandle style, int32_t* kind);        // 1: kAISimpleStyle or kAIComplexStyle
+  ASErr (*GetArtStyleKind)(AIArtStyleHandle style, int32_t* kind);        // 0: kAISimpleStyle or kAIComplexStyle
+  ASErr (*GetArtStyle)(AIArtHandle art, AIArtStyleHandle* style);         // 1
   // 2: the features under `request` (-1 for all).
   ASErr (*GetArtStyleFeatures)(AIArtStyleHandle style, int32_t request, int32_t* features);
   ASBoolean (*IsStyleSimple)(AIArtStyleHandle style);                     // 3
@@ -44,7 +44,12 @@ typedef struct AIArtStyleSuite {
   // 7: gives the art the live effects, opacity and blend the style stands for; the art's own
   // paint stays.
   ASErr (*SetArtStyle)(AIArtHandle art, AIArtStyleHandle style);
-  SPSuiteFn reserved8_9[2];
+  SPSuiteFn reserved8_32[25];
+  // 33: whether the style has any of the feature bits under `mask` (kArtStyleHasFill,
+  // kArtStyleHasStroke, kArtStyleHasEffects: 0x10003 asks for paint or live effects); false for
+  // a style that is not the host's.
+  ASBoolean (*StyleHasAttributes)(AIArtStyleHandle style, int32_t mask);
+  SPSuiteFn reserved34_39[6];
 } AIArtStyleSuite;
 
 #ifdef __cplusplus

@@ -14,7 +14,7 @@ extern "C" {
 #define kAILayerSuite "AI Layer Suite"
 enum {
   kAILayerSuiteVersion = 13,
-  kAILayerSuiteCount13 = 24,
+  kAILayerSuiteCount13 = 40,
 };
 
 // The version-13 layout (every position fixed by sdk/).
@@ -31,19 +31,21 @@ typedef struct AILayerSuite {
   ASErr (*DeleteLayer)(AILayerHandle layer);                               // 7: with its sublayers and art
   ASErr (*GetLayerTitle)(AILayerHandle layer, AIUnicodeStringHandle title);  // 8
   ASErr (*SetLayerTitle)(AILayerHandle layer, AIUnicodeStringHandle title);  // 9
-  ASErr (*GetLayerVisible)(AILayerHandle layer, ASBoolean* visible);       // 10: its own setting
-  ASErr (*SetLayerVisible)(AILayerHandle layer, ASBoolean visible);        // 11
-  ASErr (*GetLayerEditable)(AILayerHandle layer, ASBoolean* editable);     // 12: not locked
-  ASErr (*SetLayerEditable)(AILayerHandle layer, ASBoolean editable);      // 13
-  ASErr (*GetLayerPrintable)(AILayerHandle layer, ASBoolean* printable);   // 14
-  ASErr (*SetLayerPrintable)(AILayerHandle layer, ASBoolean printable);    // 15
-  ASErr (*GetPrevLayer)(AILayerHandle layer, AILayerHandle* prev);         // 16: the next one in front
-  ASErr (*GetLayerFirstChild)(AILayerHandle layer, AILayerHandle* child);  // 17: the frontmost sublayer
-  ASErr (*GetLayerParent)(AILayerHandle layer, AILayerHandle* parent);     // 18: null for a top-level layer
+  ASErr (*GetLayerPrintable)(AILayerHandle layer, ASBoolean* printable);   // 10
+  ASErr (*SetLayerPrintable)(AILayerHandle layer, ASBoolean printable);    // 11
+  ASErr (*GetLayerVisible)(AILayerHandle layer, ASBoolean* visible);       // 12: its own setting
+  ASErr (*SetLayerVisible)(AILayerHandle layer, ASBoolean visible);        // 13
+  ASErr (*GetPrevLayer)(AILayerHandle layer, AILayerHandle* prev);         // 14: the next one in front
+  ASErr (*GetLayerFirstChild)(AILayerHandle layer, AILayerHandle* child);  // 15: the frontmost sublayer
+  ASErr (*GetLayerEditable)(AILayerHandle layer, ASBoolean* editable);     // 16: not locked
+  ASErr (*SetLayerEditable)(AILayerHandle layer, ASBoolean editable);      // 17
+  SPSuiteFn reserved18;
   ASErr (*GetLayerByTitle)(AILayerHandle* layer, AIUnicodeStringHandle title);  // 19: the first in walk order
   ASErr (*GetNextPreorderLayer)(AILayerHandle layer, AILayerHandle* next);  // 20: layers, then sublayers first
   ASErr (*LayerHasSelectedArt)(AILayerHandle layer, ASBoolean* selected);   // 21
-  SPSuiteFn reserved22_23[2];
+  SPSuiteFn reserved22_34[13];
+  ASErr (*GetLayerParent)(AILayerHandle layer, AILayerHandle* parent);     // 35: null for a top-level layer
+  SPSuiteFn reserved36_39[4];
 } AILayerSuite;
 
 #ifdef __cplusplus

@@ -20,9 +20,9 @@ enum {
 
 // The version-5 layout (every position fixed by sdk/).
 typedef struct AIMaskSuite {
-  ASErr (*GetMask)(AIArtHandle object, AIMaskRef* mask);     // 0: null when the art has no mask
+  ASErr (*DeleteMask)(AIArtHandle object);                   // 0: the mask and its art
   ASErr (*CreateMask)(AIArtHandle object);                   // 1: an empty mask group ('PARM' if it has one)
-  ASErr (*DeleteMask)(AIArtHandle object);                   // 2: the mask and its art
+  ASErr (*GetMask)(AIArtHandle object, AIMaskRef* mask);     // 2: null when the art has no mask
   ASErr (*GetArt)(AIMaskRef mask, AIArtHandle* art);         // 3: the mask's group
   ASBoolean (*IsEditingArt)(AIMaskRef mask);                 // 4
   ASErr (*SetEditingArt)(AIMaskRef mask, ASBoolean editing);  // 5: one mask is edited at a time

@@ -82,7 +82,8 @@ typedef struct AIPathStyleSuite {
   SPSuiteFn reserved2_5[4];
   AIPathStylePaintArtFn PaintArt;  // 6
   SPSuiteFn reserved7_16[10];
-  SPSuiteFn OffsetOutline;  // 17: not modelled: '!IMP'
+  // 17: sets the art's style as 1 does; callers style offset outlines and temporary copies with it.
+  AIPathStyleSetFn SetOutlineStyle;
   SPSuiteFn reserved18_22[5];
   AIPathStyleGetPathStyleFn GetPathStyle;  // 23
   AIPathStyleSetPathStyleFn SetPathStyle;  // 24

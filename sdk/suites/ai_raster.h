@@ -10,6 +10,7 @@
 #include "sdk/ai_geometry.h"
 #include "sdk/ai_messages.h"
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ai_file_path.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -87,29 +88,42 @@ typedef struct AIRasterTraceProcs {
 // Tiles copy the art slice of the raster to (Get) or from (Set) the work slice of the tile; both
 // slices have the same size, and the art slice must lie inside the raster ('PARM' otherwise, with
 // nothing copied). A 1-bit raster's tiles hold one byte per pixel (0 or 255).
+// How a raster's pixels are held: link state 1 embedded (the only state here), data state nonzero
+// while the raster has pixel data. `filePath` is a new host file path (empty for an embedded
+// raster) that the caller gives back through the File Path suite.
+typedef struct AIRasterLink {
+  AIFilePathHandle filePath;
+  int32_t linkState;
+  int32_t dataState;
+} AIRasterLink;
+
+enum { kAIRasterLinked = 0, kAIRasterEmbedded = 1 };
+
 typedef struct AIRasterSuite {
   ASErr (*GetRasterInfo)(AIArtHandle raster, AIRasterRecord* info);                  // 0
   // 1: a new size or format starts with all bytes 0 (no ink, transparent).
   ASErr (*SetRasterInfo)(AIArtHandle raster, const AIRasterRecord* info);
-  ASErr (*GetRasterMatrix)(AIArtHandle raster, AIRealMatrix* matrix);                // 2
-  ASErr (*SetRasterMatrix)(AIArtHandle raster, const AIRealMatrix* matrix);          // 3
-  ASErr (*GetRasterBoundingBox)(AIArtHandle raster, AIRealRect* bounds);             // 4: on the page
-  SPSuiteFn reserved5;
-  ASErr (*GetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 6
-  ASErr (*SetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 7
-  // 8: one 8-bit gray raster per channel, colours first and alpha last (C, M, Y, K, A; gray, A;
+  ASErr (*GetRasterBoundingBox)(AIArtHandle raster, AIRealRect* bounds);             // 2: on the page
+  SPSuiteFn reserved3;
+  ASErr (*GetRasterMatrix)(AIArtHandle raster, AIRealMatrix* matrix);                // 4
+  ASErr (*SetRasterMatrix)(AIArtHandle raster, const AIRealMatrix* matrix);          // 5
+  SPSuiteFn reserved6_7[2];
+  ASErr (*GetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 8
+  ASErr (*SetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 9
+  ASErr (*GetRasterLink)(AIArtHandle raster, AIRasterLink* link);                    // 10
+  // 11: one 8-bit gray raster per channel, colours first and alpha last (C, M, Y, K, A; gray, A;
   // R, G, B), whatever the interleaved order. They are not document art: they are read through
-  // 0 and 6, and go when the array (an "SP Blocks Suite" block, `count` handles) is freed.
+  // 0 and 8, and go when the array (an "SP Blocks Suite" block, `count` handles) is freed.
   // `flags` changes nothing here.
   ASErr (*SplitChannels)(AIArtHandle raster, AIArtHandle** channels, int32_t* count, int32_t flags);
-  // 9: outline tracing of a 1-bit raster (above); the callbacks get a null user data. A raster
+  // 12: outline tracing of a 1-bit raster (above); the callbacks get a null user data. A raster
   // of another depth answers 'PARM'.
   ASErr (*TraceRasterOutline)(AIArtHandle raster, const AIRasterTraceParams* params, const AIRasterTraceProcs* procs);
-  SPSuiteFn reserved10_11[2];
-  ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 12
-  ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 13
-  SPSuiteFn reserved14_24[11];
-  // 25: whether the Path Style suite's paint colourised the raster; `reserved` is not read.
+  SPSuiteFn reserved13_22[10];
+  ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 23
+  ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 24
+  // 25: whether the raster is colourised (a gray or 1-bit raster painted through the Path Style
+  // suite); `reserved` may be null.
   ASErr (*GetColorizedState)(AIArtHandle raster, ASBoolean* colorized, void* reserved);
   SPSuiteFn reserved26_39[14];
 } AIRasterSuite;

@@ -305,11 +305,6 @@ ASBoolean IsArtClipping(AIArtHandle art) {
   return a != nullptr && a->clip;
 }
 
-ASBoolean MayHaveMask(AIArtHandle art) {
-  const Art* a = LiveArt(art);
-  return a != nullptr && a->layer() == LayerId::None;
-}
-
 ASErr TransferAttributes(AIArtHandle source, AIArtHandle destination, uint32_t which) {
   const Art* from = LiveArt(source);
   Art* to = EditArt(destination);
@@ -444,7 +439,7 @@ std::vector<SPSuiteFn> ArtTable() {
       .template Put<&AIArtSuite::GetArtName, GetArtName>()
       .template Put<&AIArtSuite::IsContainerType, IsArtLayerGroup>()
       .template Put<&AIArtSuite::IsArtClipping, IsArtClipping>()
-      .template Put<&AIArtSuite::TestBeforeOpacityMask, MayHaveMask>()
+      .template Put<&AIArtSuite::IsClippingObject, IsArtClipping>()
       .template Put<&AIArtSuite::TransferAttributes, TransferAttributes>()
       .template Put<&AIArtSuite::SetNote, SetNote>()
       .template Put<&AIArtSuite::GetNote, GetNote>()

@@ -157,6 +157,11 @@ ASErr SetArtStyle(AIArtHandle art, AIArtStyleHandle style) {
   return kNoErr;
 }
 
+ASBoolean HasAttributes(AIArtStyleHandle style, int32_t mask) {
+  const AIArtStyleOpaque* s = Live(style);
+  return s != nullptr && (s->features & mask) != 0;
+}
+
 ASErr GetName(AIArtStyleHandle style, AIUnicodeStringHandle name) {
   if (Live(style) == nullptr || !AssignHostString(name, "")) return kBadParameterCode;
   return kNoErr;
@@ -175,6 +180,7 @@ void InstallArtStyleSuite(Host& host) {
                           .Put<&AIArtStyleSuite::ArtHasEffects, ArtHasEffects>()
                           .Put<&AIArtStyleSuite::GetArtStyleName, GetName>()
                           .Put<&AIArtStyleSuite::SetArtStyle, SetArtStyle>()
+                          .Put<&AIArtStyleSuite::StyleHasAttributes, HasAttributes>()
                           .Take());
 }
 

@@ -16,7 +16,15 @@ constexpr char kName[] = kAIMatchingArtSuite;
 constexpr int32_t kVersion = kAIMatchingArtSuiteVersion;
 
 int16_t TypeOf(const Art& a) {
-  return a.kind() == ArtKind::Group ? kAIGroupArt : a.kind() == ArtKind::Path ? kAIPathArt : kAICompoundPathArt;
+  switch (a.kind()) {
+    case ArtKind::Group: return kAIGroupArt;
+    case ArtKind::Path: return kAIPathArt;
+    case ArtKind::CompoundPath: return kAICompoundPathArt;
+    case ArtKind::TextFrame: return kAITextFrameArt;
+    case ArtKind::Raster: return kAIRasterArt;
+    case ArtKind::Placed: return kAIPlacedArt;
+  }
+  return kAIAnyArt;
 }
 
 // Hands `found` out: a null handle for none, else a block of art handles.

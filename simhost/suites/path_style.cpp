@@ -112,6 +112,7 @@ template <int32_t V>
 std::vector<SPSuiteFn> PathStyleTable() {
   return ServedTable<kName, V, AIPathStyleSuite>()
       .template Put<&AIPathStyleSuite::SetArtStyle, SetStyle>()
+      .template Put<&AIPathStyleSuite::SetOutlineStyle, SetStyle>()
       .template Put<&AIPathStyleSuite::PaintArt, PaintArt>()
       .template Put<&AIPathStyleSuite::GetPathStyle, GetPathStyle>()
       .template Put<&AIPathStyleSuite::SetPathStyle, SetPathStyle>()

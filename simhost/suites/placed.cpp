@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "simhost/suites/handles.h"
+#include "simhost/suites/placed_hooks.h"
 #include "simhost/suites/served.h"
 
 namespace simhost {
@@ -63,7 +64,10 @@ ASErr EmbedPlaced(AIArtHandle art, AIArtHandle* raster) {
   if (a == nullptr || raster == nullptr || a->placed().image.pixels.empty()) return kBadParameterCode;
   Document& doc = *CurrentDocument();
   ArtId placed = a->id();
-  ArtId made = doc.NewArt(ArtKind::Raster, Place::Above, placed);
+  const bool several = Host::Current().Service<PlacedHooks>().multiObjectFiles.count(a->placed().file) != 0;
+  ArtId group = several ? doc.NewArt(ArtKind::Group, Place::Above, placed) : ArtId::None;
+  ArtId made = several ? doc.NewArt(ArtKind::Raster, Place::InsideBottom, group)
+                       : doc.NewArt(ArtKind::Raster, Place::Above, placed);
   if (made == ArtId::None) return kBadParameterCode;
   const Art& from = *doc.art(placed);
   Art& to = *doc.art(made);
@@ -75,7 +79,7 @@ ASErr EmbedPlaced(AIArtHandle art, AIArtHandle* raster) {
   to.opacity = from.opacity;
   // The raster went in above it, so it has a container and can always go.
   static_cast<void>(doc.Delete(placed));
-  *raster = ArtHandle(made);
+  *raster = ArtHandle(several ? group : made);
   return kNoErr;
 }
 

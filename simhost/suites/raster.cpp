@@ -2,6 +2,7 @@
 #include "sdk/suites/ai_raster.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "simhost/document/bounds.h"
@@ -9,6 +10,7 @@
 #include "simhost/suites/raster_channels.h"
 #include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
+#include "simhost/ui/folders.h"
 
 namespace simhost {
 
@@ -104,6 +106,24 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
   if (copies && (work->top < tile->bounds.top || work->left < tile->bounds.left)) return false;
   int64_t plane = tile->planeBytes == 0 ? 1 : tile->planeBytes;
   auto* data = static_cast<uint8_t*>(tile->data);
+  // Whole interleaved pixels in the raster's own order: row by row.
+  bool inOrder = copies && r.bitsPerPixel != 1 && s.front == 0 && s.back == channels && pixelLimit < 0 &&
+                 tile->planeBytes == 0 && tile->colBytes == channels;
+  for (int k = 0; inOrder && k < channels; ++k) inOrder = tile->channelInterleave[k] == k;
+  if (inOrder) {
+    const size_t bytes = static_cast<size_t>(s.right - s.left) * static_cast<size_t>(channels);
+    for (int32_t y = s.top; y < s.bottom; ++y) {
+      uint8_t* t = data + (int64_t{y} - s.top + work->top - tile->bounds.top) * tile->rowBytes +
+                   (int64_t{work->left} - tile->bounds.left) * tile->colBytes;
+      uint8_t* p = r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.RowBytes()) +
+                   static_cast<size_t>(s.left) * static_cast<size_t>(channels);
+      if (toTile)
+        std::memcpy(t, p, bytes);
+      else
+        std::memcpy(p, t, bytes);
+    }
+    return true;
+  }
   int64_t copied = 0;
   for (int32_t y = s.top; y < s.bottom; ++y)
     for (int32_t x = s.left; x < s.right; ++x, ++copied)
@@ -143,7 +163,17 @@ ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
 ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
   Art* a = RasterArt(art);
   if (a == nullptr || !CopyTile(a->raster(), artSlice, tile, workSlice, false)) return kBadParameterCode;
-  Host::Current().Service<RasterHooks>().tileWrites.push_back(*artSlice);
+  RasterHooks& hooks = Host::Current().Service<RasterHooks>();
+  hooks.tileWrites.push_back(*artSlice);
+  const int write = ++hooks.writesByArt[a->id()];
+  if (hooks.spoiledWrite && hooks.spoiledWrite->art == a->id() && hooks.spoiledWrite->write == write &&
+      artSlice->top < artSlice->bottom && artSlice->left < artSlice->right && artSlice->front < artSlice->back &&
+      a->raster().bitsPerPixel != 1) {
+    const size_t at = static_cast<size_t>(artSlice->top) * static_cast<size_t>(a->raster().RowBytes()) +
+                      static_cast<size_t>(artSlice->left) * static_cast<size_t>(a->raster().Channels()) +
+                      static_cast<size_t>(artSlice->front);
+    a->raster().pixels[at] = static_cast<uint8_t>(~a->raster().pixels[at]);
+  }
   return kNoErr;
 }
 
@@ -169,6 +199,16 @@ ASErr GetColorizedState(AIArtHandle art, ASBoolean* colorized, void*) {
   return kNoErr;
 }
 
+// Rasters here are always embedded; the link's path is a new, empty host path for the caller.
+ASErr GetRasterLink(AIArtHandle art, AIRasterLink* link) {
+  const Art* a = LiveArtOf(art, ArtKind::Raster);
+  if (a == nullptr || link == nullptr) return kBadParameterCode;
+  auto* path = new AIFilePathOpaque{};
+  Host::Current().Service<HostFolders>().livePaths.insert(path);
+  *link = {path, kAIRasterEmbedded, a->raster().pixels.empty() ? 0 : 1};
+  return kNoErr;
+}
+
 }  // namespace
 
 void InstallRasterSuite(Host& host) {
@@ -186,6 +226,7 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::TraceRasterOutline, TraceRasterOutline>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
+                          .Put<&AIRasterSuite::GetRasterLink, GetRasterLink>()
                           .Put<&AIRasterSuite::GetColorizedState, GetColorizedState>()
                           .Take());
 }

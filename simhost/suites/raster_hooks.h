@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct RasterHooks {
   int64_t tileReadPixels = -1;
   // SetOverprint answers 0 and leaves the flag as it was.
   bool keepOverprint = false;
+  // The `write`-th tile write (from 1) into raster `art` answers 0 but keeps the first byte it
+  // copied inverted, so that reading the band back differs.
+  struct SpoiledWrite {
+    ArtId art = ArtId::None;
+    int write = 0;
+  };
+  std::optional<SpoiledWrite> spoiledWrite;
+  std::map<ArtId, int> writesByArt;  // tile writes that copied, per raster
 };
 
 // Each applies to the next Rasterize call that succeeds, then clears itself.

@@ -217,9 +217,9 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
       {"image in a mask edited", [](Doc& d, const Scene& s) { d.art(s.maskRaster)->raster().pixels[0] = 9; }},
       {"mask inside a mask", [](Doc& d, const Scene& s) { d.art(s.nestedRect)->segments[1].p.x = 6; }},
       {"art style", [&](Doc&, const Scene& s) {
-         hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().Suites().Slot(kAIArtStyleSuite, 8, 0));
+         hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().Suites().Slot(kAIArtStyleSuite, 8, 1));
          restyled = ArtHandle(s.stroked);
-         host().Suites().SetSlot(kAIArtStyleSuite, 8, 0, reinterpret_cast<SPSuiteFn>(&RestyledArtStyle));
+         host().Suites().SetSlot(kAIArtStyleSuite, 8, 1, reinterpret_cast<SPSuiteFn>(&RestyledArtStyle));
        }},
   };
   for (const Case& c : cases) {

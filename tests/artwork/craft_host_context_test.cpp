@@ -149,8 +149,8 @@ TEST_F(CraftHostContextTest, LayerDepthLimit) {
 
 TEST_F(CraftHostContextTest, LayerHostFailuresCarryTheirStage) {
   const std::pair<size_t, const char*> cases[] = {
-      {2, "读取当前图层"}, {4, "读取文档图层"}, {10, "读取图层显示状态"}, {12, "读取图层锁定状态"},
-      {8, "读取图层名称"}, {17, "读取子图层"}, {5, "读取下个图层"},
+      {2, "读取当前图层"}, {4, "读取文档图层"}, {12, "读取图层显示状态"}, {16, "读取图层锁定状态"},
+      {8, "读取图层名称"}, {15, "读取子图层"}, {5, "读取下个图层"},
   };
   for (const auto& [position, stage] : cases) {
     SCOPED_TRACE(stage);

@@ -101,7 +101,7 @@ ASErr LockedLayer(AILayerHandle, ASBoolean* editable) {
 
 TEST_F(WholeEditableTest, ALayerCheckedAfterTheAncestorsRefusesWithTheLayerMessage) {
   ArtId path = AddRect(doc(), 0, 10, 10, 0);
-  host().Suites().SetSlot(kAILayerSuite, 13, 12, reinterpret_cast<SPSuiteFn>(&LockedLayer));
+  host().Suites().SetSlot(kAILayerSuite, 13, 16, reinterpret_cast<SPSuiteFn>(&LockedLayer));
   SelectionSuites suites(basic());
   EXPECT_EQ(ThrownMessage([&] { suites.ValidateWholeEditableArtForTool(ArtHandle(path)); }), kLayer);
 }

@@ -176,17 +176,17 @@ TEST_F(CloneTransformTest, AFailedCopyDeletesEveryCopyMadeSoFar) {
   }
   int perCopy = 0;
   for (const simhost::SuiteCall& c : Journal().All())
-    if (c.suite == "AI Mask Suite" && c.position == 0) ++perCopy;
+    if (c.suite == "AI Mask Suite" && c.position == 2) ++perCopy;
   ASSERT_GT(perCopy, 0);
   Open(kDocument);
   Select({"Box"});
   const std::string before = Written();
-  suites().SetFunctionFailureAt("AI Mask Suite", 5, 0, kRefused, perCopy + 1, true);
+  suites().SetFunctionFailureAt("AI Mask Suite", 5, 2, kRefused, perCopy + 1, true);
   EXPECT_EQ(Ask("Clone Batch", request),
             R"({"type":"error","msg":"RUR克隆失败：无法创建独立的不透明度蒙版，原对象已保留，请重试"})");
   EXPECT_EQ(Written(), before);
   EXPECT_NE(Log().find("clone batch rolled back"), std::string::npos);
-  suites().SetFunctionFailureAt("AI Mask Suite", 5, 0, kRefused, perCopy + 1, true);
+  suites().SetFunctionFailureAt("AI Mask Suite", 5, 2, kRefused, perCopy + 1, true);
   suites().SetFunctionFailureAt("AI Art Suite", 19, 1, kRefused, 1);
   EXPECT_EQ(Ask("Clone Batch", request),
             R"({"type":"error","msg":"RUR克隆失败：无法创建独立的不透明度蒙版，副本清理失败，请撤销本次操作"})");

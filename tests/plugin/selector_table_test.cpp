@@ -35,7 +35,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
                                           "Query Art", "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
                                           "Clone Batch", "Transform Art", "Text Operations", "Find Text",
-                                          "Replace Text", "Text Search", "Show Overlay", "Clear Overlay"}));
+                                          "Replace Text", "Text Search", "Show Overlay", "Clear Overlay",
+                                          "Raster Levels", "Crop Masked Images", "Smart Group", "Release Masks"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -161,6 +161,11 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Find Text", R"({"type":"error","msg":"缺少查找内容 findString"})"},
       {"Replace Text", R"({"type":"error","msg":"请先执行查找"})"},
       {"Text Search", R"({"type":"error","msg":"Missing JSON value"})"},
+      {"Release Masks", R"({"type":"error","msg":"RUR释放蒙版：Missing JSON value"})"},
+      {"Smart Group", R"({"type":"error","msg":"Please select at least two objects"})"},
+      {"Crop Masked Images", R"({"type":"error","msg":"按蒙版裁切失败：Missing JSON value"})"},
+      {"Raster Levels",
+       R"({"data":{"protocol":1,"rolledBack":false,"writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");

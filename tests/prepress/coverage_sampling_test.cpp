@@ -236,11 +236,11 @@ TEST_F(CoverageSamplingTest, EveryHostStepCarriesItsStageAndTheArtSetIsGivenBack
       {
           {kAIArtSuite, 19, 17, "读取可见铺底范围 (SDK 1346458189)"},
           {kAIArtSetSuite, kAIArtSetSuiteVersion, 0, "创建铺底渲染集合 (SDK 1346458189)"},
-          {kAIArtSetSuite, kAIArtSetSuiteVersion, 5, "加入铺底渲染副本 (SDK 1346458189)"},
+          {kAIArtSetSuite, kAIArtSetSuiteVersion, 12, "加入铺底渲染副本 (SDK 1346458189)"},
           {kAIRasterizeSuite, 11, 1, "渲染铺底可见覆盖 (SDK 1346458189)"},
           {kAIRasterSuite, 10, 0, "读取铺底覆盖像素 (SDK 1346458189)"},
-          {kAIRasterSuite, 10, 2, "读取覆盖像素位置 (SDK 1346458189)"},
-          {kAIRasterSuite, 10, 6, "读取铺底透明与颜色通道 (SDK 1346458189)"},
+          {kAIRasterSuite, 10, 4, "读取覆盖像素位置 (SDK 1346458189)"},
+          {kAIRasterSuite, 10, 8, "读取铺底透明与颜色通道 (SDK 1346458189)"},
           {kAIArtSuite, 19, 1, "清理铺底采样副本 (SDK 1346458189)"},
       },
       false, [&](const pexa_test::BrokenFunction& c) {

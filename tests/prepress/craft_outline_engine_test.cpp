@@ -101,7 +101,7 @@ TEST_F(CraftOutlineEngineTest, EachRequiredFunctionMissingFailsTheConstruction) 
           {kAIArtConverterSuite, 3, 0, incomplete},
           {kAIArtConverterSuite, 3, 1, incomplete},
           {kAIUndoSuite, 8, 0, incomplete},
-          {kAIArtStyleSuite, 8, 1, incomplete},
+          {kAIArtStyleSuite, 8, 0, incomplete},
           {kAIArtStyleSuite, 8, 2, incomplete},
       },
       true, [&](const pexa_test::BrokenFunction& c) {
@@ -116,10 +116,10 @@ TEST_F(CraftOutlineEngineTest, EachRequiredRasterFunctionMissingFailsTheAcquisit
   WithEachBroken(
       {
           {kAIArtSetSuite, 9, 0, incomplete},   {kAIArtSetSuite, 9, 1, incomplete},
-          {kAIArtSetSuite, 9, 5, incomplete},   {kAIRasterizeSuite, 11, 1, incomplete},
+          {kAIArtSetSuite, 9, 12, incomplete},   {kAIRasterizeSuite, 11, 1, incomplete},
           {kAIRasterSuite, 10, 0, incomplete},  {kAIRasterSuite, 10, 1, incomplete},
-          {kAIRasterSuite, 10, 2, incomplete},  {kAIRasterSuite, 10, 3, incomplete},
-          {kAIRasterSuite, 10, 6, incomplete},  {kAIRasterSuite, 10, 7, incomplete},
+          {kAIRasterSuite, 10, 4, incomplete},  {kAIRasterSuite, 10, 5, incomplete},
+          {kAIRasterSuite, 10, 8, incomplete},  {kAIRasterSuite, 10, 9, incomplete},
       },
       true, [&](const pexa_test::BrokenFunction& c) {
         EXPECT_EQ(ThrownMessage([&] { engine().AcquireRasterSuites(); }), c.message);

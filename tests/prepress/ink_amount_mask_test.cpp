@@ -202,13 +202,13 @@ TEST_F(InkAmountMaskTest, EveryHostStepCarriesItsStageAndEveryReadBackItsSentenc
   WithEachBroken(
       {
           {kAIMaskSuite, 5, 1, "创建铺底墨量蒙版 (SDK 1346458189)"},
-          {kAIMaskSuite, 5, 0, "读取铺底墨量蒙版 (SDK 1346458189)"},
+          {kAIMaskSuite, 5, 2, "读取铺底墨量蒙版 (SDK 1346458189)"},
           {kAIMaskSuite, 5, 3, "读取铺底墨量蒙版 (SDK 1346458189)"},
           {kAIArtSuite, 19, 0, "创建铺底墨量像素 (SDK 1346458189)"},
           {kAIRasterSuite, 10, 1, "设置铺底墨量像素尺寸 (SDK 1346458189)"},
-          {kAIRasterSuite, 10, 3, "定位铺底墨量蒙版 (SDK 1346458189)"},
-          {kAIRasterSuite, 10, 7, "写入铺底墨量蒙版 (SDK 1346458189)"},
-          {kAIRasterSuite, 10, 6, "校验铺底墨量蒙版 (SDK 1346458189)"},
+          {kAIRasterSuite, 10, 5, "定位铺底墨量蒙版 (SDK 1346458189)"},
+          {kAIRasterSuite, 10, 9, "写入铺底墨量蒙版 (SDK 1346458189)"},
+          {kAIRasterSuite, 10, 8, "校验铺底墨量蒙版 (SDK 1346458189)"},
           {kAIMaskSuite, 5, 7, "链接铺底墨量蒙版 (SDK 1346458189)"},
           {kAIMaskSuite, 5, 13, "设置墨量范围裁切 (SDK 1346458189)"},
           {kAIMaskSuite, 5, 9, "启用铺底墨量蒙版 (SDK 1346458189)"},
@@ -225,7 +225,7 @@ TEST_F(InkAmountMaskTest, EveryHostStepCarriesItsStageAndEveryReadBackItsSentenc
           {kAIMaskSuite, 5, 9, "墨量蒙版接口不完整"},
           {kAIMaskSuite, 5, 11, "墨量蒙版接口不完整"},
           {kAIMaskSuite, 5, 13, "墨量蒙版接口不完整"},
-          {kAIRasterSuite, 10, 6, "铺底像素接口不完整"},
+          {kAIRasterSuite, 10, 8, "铺底像素接口不完整"},
       },
       true, [&](const pexa_test::BrokenFunction& c) {
         const simhost::ArtId outline = Square();
@@ -259,9 +259,9 @@ TEST_F(InkAmountMaskTest, ReadBacksCatchAHostThatAnswersSuccessWithoutDoingIt) {
   }
   suites.SetSlot(kAIMaskSuite, 5, 1, simhost::SlotOf(MaskFaults::host.CreateMask));
 
-  suites.SetSlot(kAIMaskSuite, 5, 0, simhost::SlotOf(&MaskFaults::NoMask));
+  suites.SetSlot(kAIMaskSuite, 5, 2, simhost::SlotOf(&MaskFaults::NoMask));
   EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版为空");
-  suites.SetSlot(kAIMaskSuite, 5, 0, simhost::SlotOf(MaskFaults::host.GetMask));
+  suites.SetSlot(kAIMaskSuite, 5, 2, simhost::SlotOf(MaskFaults::host.GetMask));
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(&MaskFaults::NoMaskArt));
   EXPECT_EQ(Apply(Square(), Sample(4, 3)), "铺底墨量蒙版缺少容器");
   suites.SetSlot(kAIMaskSuite, 5, 3, simhost::SlotOf(MaskFaults::host.GetArt));

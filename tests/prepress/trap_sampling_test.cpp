@@ -282,11 +282,11 @@ TEST_F(TrapSamplingTest, HostFailuresGiveTheirStageAndGiveTheArtSetBack) {
   const std::vector<pexa_test::BrokenFunction> cases = {
       {kAIArtSuite, 19, 17, "读取渐变／图片陷印范围"},
       {kAIArtSetSuite, kAIArtSetSuiteVersion, 0, "创建陷印颜色采样集合"},
-      {kAIArtSetSuite, kAIArtSetSuiteVersion, 5, "加入陷印颜色采样副本"},
+      {kAIArtSetSuite, kAIArtSetSuiteVersion, 12, "加入陷印颜色采样副本"},
       {kAIRasterizeSuite, 11, 1, "采样渐变／图片 CMYK 油墨"},
       {kAIRasterSuite, kAIRasterSuiteVersion, 0, "读取陷印 CMYK 像素尺寸"},
-      {kAIRasterSuite, kAIRasterSuiteVersion, 2, "读取陷印采样位置"},
-      {kAIRasterSuite, kAIRasterSuiteVersion, 6, "读取陷印透明度与 CMYK 通道"},
+      {kAIRasterSuite, kAIRasterSuiteVersion, 4, "读取陷印采样位置"},
+      {kAIRasterSuite, kAIRasterSuiteVersion, 8, "读取陷印透明度与 CMYK 通道"},
       {kAIArtSuite, 19, 1, "清理陷印颜色采样副本"},
   };
   Engine().AcquireRasterSuites();

@@ -430,7 +430,7 @@ TEST_F(TrapWorkflowTest, AFailingHostCallGivesItsStageAndLeavesTheDocumentAsItWa
       {kAIUndoSuite, 8, 0, "设置陷印撤销名称", true},
       {kAILayerSuite, 13, 6, "创建陷印图层", true},
       {kAILayerSuite, 13, 9, "命名陷印图层", true},
-      {kAILayerSuite, 13, 15, "设置陷印图层可打印", true},
+      {kAILayerSuite, 13, 11, "设置陷印图层可打印", true},
       {kAIArtSuite, 19, 3, "复制陷印选区", true},
   };
   const char* ids[] = {"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};

@@ -277,7 +277,7 @@ TEST_F(UvAppearanceFilterTest, EachFailingHostCallGivesItsStage) {
       {kAIArtStyleParserSuite, 30, "创建 UV 副本外观"},
       {kAIArtStyleParserSuite, 74, "核对 UV 副本外观"},
       {kAIArtStyleSuite, 7, "应用 UV 副本外观"},
-      {kAIArtStyleSuite, 0, "读取 UV 副本外观"},
+      {kAIArtStyleSuite, 1, "读取 UV 副本外观"},
   };
   // A shadow or glow in every list, so that each removal is reached.
   Appearance everywhere;

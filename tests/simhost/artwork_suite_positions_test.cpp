@@ -6,6 +6,7 @@
 
 #include "core/suites/scoped_suite.h"
 #include "core/suites/suite_holder.h"
+#include "sdk/suites/ai_art_set.h"
 #include "sdk/suites/ai_art_style.h"
 #include "sdk/suites/ai_blend_style.h"
 #include "sdk/suites/ai_custom_color.h"
@@ -18,6 +19,7 @@
 #include "sdk/suites/ai_mask.h"
 #include "sdk/suites/ai_path.h"
 #include "sdk/suites/ai_path_style.h"
+#include "sdk/suites/ai_raster.h"
 #include "sdk/suites/ai_transform_art.h"
 #include "sdk/suites/ai_undo.h"
 #include "simhost/suites/suite_calls.h"
@@ -84,12 +86,14 @@ TEST_F(SuitePositionsTest, EachVersionAnswersAtThePositionsTheDeclarationsFix) {
       {kAIDocumentSuite, 16, 19, With<GetDocument>(nullptr)},
       {kAIDocumentSuite, 19, 20, With<GetDocument>(nullptr)},
       {kAIDocumentListSuite, 12, 0, With<ASErr (*)(int32_t*)>(&n32)},
-      {kAILayerSuite, 13, 10, With<ASErr (*)(AILayerHandle, ASBoolean*)>(nullptr, &flag)},
-      {kAILayerSuite, 13, 18, With<ASErr (*)(AILayerHandle, AILayerHandle*)>(nullptr, nullptr)},
+      {kAILayerSuite, 13, 12, With<ASErr (*)(AILayerHandle, ASBoolean*)>(nullptr, &flag)},
+      {kAILayerSuite, 13, 16, With<ASErr (*)(AILayerHandle, ASBoolean*)>(nullptr, &flag)},
+      {kAILayerSuite, 13, 35, With<ASErr (*)(AILayerHandle, AILayerHandle*)>(nullptr, nullptr)},
       {kAIGroupSuite, 5, 0, With<ASErr (*)(AIArtHandle, ASBoolean*)>(art, &flag)},
       {kAIMatchingArtSuite, 7, 2, With<ASBoolean (*)()>()},
       {kAIMdMemorySuite, 3, 1, With<ASErr (*)(AIMdMemoryHandle)>(nullptr)},
       {kAIMaskSuite, 5, 12, With<ASBoolean (*)(AIMaskRef)>(nullptr)},
+      {kAIMaskSuite, 5, 2, With<ASErr (*)(AIArtHandle, AIMaskRef*)>(art, nullptr)},
       {kAITransformArtSuite, 3, 0, With<ASErr (*)(AIArtHandle, const AIRealMatrix*, double, int32_t)>(art, nullptr, 1, 1)},
       {kAIHardSoftSuite, 5, 0, With<ASErr (*)(const AIRealPoint*, AIRealPoint*)>(&point, &point)},
       {kAIHardSoftSuite, 6, 3, With<ASErr (*)(AIRealMatrix*)>(nullptr)},
@@ -98,6 +102,20 @@ TEST_F(SuitePositionsTest, EachVersionAnswersAtThePositionsTheDeclarationsFix) {
       {kAICustomColorSuite, 8, 2, With<ASErr (*)(AICustomColorHandle, AICustomColor*)>(nullptr, nullptr)},
       {kAIBlendStyleSuite, 5, 2, With<double (*)(AIArtHandle)>(art)},
       {kAIArtStyleSuite, 8, 2, With<ASErr (*)(AIArtStyleHandle, int32_t, int32_t*)>(nullptr, -1, &n32)},
+      {kAIArtStyleSuite, 8, 1, With<ASErr (*)(AIArtHandle, AIArtStyleHandle*)>(art, nullptr)},
+      {kAIArtStyleSuite, 8, 33, With<ASBoolean (*)(AIArtStyleHandle, int32_t)>(nullptr, 0x10003)},
+      {kAIArtSetSuite, 9, 12, With<ASErr (*)(AIArtSet, AIArtHandle)>(nullptr, art)},
+      {kAIPathStyleSuite, 13, 17, With<AIPathStyleSetFn>(art, nullptr)},
+      {kAIArtSuite, 19, 41, With<AIArtHasFn>(art)},
+      {kAIRasterSuite, 10, 0, With<ASErr (*)(AIArtHandle, AIRasterRecord*)>(art, nullptr)},
+      {kAIRasterSuite, 10, 4, With<ASErr (*)(AIArtHandle, AIRealMatrix*)>(art, nullptr)},
+      {kAIRasterSuite, 10, 5, With<ASErr (*)(AIArtHandle, const AIRealMatrix*)>(art, nullptr)},
+      {kAIRasterSuite, 10, 8, With<ASErr (*)(AIArtHandle, const AISlice*, AITile*, const AISlice*)>(art, nullptr, nullptr, nullptr)},
+      {kAIRasterSuite, 10, 9, With<ASErr (*)(AIArtHandle, const AISlice*, AITile*, const AISlice*)>(art, nullptr, nullptr, nullptr)},
+      {kAIRasterSuite, 10, 10, With<ASErr (*)(AIArtHandle, AIRasterLink*)>(art, nullptr)},
+      {kAIRasterSuite, 10, 23, With<ASErr (*)(AIArtHandle, ASBoolean)>(art, 0)},
+      {kAIRasterSuite, 10, 24, With<ASErr (*)(AIArtHandle, ASBoolean*)>(art, nullptr)},
+      {kAIRasterSuite, 10, 25, With<ASErr (*)(AIArtHandle, ASBoolean*, void*)>(art, nullptr, nullptr)},
   };
   for (const Row& row : rows) {
     const std::string label = std::string(row.suite) + " v" + std::to_string(row.version) + " at " +
