@@ -183,27 +183,43 @@ std::vector<uint8_t> RasteriseMaskCoverage(const CropSuites& suites, const CropI
 
     auto at = [&](int32_t u, int32_t v) { return S[static_cast<size_t>(v) * stride + static_cast<size_t>(u)]; };
     auto clamp = [](double v, int32_t hi) { return static_cast<int32_t>(std::clamp(v, 0.0, double(hi))); };
-    for (int32_t y = 0; y < cropH; ++y)
+    // Each pixel corner in raster pixels, a row of corners at a time: four pixels share a corner,
+    // so it is mapped once, by the same arithmetic as before.
+    const size_t corners = static_cast<size_t>(cropW) + 1;
+    std::vector<double> u0(corners), v0(corners), u1(corners), v1(corners);
+    auto mapRow = [&](int32_t cy, std::vector<double>& us, std::vector<double>& vs) {
+      for (int32_t cx = 0; cx <= cropW; ++cx) {
+        const double X = M.a * cx + M.c * cy + M.tx, Y = M.b * cx + M.d * cy + M.ty;
+        const double dx = X - R.tx, dy = Y - R.ty;
+        us[static_cast<size_t>(cx)] = (R.d * dx - R.c * dy) / rdet;
+        vs[static_cast<size_t>(cx)] = (R.a * dy - R.b * dx) / rdet;
+      }
+    };
+    if (cropH > 0) mapRow(0, u0, v0);
+    for (int32_t y = 0; y < cropH; ++y) {
+      mapRow(y + 1, u1, v1);
       for (int32_t x = 0; x < cropW; ++x) {
         uint8_t& keep = coverage[static_cast<size_t>(y) * cropW + x];
         if (keep == 0) continue;
         double minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
-        for (int32_t cx : {x, x + 1})
-          for (int32_t cy : {y, y + 1}) {
-            const double X = M.a * cx + M.c * cy + M.tx, Y = M.b * cx + M.d * cy + M.ty;
-            const double dx = X - R.tx, dy = Y - R.ty;
-            const double u = (R.d * dx - R.c * dy) / rdet, v = (R.a * dy - R.b * dx) / rdet;
-            minU = std::min(minU, u);
-            maxU = std::max(maxU, u);
-            minV = std::min(minV, v);
-            maxV = std::max(maxV, v);
-          }
+        const size_t i = static_cast<size_t>(x);
+        // The corners in the order (x, y), (x, y + 1), (x + 1, y), (x + 1, y + 1).
+        for (const auto& [u, v] : {std::pair{u0[i], v0[i]}, std::pair{u1[i], v1[i]}, std::pair{u0[i + 1], v0[i + 1]},
+                                   std::pair{u1[i + 1], v1[i + 1]}}) {
+          minU = std::min(minU, u);
+          maxU = std::max(maxU, u);
+          minV = std::min(minV, v);
+          maxV = std::max(maxV, v);
+        }
         const int32_t uLo = clamp(std::floor(minU) - 1, rw), vLo = clamp(std::floor(minV) - 1, rh);
         const int32_t uHi = clamp(std::ceil(maxU) + 1, rw), vHi = clamp(std::ceil(maxV) + 1, rh);
         const bool covered = uHi > uLo && vHi > vLo &&
                              uint64_t{at(uHi, vHi)} + at(uLo, vLo) > uint64_t{at(uLo, vHi)} + at(uHi, vLo);
         keep = covered ? 1 : 0;
       }
+      u0.swap(u1);
+      v0.swap(v1);
+    }
 
     ThrowIfSdkError(HostCall(art, &AIArtSuite::DisposeArt, raster), "清理轮廓栅格失败");
     ThrowIfSdkError(HostCall(art, &AIArtSuite::DisposeArt, group), "清理临时轮廓失败");

@@ -1,14 +1,18 @@
 // Raster Levels and Crop Masked Images through PluginMain on large images, with the suite-call
 // journal off: levels over 24 million bytes of pixels, the coverage mapping of a 4,096 x 4,096
-// window (linear in window pixels), and one mask drawn at 300, 1,200 and 2,400 ppi.
+// window (linear in window pixels) end to end and on its own, and one mask drawn at 300, 1,200
+// and 2,400 ppi.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "batch/crop_suites.h"
+#include "batch/mask_coverage.h"
 #include "simhost/folders.h"
 #include "simhost/host.h"
+#include "simhost/suites/handles.h"
 #include "simhost/suites/suite_calls.h"
 
 extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
@@ -105,6 +109,27 @@ void BM_CropCoverageWindow(benchmark::State& state) {
   state.SetComplexityN(static_cast<int64_t>(side) * side);
 }
 BENCHMARK(BM_CropCoverageWindow)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The coverage mapping alone, as the crop calls it: the mask copied, drawn by the host, read
+// back and mapped onto each window pixel, on the same windows as above.
+void BM_CropCoverageMappingAlone(benchmark::State& state) {
+  const auto side = static_cast<int32_t>(state.range(0));
+  RasterBench bench;
+  const ArtId group = bench.ClippedImage(side, side, 1);
+  const std::vector<ArtId>& children = bench.doc().art(group)->children();
+  pexa::CropSuites suites(bench.host().Basic());
+  suites.Acquire();
+  pexa::CropItem item;
+  item.art = simhost::ArtHandle(children[1]);
+  item.clipPaths = {simhost::ArtHandle(children[0])};
+  const pexa::HostMatrix window{1, 0, 0, -1, 0, static_cast<double>(side)};
+  for (auto _ : state) {
+    bool changed = false;
+    benchmark::DoNotOptimize(pexa::RasteriseMaskCoverage(suites, item, window, side, side, 0, changed));
+  }
+  state.SetComplexityN(static_cast<int64_t>(side) * side);
+}
+BENCHMARK(BM_CropCoverageMappingAlone)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Complexity();
 
 // One mask over 512 x 512 pixels of 0.24, 0.06 and 0.03 points: 300, 1,200 and 2,400 ppi.
 void BM_CropMaskResolution(benchmark::State& state) {

@@ -46,7 +46,7 @@ typedef struct AIRasterRecord {
   AIIntRect bounds;            // left and top 0; right the width, bottom the height
   int32_t byteWidth;           // bytes per row (the host computes it; 0 when set)
   int16_t colorSpace;
-  int16_t bitsPerPixel;        // 8 per channel, or 1 for a 1-bit gray raster
+  int16_t bitsPerPixel;        // 8 or 16 per channel, or 1 for a 1-bit gray raster
   int16_t originalColorSpace;  // the space it was converted from; -1 or 255 for none
 } AIRasterRecord;
 

@@ -19,7 +19,7 @@ int RasterImage::Channels() const {
 }
 
 int32_t RasterImage::RowBytes() const {
-  return bitsPerPixel == 1 ? (width + 7) / 8 : width * Channels();
+  return bitsPerPixel == 1 ? (width + 7) / 8 : width * Channels() * ChannelBytes();
 }
 
 bool RasterImage::ValidFormat(int16_t colorSpace, int16_t bitsPerPixel) {
@@ -27,7 +27,7 @@ bool RasterImage::ValidFormat(int16_t colorSpace, int16_t bitsPerPixel) {
   probe.colorSpace = colorSpace;
   int channels = probe.Channels();
   if (channels == 0) return false;
-  return bitsPerPixel == 8 * channels || (bitsPerPixel == 1 && colorSpace == 0);
+  return bitsPerPixel == 8 * channels || bitsPerPixel == 16 * channels || (bitsPerPixel == 1 && colorSpace == 0);
 }
 
 }  // namespace simhost

@@ -1,6 +1,6 @@
 // Raster art's pixels: a width and height, a colour space and depth, and the bytes, top row
 // first, channels interleaved with alpha first when there is one (a 1-bit gray image packs
-// eight pixels to a byte). The matrix maps pixel coordinates (x right, y down from the top-left
+// eight pixels to a byte; a 16-bit channel takes two bytes, low byte first, 65535 full). The matrix maps pixel coordinates (x right, y down from the top-left
 // pixel) to the page.
 #pragma once
 #include <cstddef>
@@ -34,7 +34,9 @@ struct RasterImage {
   int Channels() const;
   bool HasAlpha() const { return (colorSpace & 0x10) != 0; }
   int32_t RowBytes() const;
-  // Whether the format is one the host holds: a known space, 8 bits a channel or 1-bit gray.
+  // Bytes of one channel of one pixel: 2 for 16-bit channels, else 1 (1-bit gray included).
+  int ChannelBytes() const { return Channels() > 0 && bitsPerPixel == 16 * Channels() ? 2 : 1; }
+  // Whether the format is one the host holds: a known space, 8 or 16 bits a channel or 1-bit gray.
   static bool ValidFormat(int16_t colorSpace, int16_t bitsPerPixel);
 };
 

@@ -268,10 +268,17 @@ void PaintText(cairo_t* cr, const Document& doc, const Art& frame) {
   cairo_restore(cr);
 }
 
-// The screen colour of one pixel; `p` is its first colour channel (gray and Lab lightness 255
-// are white; inks 255 are full).
+// The value of channel `k` from `p` on, 0 to 1: one byte, or two low byte first.
+double ChannelValue(const uint8_t* p, int k, int channelBytes) {
+  if (channelBytes == 2) return (p[2 * k] | (p[2 * k + 1] << 8)) / 65535.0;
+  return p[k] / 255.0;
+}
+
+// The screen colour of one pixel; `p` is its first colour channel (gray and Lab lightness full
+// are white; inks full are full).
 Rgb PixelColor(const Document& doc, const RasterImage& r, const uint8_t* p, int32_t x) {
-  auto u = [&](int k) { return p[k] / 255.0; };
+  const int cb = r.ChannelBytes();
+  auto u = [&](int k) { return ChannelValue(p, k, cb); };
   if (r.colorize && (r.colorSpace & ~0x10) == 0) {
     // A colourised gray image: its ink shows in the colour, toward paper where it has none.
     const double ink = r.bitsPerPixel == 1 ? ((p[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1) : 1 - u(0);
@@ -315,8 +322,10 @@ constexpr size_t kMaxKeptSeparations = size_t{64} << 20;
 // the piece's colours come pixel by pixel.
 std::vector<uint8_t> Converted(const RasterImage& r, int32_t x0, int32_t y0, int32_t w, int32_t h) {
   const int space = r.colorSpace & ~0x10;
-  const bool inksOnScreen = gInkPlane == kScreenColors && space == 2 && r.bitsPerPixel == 8 * r.Channels();
-  const bool screenOnPlane = gInkPlane >= 0 && gInkPlane < 4 && space == 1;
+  // The press converts 8-bit channels only; 16-bit ones come pixel by pixel.
+  const bool eightBit = r.bitsPerPixel == 8 * r.Channels();
+  const bool inksOnScreen = gInkPlane == kScreenColors && space == 2 && eightBit;
+  const bool screenOnPlane = gInkPlane >= 0 && gInkPlane < 4 && space == 1 && eightBit;
   if (!inksOnScreen && !screenOnPlane) return {};
   const PieceKey key{&r, x0, y0, w, h};
   if (screenOnPlane && gSeparations != nullptr)
@@ -344,7 +353,7 @@ std::vector<uint8_t> Converted(const RasterImage& r, int32_t x0, int32_t y0, int
 Surface RasterPiece(const Document& doc, const RasterImage& r, int32_t x0, int32_t y0, int32_t w, int32_t h) {
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  const int channels = r.Channels();
+  const int channels = r.Channels(), cb = r.ChannelBytes();
   const bool alpha = r.HasAlpha();
   const std::vector<uint8_t> converted = Converted(r, x0, y0, w, h);
   const bool onScreen = gInkPlane == kScreenColors;
@@ -355,12 +364,12 @@ Surface RasterPiece(const Document& doc, const RasterImage& r, int32_t x0, int32
     auto* px = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * stride);
     for (int32_t x = 0; x < w; ++x) {
       // Alpha comes first, then the colour.
-      const uint8_t* p = r.bitsPerPixel == 1 ? row : row + static_cast<size_t>(x0 + x) * static_cast<size_t>(channels);
-      double a = alpha ? p[0] / 255.0 : 1;
+      const uint8_t* p = r.bitsPerPixel == 1 ? row : row + static_cast<size_t>(x0 + x) * static_cast<size_t>(channels * cb);
+      double a = alpha ? ChannelValue(p, 0, cb) : 1;
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
       Rgb c;
       if (converted.empty()) {
-        c = PixelColor(doc, r, alpha ? p + 1 : p, x0 + x);
+        c = PixelColor(doc, r, alpha ? p + cb : p, x0 + x);
       } else if (onScreen) {
         c = {converted[i * 3] / 255.0, converted[i * 3 + 1] / 255.0, converted[i * 3 + 2] / 255.0};
       } else {

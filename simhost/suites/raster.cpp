@@ -48,7 +48,7 @@ ASErr SetRasterInfo(AIArtHandle art, const AIRasterRecord* info) {
   next.colorSpace = info->colorSpace;
   next.bitsPerPixel = info->bitsPerPixel;
   // No side has a limit of its own: only the raster's bytes do.
-  int64_t rowBytes = next.bitsPerPixel == 1 ? (width + 7) / 8 : width * next.Channels();
+  int64_t rowBytes = next.bitsPerPixel == 1 ? (width + 7) / 8 : width * next.Channels() * next.ChannelBytes();
   if (rowBytes > kMaxInt || static_cast<double>(rowBytes) * static_cast<double>(height) > double(kMaxRasterBytes))
     return kBadParameterCode;
   next.width = static_cast<int32_t>(width);
@@ -104,19 +104,21 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
   // The work slice must not start before the tile: checked once, so that nothing is half copied.
   bool copies = s.top < s.bottom && s.left < s.right && s.front < s.back && pixelLimit != 0;
   if (copies && (work->top < tile->bounds.top || work->left < tile->bounds.left)) return false;
-  int64_t plane = tile->planeBytes == 0 ? 1 : tile->planeBytes;
+  // A 16-bit channel is two bytes in the tile as in the raster.
+  const int cb = r.ChannelBytes();
+  int64_t plane = tile->planeBytes == 0 ? cb : tile->planeBytes;
   auto* data = static_cast<uint8_t*>(tile->data);
   // Whole interleaved pixels in the raster's own order: row by row.
   bool inOrder = copies && r.bitsPerPixel != 1 && s.front == 0 && s.back == channels && pixelLimit < 0 &&
-                 tile->planeBytes == 0 && tile->colBytes == channels;
+                 tile->planeBytes == 0 && tile->colBytes == channels * cb;
   for (int k = 0; inOrder && k < channels; ++k) inOrder = tile->channelInterleave[k] == k;
   if (inOrder) {
-    const size_t bytes = static_cast<size_t>(s.right - s.left) * static_cast<size_t>(channels);
+    const size_t bytes = static_cast<size_t>(s.right - s.left) * static_cast<size_t>(channels * cb);
     for (int32_t y = s.top; y < s.bottom; ++y) {
       uint8_t* t = data + (int64_t{y} - s.top + work->top - tile->bounds.top) * tile->rowBytes +
                    (int64_t{work->left} - tile->bounds.left) * tile->colBytes;
       uint8_t* p = r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.RowBytes()) +
-                   static_cast<size_t>(s.left) * static_cast<size_t>(channels);
+                   static_cast<size_t>(s.left) * static_cast<size_t>(channels * cb);
       if (toTile)
         std::memcpy(t, p, bytes);
       else
@@ -140,12 +142,12 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
           else
             byte = static_cast<uint8_t>(*t >= 128 ? byte | bit : byte & ~bit);
         } else {
-          uint8_t& p = r.pixels[row + static_cast<size_t>(x) * static_cast<size_t>(channels) +
-                                static_cast<size_t>(s.front + k)];
+          uint8_t* p = r.pixels.data() + row + (static_cast<size_t>(x) * static_cast<size_t>(channels) +
+                                                 static_cast<size_t>(s.front + k)) * static_cast<size_t>(cb);
           if (toTile)
-            *t = p;
+            std::memcpy(t, p, static_cast<size_t>(cb));
           else
-            p = *t;
+            std::memcpy(p, t, static_cast<size_t>(cb));
         }
       }
   return true;
@@ -170,8 +172,8 @@ ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
       artSlice->top < artSlice->bottom && artSlice->left < artSlice->right && artSlice->front < artSlice->back &&
       a->raster().bitsPerPixel != 1) {
     const size_t at = static_cast<size_t>(artSlice->top) * static_cast<size_t>(a->raster().RowBytes()) +
-                      static_cast<size_t>(artSlice->left) * static_cast<size_t>(a->raster().Channels()) +
-                      static_cast<size_t>(artSlice->front);
+                      (static_cast<size_t>(artSlice->left) * static_cast<size_t>(a->raster().Channels()) +
+                       static_cast<size_t>(artSlice->front)) * static_cast<size_t>(a->raster().ChannelBytes());
     a->raster().pixels[at] = static_cast<uint8_t>(~a->raster().pixels[at]);
   }
   return kNoErr;

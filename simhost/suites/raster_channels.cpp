@@ -25,7 +25,10 @@ uint8_t ChannelByte(const RasterImage& r, int32_t x, int32_t y, int index) {
   const int channels = r.Channels();
   // Interleaved alpha comes first; the split hands it out last.
   const int stored = r.HasAlpha() ? (index == channels - 1 ? 0 : index + 1) : index;
-  return r.pixels[row + static_cast<size_t>(x) * static_cast<size_t>(channels) + static_cast<size_t>(stored)];
+  // A 16-bit channel gives its high byte.
+  const int cb = r.ChannelBytes();
+  return r.pixels[row + (static_cast<size_t>(x) * static_cast<size_t>(channels) + static_cast<size_t>(stored)) *
+                            static_cast<size_t>(cb) + static_cast<size_t>(cb - 1)];
 }
 
 }  // namespace

@@ -207,6 +207,19 @@ TEST_F(CropMaskedImagesTest, ImagesThatCannotBeCroppedAreCountedByReason) {
   EXPECT_EQ(Written(), before);
 }
 
+TEST_F(CropMaskedImagesTest, SixteenBitImagesAreLeftAloneWithTheirReason) {
+  // RGB, gray and alpha RGB at 16 bits a channel, each masked to a part of itself.
+  Open(DocumentOf(ClipGroup("Rgb16", Rect(2, 2, 8, 8), Image("Deep", 10, 10, 1, 0, 10, 1, 48)) + ", " +
+                  ClipGroup("Gray16", Rect(2, 2, 8, 8), Image("DeepGray", 10, 10, 1, 0, 10, 0, 16)) + ", " +
+                  ClipGroup("Argb16", Rect(2, 2, 8, 8), Image("DeepArgb", 10, 10, 1, 0, 10, 17, 64)) + ", " +
+                  ClipGroup("Rgb8", Rect(2, 2, 8, 8), Image("Photo", 10, 10, 1, 0, 10))));
+  ASSERT_EQ(ArtOf(Named("Deep")).raster().pixels.size(), 600u);
+  EXPECT_EQ(Ask("Crop Masked Images", R"({"marginMm":0})"),
+            R"({"data":{"cropped":1,"embedded":0,"reasons":[{"count":3,"reason":"位深或颜色模式不支持"}],)"
+            R"("removedMegapixels":6.4e-05,"removedPercent":64,"skipped":3,"total":4},"type":"success"})");
+  for (const char* name : {"Deep", "DeepGray", "DeepArgb"}) EXPECT_EQ(ArtOf(Named(name)).raster().width, 10) << name;
+}
+
 TEST_F(CropMaskedImagesTest, ALinkedImageIsCroppedThroughAnEmbeddedCopy) {
   Open(DocumentOf(ClipGroup("Linked", Rect(2, 2, 8, 8),
                             R"({"kind": "placed", "name": "Link", "file": "photo.png", "matrix": [1, 0, 0, -1, 0, 10], )"

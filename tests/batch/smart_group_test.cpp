@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "batch/smart_group.h"
+#include "sdk/suites/ai_art.h"
+#include "sdk/suites/ai_path.h"
+#include "simhost/suites/handles.h"
 #include "tests/batch/batch_host_test.h"
 
 namespace {
@@ -215,6 +218,105 @@ TEST(SmartGroupContact, AHugeMemberGroupsAsTheFullCellWalkDoes) {
     pexa::MergeContainedComponents(members, full);
     for (int32_t i = 0; i < 60; ++i) EXPECT_EQ(capped.Find(i), full.Find(i)) << i;
   }
+}
+
+// Members on two layers, one inside a group there: each set's group is made above its first
+// member, on that member's layer, and takes the others out of their layers and groups.
+TEST_F(SmartGroupTest, MembersOnOtherLayersMoveIntoTheGroupOfTheFirst) {
+  Open(R"({"format": "pexa-document", "version": 1, "artboards": [{"name": "A", "bounds": [0, 300, 300, 0]}],
+    "layers": [{"name": "L1", "art": [)" + Box("a", 0, 0, 10, 10) + ", " + Box("far", 100, 100, 110, 110, "") +
+       R"(]}, {"name": "L2", "art": [{"kind": "group", "name": "g", "children": [)" + Box("b", 5, 5, 15, 15) + ", " +
+       Box("stay", 200, 200, 210, 210, "") + "]}, " + Box("c", 12, 12, 20, 20) + "]}]}");
+  EXPECT_EQ(Ask("Smart Group", "{}"), Reply(1, 0, 3, "0"));
+  std::vector<std::string> layers;
+  for (const auto& layer : doc().layers()) {
+    std::string out;
+    std::function<void(ArtId)> walk = [&](ArtId id) {
+      const simhost::Art& a = *doc().art(id);
+      out += a.kind() == ArtKind::Group ? "[" : a.name;
+      for (size_t i = 0; a.kind() == ArtKind::Group && i < a.children().size(); ++i) {
+        if (i) out += " ";
+        walk(a.children()[i]);
+      }
+      if (a.kind() == ArtKind::Group) out += "]";
+    };
+    walk(layer.group);
+    layers.push_back(out);
+  }
+  const std::string first = layers[0].find("[a") != std::string::npos ? layers[0] : layers[1];
+  const std::string other = layers[0].find("[a") != std::string::npos ? layers[1] : layers[0];
+  EXPECT_NE(first.find("far"), std::string::npos) << first;
+  EXPECT_EQ(other.find('b'), std::string::npos) << other;
+  EXPECT_EQ(other.find('c'), std::string::npos) << other;
+  EXPECT_NE(other.find("[stay]"), std::string::npos) << other;
+  const size_t group = first.find("[a");
+  EXPECT_NE(first.find('b', group), std::string::npos) << first;
+  EXPECT_NE(first.find('c', group), std::string::npos) << first;
+  EXPECT_EQ(doc().art(Named("a"))->parent(), doc().art(Named("b"))->parent());
+  EXPECT_EQ(doc().art(Named("c"))->parent(), doc().art(Named("b"))->parent());
+}
+
+// The same comparison through the host's outlines: diamonds whose boxes touch more often than
+// they do, around a huge diamond that reaches some of them, at the normal and precise efforts.
+TEST_F(SmartGroupTest, AHugeMemberGroupsAsTheFullCellWalkDoesAtEveryEffort) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> at(0, 900), size(5, 40);
+  auto MemberName = [](int i) {
+    std::string name = "m";
+    name += std::to_string(i);
+    return name;
+  };
+  std::vector<std::string> art;
+  std::vector<AIRealRect> bounds;
+  constexpr int kCount = 60, kBackground = 23;
+  for (int i = 0; i < kCount; ++i) {
+    double x = at(random), y = at(random), r = size(random);
+    if (i == kBackground) x = 2400, y = 2400, r = 3600;
+    art.push_back(Poly(MemberName(i), {{x - r, y}, {x, y - r}, {x + r, y}, {x, y + r}}));
+    bounds.push_back({x - r, y + r, x + r, y - r});
+  }
+  Open(DocumentOf(art));
+  const void* artTable = nullptr;
+  const void* pathTable = nullptr;
+  ASSERT_EQ(host().Basic()->AcquireSuite(kAIArtSuite, kAIArtSuiteVersion19, &artTable), kNoErr);
+  ASSERT_EQ(host().Basic()->AcquireSuite(kAIPathSuite, kAIPathSuiteVersion12, &pathTable), kNoErr);
+  for (const char* effort : {"normal", "precise"}) {
+    SCOPED_TRACE(effort);
+    pexa::SmartGroupOptions options;
+    ASSERT_TRUE(pexa::ReadSmartGroupOptions(R"({"tolerancePt":3,"effort":")" + std::string(effort) + R"("})", &options));
+    std::vector<pexa::SmartGroupMember> capped;
+    for (int i = 0; i < kCount; ++i) {
+      pexa::SmartGroupMember m;
+      m.art = simhost::ArtHandle(Named(MemberName(i)));
+      m.index = i;
+      m.bounds = bounds[static_cast<size_t>(i)];
+      m.grownBounds = {m.bounds.left - 3, m.bounds.top + 3, m.bounds.right + 3, m.bounds.bottom - 3};
+      capped.push_back(m);
+    }
+    std::vector<pexa::SmartGroupMember> full = capped;
+    pexa::DisjointSets cappedSets(kCount), fullSets(kCount);
+    ASSERT_EQ(pexa::FindTouchingMembers(static_cast<const AIArtSuite*>(artTable), static_cast<const AIPathSuite*>(pathTable),
+                                        capped, options, cappedSets),
+              kNoErr);
+    ASSERT_EQ(pexa::FindTouchingMembers(static_cast<const AIArtSuite*>(artTable), static_cast<const AIPathSuite*>(pathTable),
+                                        full, options, fullSets, true),
+              kNoErr);
+    int joined = 0;
+    for (int32_t i = 0; i < kCount; ++i) {
+      EXPECT_EQ(cappedSets.Find(i), fullSets.Find(i)) << i;
+      joined += cappedSets.Find(i) == cappedSets.Find(kBackground) ? 1 : 0;
+    }
+    // The huge diamond reaches some members and not others: the outlines were looked at.
+    EXPECT_GT(joined, 1);
+    EXPECT_LT(joined, kCount);
+    if (!options.precise) {
+      pexa::MergeContainedComponents(capped, cappedSets);
+      pexa::MergeContainedComponents(full, fullSets);
+      for (int32_t i = 0; i < kCount; ++i) EXPECT_EQ(cappedSets.Find(i), fullSets.Find(i)) << i;
+    }
+  }
+  host().Basic()->ReleaseSuite(kAIPathSuite, kAIPathSuiteVersion12);
+  host().Basic()->ReleaseSuite(kAIArtSuite, kAIArtSuiteVersion19);
 }
 
 }  // namespace

@@ -155,4 +155,54 @@ TEST_F(RasterSuiteTest, PixelsAreDrawnWhereTheMatrixPutsThem) {
   EXPECT_EQ(pixel(2, 10), 0xFFFFFFu);
 }
 
+TEST_F(RasterSuiteTest, SixteenBitChannelsTakeTwoBytesInTilesAndAreDrawnByTheirFullValue) {
+  Make(3, 1, kAlphaRGBColorSpace, 64);
+  AIRasterRecord record{};
+  ASSERT_EQ(raster->GetRasterInfo(art, &record), kNoErr);
+  EXPECT_EQ(record.byteWidth, 24);
+  EXPECT_EQ(record.bitsPerPixel, 64);
+  // Alpha first, each channel low byte first: opaque red, opaque green, transparent red.
+  std::vector<uint8_t> pixels = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,     //
+                                 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0,     //
+                                 0, 0, 0xFF, 0xFF, 0, 0, 0x34, 0x12};
+  AITile t = Tile(pixels, 3, 4, 0, 1);
+  t.colBytes = 8;
+  t.rowBytes = 24;
+  AISlice all{0, 0, 1, 3, 0, 4};
+  ASSERT_EQ(raster->SetRasterTile(art, &all, &t, &all), kNoErr);
+  std::vector<uint8_t> back(pixels.size(), 0);
+  AITile b = Tile(back, 3, 4, 0, 1);
+  b.colBytes = 8;
+  b.rowBytes = 24;
+  ASSERT_EQ(raster->GetRasterTile(art, &all, &b, &all), kNoErr);
+  EXPECT_EQ(back, pixels);
+
+  // One channel (blue) of the last pixel, through a planar tile of its own: both bytes.
+  uint8_t blue[2] = {0, 0};
+  AITile one{};
+  one.data = blue;
+  one.bounds = {0, 0, 1, 1, 0, 1};
+  AISlice pixel{0, 2, 1, 3, 3, 4}, at{0, 0, 1, 1, 0, 1};
+  ASSERT_EQ(raster->GetRasterTile(art, &pixel, &one, &at), kNoErr);
+  EXPECT_EQ(blue[0], 0x34);
+  EXPECT_EQ(blue[1], 0x12);
+
+  // Bits that are neither 8 nor 16 a channel are refused.
+  AIRasterRecord odd{0, {0, 0, 3, 1}, 0, kRGBColorSpace, 40, 255};
+  EXPECT_EQ(raster->SetRasterInfo(art, &odd), kBadParameterCode);
+
+  AIRealMatrix m{10, 0, 0, -10, 100, 700};
+  ASSERT_EQ(raster->SetRasterMatrix(art, &m), kNoErr);
+  simhost::RenderOptions options;
+  options.area = simhost::Rect{95, 705, 135, 685};
+  simhost::Surface image = simhost::RenderDocument(host().CurrentDocument(), options);
+  auto color = [&](int x, int y) {
+    auto* data = cairo_image_surface_get_data(image.get());
+    return *reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(image.get()) + x * 4) & 0xFFFFFF;
+  };
+  EXPECT_EQ(color(10, 10), 0xFF0000u);
+  EXPECT_EQ(color(20, 10), 0x00FF00u);
+  EXPECT_EQ(color(30, 10), 0xFFFFFFu);
+}
+
 }  // namespace
