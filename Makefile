@@ -36,6 +36,7 @@ demo: release
 	@$(RELEASE)/pexa-host --doc examples/legacy-document.json --steps examples/legacy-steps.jsonl --out out/demo-legacy >/dev/null
 	@rm -rf out/demo-text && $(RELEASE)/pexa-host --doc examples/text-document.json --steps examples/text-steps.jsonl --out out/demo-text >/dev/null && echo "text operations: $(CURDIR)/out/demo-text (replies.jsonl, document.json, document.png)"
 	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools and overlay: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, marquee-drag.png, overlay.png)"
+	@$(RELEASE)/pexa-host --steps examples/tool-settings-steps.jsonl --out out/demo-tool-settings >/dev/null && echo "tool settings dialog (no desktop here: the error event): $(CURDIR)/out/demo-tool-settings (events.jsonl, PexaRur.log)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
