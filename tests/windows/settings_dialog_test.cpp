@@ -10,15 +10,18 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32.h"
 #include "sdk/suites/ai_preference.h"
+#include "sdk/suites/ai_ui_theme.h"
 #include "simhost/json.h"
 #include "simhost/suites/tools.h"
 #include "simhost/ui/control_bars.h"
 #include "simhost/ui/tool_events.h"
 #include "simhost/ui/user_input.h"
+#include "tests/artwork/art_host_test.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_capture.h"
 
@@ -408,6 +411,37 @@ TEST_F(SettingsDialogTest, SaveFailuresAreReported) {
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1].rfind("directMarquee.settings.mirror: ", 0), 0u) << errors[1];
+}
+
+TEST_F(SettingsDialogTest, WithoutTheThemeSuiteTheSystemButtonFaceDecides) {
+  host().Suites().SetMissing(kAIUIThemeSuite, kAIUIThemeSuiteVersion);
+  Start();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint32_t expected = Rgb(GetRValue(face), GetGValue(face), GetBValue(face));
+  ASSERT_TRUE(Edit(kMarquee, [&](HWND dialog) { EXPECT_EQ(pexa_test::CaptureWindow(dialog).At(2, 2), expected); }));
+}
+
+TEST_F(SettingsDialogTest, TheReferenceSettingTakesEffectAtTheNextPress) {
+  Start();
+  simhost::Document& doc = host().CurrentDocument();
+  const simhost::ArtId high = pexa_test::AddRect(doc, 0, 10, 10, 0);  // stacked above the next one
+  const simhost::ArtId low = pexa_test::AddRect(doc, 20, 10, 30, 0);
+  doc.SetSelected(low, true);
+  ASSERT_EQ(simhost::PickTool(host(), host().Service<simhost::Tools>().Find(kMarquee)), 0);
+  auto drag = [&] {
+    simhost::SendMouse(host(), simhost::MouseAction::kDown, AIRealPoint{-5, -5}, false);
+    simhost::SendMouse(host(), simhost::MouseAction::kDrag, AIRealPoint{35, 15}, false);
+    simhost::SendMouse(host(), simhost::MouseAction::kUp, AIRealPoint{35, 15}, false);
+    return std::make_pair(doc.art(high)->selected, doc.art(low)->selected);
+  };
+  // Turned on: the selected object becomes the reference, and only what is above it is taken.
+  ASSERT_TRUE(Edit(kMarquee, [&](HWND dialog) { Click(dialog, kReferenceBox); }, {VK_RETURN}));
+  EXPECT_EQ(Saved(), "4 0 0 1 0 1 1");
+  EXPECT_EQ(drag(), std::make_pair(true, false));
+  // Turned off: the reference is forgotten.
+  ASSERT_TRUE(Edit(kMarquee, [&](HWND dialog) { Click(dialog, kReferenceBox); }, {VK_RETURN}));
+  EXPECT_EQ(Saved(), "4 0 0 1 0 1 0");
+  EXPECT_EQ(drag(), std::make_pair(true, true));
 }
 
 }  // namespace
