@@ -51,6 +51,8 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT (*HOOKPROC)(int, WPARAM, LPARAM);
+typedef intptr_t INT_PTR;
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #ifndef TRUE
 #define TRUE 1
@@ -213,6 +215,7 @@ typedef union _LARGE_INTEGER {
 #define VK_LWIN 0x5B
 #define VK_RWIN 0x5C
 #define GW_OWNER 4
+#define GA_ROOTOWNER 3
 #define GUI_INMENUMODE 0x00000004u
 #define GUI_POPUPMENUMODE 0x00000010u
 #define GUI_SYSTEMMENUMODE 0x00000008u
@@ -358,6 +361,12 @@ PEXA_WIN32_API BOOL WINAPI IsWindowEnabled(HWND window);
 PEXA_WIN32_API HWND WINAPI GetWindow(HWND window, UINT relation);
 PEXA_WIN32_API int WINAPI GetClassNameW(HWND window, LPWSTR name, int maxCount);
 PEXA_WIN32_API DWORD WINAPI GetCurrentThreadId(void);
+// Dialogs: a modal dialog cannot be made (-1, ERROR_CALL_NOT_IMPLEMENTED); no window is active.
+PEXA_WIN32_API INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure,
+                                              LPARAM initParam);
+PEXA_WIN32_API HWND WINAPI GetActiveWindow(void);
+PEXA_WIN32_API HWND WINAPI GetAncestor(HWND window, UINT flags);
+PEXA_WIN32_API BOOL WINAPI SetForegroundWindow(HWND window);
 
 // Time and process.
 PEXA_WIN32_API DWORD WINAPI GetTickCount(void);

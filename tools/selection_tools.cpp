@@ -103,9 +103,6 @@ void HandleSelectionToolEvent(const std::string& selector, const AIToolMessage& 
 
 }  // namespace
 
-// The settings dialog is a window of its own; until it is built it cannot open anywhere.
-void OpenToolSettingsDialog(bool) { throw std::runtime_error("Could not open marquee settings dialog"); }
-
 bool HandleSelectionToolMessage(const char* selector, AIToolMessage* message) {
   if (message == nullptr || message->tool == nullptr) return false;
   size_t index = 0;

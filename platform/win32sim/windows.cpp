@@ -40,5 +40,12 @@ HWND WINAPI GetWindow(HWND, UINT) {
 }
 int WINAPI GetClassNameW(HWND, LPWSTR, int) { return InvalidHandle(ERROR_INVALID_WINDOW_HANDLE); }
 DWORD WINAPI GetCurrentThreadId(void) { return 1; }
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM) { return Unavailable<INT_PTR>(-1); }
+HWND WINAPI GetActiveWindow(void) { return nullptr; }
+HWND WINAPI GetAncestor(HWND, UINT) {
+  SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+BOOL WINAPI SetForegroundWindow(HWND) { return FALSE; }
 
 }  // extern "C"

@@ -43,6 +43,11 @@ TEST(Win32SimWindows, WindowSystemCallsFailAndCreateNothing) {
        ERROR_INVALID_WINDOW_HANDLE},
       {"show a message box", [&] { return MessageBoxW(nullptr, L"x", L"y", MB_OK) == 0; },
        ERROR_CALL_NOT_IMPLEMENTED},
+      {"run a modal dialog",
+       [&] { return DialogBoxParamW(nullptr, MAKEINTRESOURCEW(19300), nullptr, nullptr, 0) == -1; },
+       ERROR_CALL_NOT_IMPLEMENTED},
+      {"find a window's root owner", [&] { return GetAncestor(someWindow, GA_ROOTOWNER) == nullptr; },
+       ERROR_INVALID_WINDOW_HANDLE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
