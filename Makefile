@@ -28,7 +28,7 @@ windows: deps
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
 demo: release
-	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg
+	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg out/demo-batch
 	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
@@ -38,6 +38,7 @@ demo: release
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
+	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour, quick clone, transform): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

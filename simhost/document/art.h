@@ -114,6 +114,8 @@ class Art {
   std::optional<Dictionary> dictionary;  // absent until the art is given one
   std::optional<OpacityMask> mask;
   std::string note;
+  // Text tags of the Tag suite, by name (copied with the art).
+  std::map<std::string, std::string> tags;
   // User attribute bits the host keeps as given (text wrap 0x10000, 0x40000).
   uint32_t keptAttributes = 0;
   // Live effects (simhost/document/appearance.h).

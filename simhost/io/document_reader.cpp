@@ -230,13 +230,13 @@ class Reader {
     auto k = static_cast<ArtKind>(kind);
     std::vector<std::string_view> known = {"kind", "name",       "hidden",   "locked", "selected",   "opacity",
                                            "clip", "dictionary", "blendMode", "note",  "attributes", "key",
-                                           "mask", "isolatedBlending", "knockout", "effects"};
+                                           "mask", "isolatedBlending", "knockout", "effects", "tags"};
     if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock"});
     if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style", "guide"});
     if (k == ArtKind::CompoundPath) known.push_back("children");
     if (k == ArtKind::TextFrame)
       known.insert(known.end(), {"story", "thread", "type", "orientation", "matrix", "pathStart", "closed", "segments"});
-    if (k == ArtKind::Raster) known.insert(known.end(), {"image", "matrix", "overprint"});
+    if (k == ArtKind::Raster) known.insert(known.end(), {"image", "matrix", "overprint", "colorize"});
     if (k == ArtKind::Placed) known.insert(known.end(), {"file", "embedded", "matrix", "image"});
     Fields f(j, where, known);
     ArtId id = k == ArtKind::TextFrame
@@ -261,6 +261,7 @@ class Reader {
     if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"), 1);
     if (const Json* m = f.Find("mask")) ReadMask(*m, f.At("mask"), id, depth + 1);
     if (const Json* e = f.Find("effects")) a.appearance = ReadEffects(*e, f.At("effects"));
+    if (const Json* t = f.Find("tags")) ReadTags(*t, f.At("tags"), &a.tags);
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       a.guide = f.Bool("guide", false);
@@ -275,6 +276,7 @@ class Reader {
       a.raster = ReadImage(f.Need("image"), f.At("image"));
       a.raster.matrix = ReadMatrix(f, "matrix");
       a.raster.overprint = f.Bool("overprint", false);
+      if (const Json* c = f.Find("colorize")) a.raster.colorize = ReadColor(*c, f.At("colorize"));
       return;
     }
     if (k == ArtKind::Placed) {
@@ -289,6 +291,15 @@ class Reader {
       a.maskLock = f.Bool("maskLock", false);
     }
     ReadChildren(f, id, depth + 1);
+  }
+
+  // {"name": "text", ...}: the art's text tags.
+  static void ReadTags(const Json& j, const std::string& where, std::map<std::string, std::string>* tags) {
+    if (!j.IsObject()) Fields::Fail(where, "expected an object of text tags");
+    for (const auto& [name, value] : j.AsObject()) {
+      if (!value.IsString()) Fields::Fail(where + "." + name, "expected a text");
+      (*tags)[name] = value.AsString();
+    }
   }
 
   static Matrix ReadMatrix(const Fields& f, const char* key) {

@@ -184,6 +184,11 @@ class Writer {
     if (a.clip) o.Set("clip", true);
     if (a.keptAttributes != 0) o.Set("attributes", static_cast<double>(a.keptAttributes));
     if (!a.note.empty()) o.Set("note", a.note);
+    if (!a.tags.empty()) {
+      Json tags = Json::MakeObject();
+      for (const auto& [name, value] : a.tags) tags.Set(name, value);
+      o.Set("tags", std::move(tags));
+    }
     if (doc_.state().keyArt == a.id()) o.Set("key", true);
     if (a.dictionary) o.Set("dictionary", DictionaryJson(*a.dictionary));
     if (a.appearance != Appearance{}) o.Set("effects", EffectsJson(a.appearance));
@@ -212,6 +217,7 @@ class Writer {
         o.Set("image", ImageJson(a.raster));
         if (!(a.raster.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.raster.matrix));
         if (a.raster.overprint) o.Set("overprint", true);
+        if (a.raster.colorize) o.Set("colorize", ColorJson(*a.raster.colorize));
         break;
       case ArtKind::Placed:
         o.Set("file", a.placed.file);

@@ -50,6 +50,44 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
 
 ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style, int32_t, int32_t) { return SetStyle(art, style); }
 
+void PaintSide(PathStyle* s, const Color& c, bool stroke) {
+  if (stroke) {
+    s->stroke = c;
+    s->strokePaint = true;
+  } else {
+    s->fill = c;
+    s->fillPaint = true;
+  }
+}
+
+ASErr PaintArt(AIArtHandle art, const AIColor* color, ASBoolean stroke) {
+  Art* a = LiveArt(art);
+  Document* doc = CurrentDocument();
+  Color c;
+  if (a == nullptr || doc == nullptr || color == nullptr || !ColorOf(*doc, *color, &c)) return kBadParameterCode;
+  switch (a->kind()) {
+    case ArtKind::Path: PaintSide(&a->style, c, stroke != 0); return kNoErr;
+    case ArtKind::CompoundPath:
+      for (ArtId child : a->children()) PaintSide(&doc->art(child)->style, c, stroke != 0);
+      return kNoErr;
+    case ArtKind::TextFrame: {
+      Story* story = doc->story(a->text.story);
+      if (story == nullptr) return kBadParameterCode;
+      for (CharFeatures& f : story->chars) {
+        (stroke != 0 ? f.strokeColor : f.fillColor) = c;
+        (stroke != 0 ? f.stroke : f.fill) = true;
+      }
+      return kNoErr;
+    }
+    case ArtKind::Raster: {
+      const int16_t base = static_cast<int16_t>(a->raster.colorSpace & ~0x10);
+      if (base == 0 || a->raster.bitsPerPixel == 1) a->raster.colorize = c;
+      return kNoErr;
+    }
+    default: return kBadParameterCode;
+  }
+}
+
 ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second) {
   Document* doc = CurrentDocument();
   if (doc == nullptr || style == nullptr) return kBadParameterCode;
@@ -73,7 +111,7 @@ template <int32_t V>
 std::vector<SPSuiteFn> PathStyleTable() {
   return ServedTable<kName, V, AIPathStyleSuite>()
       .template Put<&AIPathStyleSuite::SetArtStyle, SetStyle>()
-      .template Put<&AIPathStyleSuite::ApplyStyleToArt, SetStyle>()
+      .template Put<&AIPathStyleSuite::PaintArt, PaintArt>()
       .template Put<&AIPathStyleSuite::GetPathStyle, GetPathStyle>()
       .template Put<&AIPathStyleSuite::SetPathStyle, SetPathStyle>()
       .template Put<&AIPathStyleSuite::GetCurrentPathStyle, GetCurrentPathStyle>()
