@@ -49,13 +49,13 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Raster Levels", "raster levels", nullptr, kApp, kJson},  // HandleRasterLevels
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
     {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
-    {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
+    {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOcrText
     {"Text Operations", "text operations", HandleTextOperations, kApp, kJson},
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
-    {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
-    {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
+    {"Trap", "trap", HandleTrapSelector, kApp, kJson},
+    {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
     {"Find Text", "find text", HandleFindText, kApp, kJson},
     {"Text Search", "native text search workflow", HandleTextSearch, kApp, kJson},
     {"Replace Text", "replace text", HandleReplaceText, kApp, kJson},

@@ -520,10 +520,10 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
       PaintText(cr, doc, *a);
       break;
     case ArtKind::Raster:
-      PaintRaster(cr, doc, a->raster, a->raster.matrix);
+      PaintRaster(cr, doc, a->raster(), a->raster().matrix);
       break;
     case ArtKind::Placed:
-      PaintRaster(cr, doc, a->placed.image, a->placed.matrix);
+      PaintRaster(cr, doc, a->placed().image, a->placed().matrix);
       break;
   }
   if (!effects.empty()) {

@@ -15,7 +15,7 @@ constexpr int32_t kVersion = kAITagSuiteVersion;
 bool IsStringType(const char* type) { return type != nullptr && std::strcmp(type, kTagString) == 0; }
 
 ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
-  Art* a = LiveArt(art);
+  Art* a = EditArt(art);
   if (a == nullptr || name == nullptr || *name == '\0' || !IsStringType(type) || value == nullptr)
     return kBadParameterCode;
   a->tags[name] = static_cast<const char*>(value);
@@ -33,9 +33,10 @@ ASErr GetTag(AIArtHandle art, const char* name, const char* type, void* value) {
 }
 
 ASErr RemoveTag(AIArtHandle art, const char* name) {
-  Art* a = LiveArt(art);
-  if (a == nullptr || name == nullptr) return kBadParameterCode;
-  if (a->tags.erase(name) == 0) return kTagNotFoundErr;
+  const Art* live = LiveArt(art);
+  if (live == nullptr || name == nullptr) return kBadParameterCode;
+  if (live->tags.count(name) == 0) return kTagNotFoundErr;
+  EditArt(art)->tags.erase(name);
   return kNoErr;
 }
 

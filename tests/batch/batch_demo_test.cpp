@@ -46,8 +46,8 @@ TEST(BatchDemo, StepsSucceedAndTheRedrawnPathsMatchTheirSources) {
       EXPECT_EQ(drawn.segments[s].in, from.segments[s].in);
       EXPECT_EQ(drawn.segments[s].out, from.segments[s].out);
     }
-    EXPECT_TRUE(drawn.style.Strokes());
-    EXPECT_FALSE(drawn.style.Fills());
+    EXPECT_TRUE(drawn.style().Strokes());
+    EXPECT_FALSE(drawn.style().Fills());
   }
   // The quick clone's row: the chip and three copies to its right.
   EXPECT_EQ(doc->FindByName("Chip").size(), 4u);

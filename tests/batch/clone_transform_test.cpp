@@ -38,7 +38,10 @@ constexpr char kDocument[] = R"({"format": "pexa-document", "version": 1, "artbo
 
 class CloneTransformTest : public pexa_test::BatchHostTest {
  protected:
-  void SetUp() override { Open(kDocument); }
+  void SetUp() override {
+    Open(kDocument);
+    Journal().SetEnabled(true);  // the tests read the host calls
+  }
   void Select(std::initializer_list<const char*> names) {
     doc().DeselectAll();
     for (const char* name : names) doc().art(Named(name))->selected = true;
@@ -258,7 +261,7 @@ TEST_F(CloneTransformTest, TheHostIsGivenTheTransformOptionsAndLineScales) {
               std::string::npos);
     EXPECT_EQ(TransformCalls(), std::vector<std::string>{c.call});
   }
-  EXPECT_EQ(Art("Bar").style.strokeWidth, 4);  // doubled by the line scale
+  EXPECT_EQ(Art("Bar").style().strokeWidth, 4);  // doubled by the line scale
 }
 
 TEST_F(CloneTransformTest, IdentityItemsAreReportedAndFailuresCounted) {

@@ -107,14 +107,14 @@ TEST_F(DrawBatchTest, AnExactSnapshotRedrawnKeepsItsGeometryAndTheCurrentStroke)
     EXPECT_EQ(drawn.segments[i].corner, model.segments[i].corner);
   }
   EXPECT_TRUE(drawn.closed);
-  EXPECT_FALSE(drawn.style.fillPaint);
-  EXPECT_TRUE(drawn.style.strokePaint);
-  EXPECT_EQ(drawn.style.stroke, Color::Custom(doc().FindCustomColor("Gold"), 0));
-  EXPECT_EQ(drawn.style.strokeWidth, 2.5);
-  EXPECT_EQ(drawn.style.dash, model.style.dash);
-  EXPECT_EQ(drawn.style.cap, model.style.cap);
-  EXPECT_EQ(drawn.style.join, model.style.join);
-  EXPECT_EQ(drawn.style.miterLimit, 7);
+  EXPECT_FALSE(drawn.style().fillPaint);
+  EXPECT_TRUE(drawn.style().strokePaint);
+  EXPECT_EQ(drawn.style().stroke, Color::Custom(doc().FindCustomColor("Gold"), 0));
+  EXPECT_EQ(drawn.style().strokeWidth, 2.5);
+  EXPECT_EQ(drawn.style().dash, model.style().dash);
+  EXPECT_EQ(drawn.style().cap, model.style().cap);
+  EXPECT_EQ(drawn.style().join, model.style().join);
+  EXPECT_EQ(drawn.style().miterLimit, 7);
   EXPECT_FALSE(drawn.selected);
   EXPECT_EQ(std::count_if(drawn.segments.begin(), drawn.segments.end(), [](auto& s) { return s.selection != 0; }), 0);
 }
@@ -245,7 +245,7 @@ TEST_F(DrawBatchTest, ColoursAreReadByTheirExactTypename) {
       continue;
     }
     ASSERT_EQ(Target().children().size(), 1u) << reply;
-    EXPECT_EQ(doc().art(Target().children()[0])->style.stroke, c.expected);
+    EXPECT_EQ(doc().art(Target().children()[0])->style().stroke, c.expected);
   }
 }
 

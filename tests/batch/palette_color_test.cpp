@@ -74,30 +74,30 @@ TEST_F(PaletteColorTest, AProbeCountsTargetsAndSkippedObjectsWithoutPainting) {
 
 TEST_F(PaletteColorTest, AStrokeLessPathGetsAOnePointStrokeAndAStrokedOneKeepsItsWidth) {
   EXPECT_EQ(Ask("Palette Color", Paint(true)), Success(true, 2, 2, 1));
-  EXPECT_TRUE(Art("Bare").style.strokePaint);
-  EXPECT_EQ(Art("Bare").style.stroke, Gold());
-  EXPECT_EQ(Art("Bare").style.strokeWidth, 1);
-  EXPECT_EQ(Art("Bare").style.fill, Color::Gray(0.5));
-  EXPECT_EQ(Art("Stroked").style.stroke, Gold());
-  EXPECT_EQ(Art("Stroked").style.strokeWidth, 3);
-  EXPECT_FALSE(Art("Locked").style.strokePaint);
+  EXPECT_TRUE(Art("Bare").style().strokePaint);
+  EXPECT_EQ(Art("Bare").style().stroke, Gold());
+  EXPECT_EQ(Art("Bare").style().strokeWidth, 1);
+  EXPECT_EQ(Art("Bare").style().fill, Color::Gray(0.5));
+  EXPECT_EQ(Art("Stroked").style().stroke, Gold());
+  EXPECT_EQ(Art("Stroked").style().strokeWidth, 3);
+  EXPECT_FALSE(Art("Locked").style().strokePaint);
 }
 
 TEST_F(PaletteColorTest, NoColorNeverSwitchesAStrokeOn) {
   EXPECT_EQ(Ask("Palette Color", Paint(true, R"({"typename":"NoColor"})")), Success(true, 2, 2, 1));
-  EXPECT_EQ(Art("Bare").style.stroke, Color::None());
-  EXPECT_FALSE(Art("Bare").style.Strokes());
+  EXPECT_EQ(Art("Bare").style().stroke, Color::None());
+  EXPECT_FALSE(Art("Bare").style().Strokes());
 }
 
 TEST_F(PaletteColorTest, TextFramesAndGrayImagesArePaintedNeverStroked) {
   Select({"Label", "Gray", "Colour"});
   EXPECT_EQ(Ask("Palette Color", Paint(false, R"({"typename":"RGBColor","red":255,"green":0,"blue":0})")),
             Success(true, 3, 3, 0));
-  for (const simhost::CharFeatures& f : doc().story(Art("Label").text.story)->chars) {
+  for (const simhost::CharFeatures& f : doc().story(Art("Label").text().story)->chars) {
     EXPECT_EQ(f.fillColor, Color::Rgb(1, 0, 0));
     EXPECT_EQ(f.stroke, std::nullopt);
   }
-  EXPECT_EQ(Art("Gray").raster.colorize, Color::Rgb(1, 0, 0));
+  EXPECT_EQ(Art("Gray").raster().colorize, Color::Rgb(1, 0, 0));
   // Its black pixel shows red, the other image as it was.
   Select({});
   simhost::Surface image = simhost::RenderDocument(doc());
@@ -106,11 +106,11 @@ TEST_F(PaletteColorTest, TextFramesAndGrayImagesArePaintedNeverStroked) {
     return *reinterpret_cast<const uint32_t*>(pixels + y * cairo_image_surface_get_stride(image.get()) + x * 4);
   };
   EXPECT_EQ(at(105, 105), 0xFFFF0000u);
-  EXPECT_EQ(Art("Colour").raster.colorize, std::nullopt);
+  EXPECT_EQ(Art("Colour").raster().colorize, std::nullopt);
   // A gradient fills by name.
   Select({"Bare"});
   EXPECT_EQ(Ask("Palette Color", Paint(false, R"({"typename":"GradientColor","name":"Fade"})")), Success(true, 1, 1, 0));
-  EXPECT_EQ(Art("Bare").style.fill.kind, Color::Kind::Gradient);
+  EXPECT_EQ(Art("Bare").style().fill.kind, Color::Kind::Gradient);
 }
 
 TEST_F(PaletteColorTest, APlacedImageMakesTheSelectionUnsupported) {
@@ -124,7 +124,7 @@ TEST_F(PaletteColorTest, AFailureAtTheThirdTargetReportsTheTwoPainted) {
   Select({"Bare", "Stroked", "Label", "Gray"});
   suites().SetFunctionFailureAt("AI Path Style Suite", 13, 6, kRefused, 3);
   EXPECT_EQ(Ask("Palette Color", Paint(false)), Error("对象填色失败，请撤销本次操作后重试 (SDK 1313820741)", 2));
-  EXPECT_EQ(Art("Stroked").style.fill, Gold());
+  EXPECT_EQ(Art("Stroked").style().fill, Gold());
   // The stroke switched on is read back.
   suites().SetFunctionFailureAt("AI Path Style Suite", 13, 23, kRefused, 2);
   EXPECT_EQ(Ask("Palette Color", Paint(true)), Error("校验描边状态失败 (SDK 1313820741)", 0));

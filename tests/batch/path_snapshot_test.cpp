@@ -17,10 +17,10 @@ constexpr char kDocument[] = R"({"format": "pexa-document", "version": 1, "artbo
   "layers": [{"name": "L1", "art": [
     {"kind": "path", "name": "Square", "selected": true, "closed": true, "segments": [
       {"p": [0, 0], "selection": 1}, {"p": [10, 0], "in": [8, 0], "out": [10, 0.1], "corner": true, "selection": 4},
-      {"p": [10, 0.3333333333333333]}, {"p": [0.1, 10], "selection": 2}]},
+      {"p": [10, 0.3333333333333333], "selection": 0}, {"p": [0.1, 10], "selection": 2}]},
     {"kind": "group", "name": "G", "selected": true, "children": [
       {"kind": "path", "name": "Inside", "segments": [{"p": [100, 100]}, {"p": [150, 120], "selection": 3}]}]},
-    {"kind": "path", "name": "Open", "selected": true, "segments": [{"p": [200, 200]}, {"p": [220, 210]}]},
+    {"kind": "path", "name": "Open", "selected": true, "segments": [{"p": [200, 200], "selection": 0}, {"p": [220, 210], "selection": 0}]},
     {"kind": "path", "name": "Twin", "segments": [{"p": [200, 200]}, {"p": [220, 210]}]}]}]})";
 
 constexpr char kSquare[] = R"({"bounds":[0,10,10,0],"pointCount":4,"closed":true})";

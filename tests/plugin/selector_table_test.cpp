@@ -31,10 +31,10 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
-                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle", "Text Operations",
-                                          "Find Text", "Replace Text", "Text Search", "Query Art", "Get Bounds",
-                                          "Path Snapshot", "Draw Batch", "Palette Color", "Clone Batch",
-                                          "Transform Art"}));
+                                          "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
+                                          "Text Operations", "Find Text", "Replace Text", "Text Search", "Query Art",
+                                          "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
+                                          "Clone Batch", "Transform Art"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -135,6 +135,8 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Prepress Capabilities",
        R"({"data":{"available":true,"bleedOutline":1,"imageBackground":1,"trapping":3,"underbase":6,"uv":3,)"
        R"("uvQuality":1,"whiteQuality":1},"engine":"PexaRur","protocol":1,"type":"success"})"},
+      {"Trap", R"({"type":"error","msg":"Please select objects to trap"})"},
+      {"Bleed", R"({"type":"error","msg":"please select artwork and pexa_cut line"})"},
       {"Get Key Art Index", kNoKeyObject},
       {"Draw Rectangle", kNoKeyObject},
       {"Text Operations", R"({"data":{"cleanupFailed":false,"protocol":1,"rolledBack":false,"token":"",)"
