@@ -27,4 +27,8 @@ ASErr HandlePaletteColor(SPBasicSuite* basic, AIScriptMessage* message, std::str
 ASErr HandleCloneBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleTransformArt(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "VD Fill Batch": the document's card copied once per data row and its named objects filled
+// with the row's text, barcodes and file placeholders.
+ASErr HandleVdFillBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

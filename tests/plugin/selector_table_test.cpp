@@ -33,7 +33,7 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
                                           "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
                                           "Text Operations", "Find Text", "Replace Text", "Text Search", "Query Art",
-                                          "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
+                                          "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color", "VD Fill Batch",
                                           "Clone Batch", "Transform Art"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
