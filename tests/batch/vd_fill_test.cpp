@@ -75,11 +75,11 @@ std::string GeometryJson(const std::vector<std::vector<int>>& grid, int moduleWi
          R"(,"rects":[)" + rects + "]}";
 }
 
-// An EAN-13-like row of bars: 95 modules, one module high.
+// The 95 modules of the EAN-13 symbol 4006381333931, one module high.
 std::vector<std::vector<int>> BarRow() {
-  std::vector<std::vector<int>> grid(1, std::vector<int>(95, 0));
-  const char* bars = "10100011010011001001001101111010100011011000101010100111010100001010000100111001101101100101";
-  for (int c = 0; bars[c] != '\0' && c < 95; ++c) grid[0][c] = bars[c] == '1';
+  const char* bars = "10100011010100111010111101111010001001011001101010100001010000101000010111010010000101100110101";
+  std::vector<std::vector<int>> grid(1);
+  for (const char* c = bars; *c != '\0'; ++c) grid[0].push_back(*c == '1');
   return grid;
 }
 
