@@ -18,9 +18,6 @@
 
 namespace pexa {
 
-// Bound object name -> the row's objects of that name, first found first.
-using VdNameMap = std::map<std::string, std::vector<AIArtHandle>>;
-
 ASErr RunVdFillBatch(const SPBasicSuite* basic, const std::string& payload, std::string& text, bool& success);
 
 // The objects directly inside every layer, in the host's layer order.

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/vd_fill_batch.h"
+#include "batch/vd_fill_request.h"
 #include "core/suites/suite_ref.h"
+#include "sdk/ai_geometry.h"
+#include "sdk/suites/ai_art.h"
 
 namespace pexa {
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/ai_messages.h"
+
 namespace pexa {
 
 struct VdBinding {
@@ -29,6 +31,9 @@ struct VdRow {
   std::map<int32_t, std::string> barcodes;
   std::map<int32_t, SlotGeometry> barcodeGeom;
 };
+
+// Bound object name -> one row's objects of that name, first found first.
+using VdNameMap = std::map<std::string, std::vector<AIArtHandle>>;
 
 // True when at least one binding has a type, a non-empty objectName and a column within 0..int32.
 bool ReadVdBindings(const std::string& payload, std::vector<VdBinding>* bindings, std::set<std::string>* boundNames);
