@@ -10,14 +10,12 @@
 namespace pexa {
 namespace {
 
-// A column key: the whole literal a decimal number within int32. A key the panel never writes
-// (empty, signed beyond range, trailing text) is no column.
+// A column key as the panel's `atol` reading took it (leading blanks, trailing text ignored, no
+// digits giving 0), but a value beyond int32 is no column rather than an undefined conversion.
 bool ParseColumnKey(const std::string& key, int32_t* column) {
-  if (key.empty()) return false;
   errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(key.c_str(), &end, 10);
-  if (errno != 0 || end == key.c_str() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+  const long value = std::strtol(key.c_str(), nullptr, 10);
+  if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
   *column = static_cast<int32_t>(value);
   return true;
 }

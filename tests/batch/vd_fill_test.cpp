@@ -289,13 +289,14 @@ TEST_F(VdFillTest, BarcodeModulesStretchToThePlaceholderAndPaintBlackWithoutASol
 TEST_F(VdFillTest, FilePlaceholdersAreReportedByRowAndBindingAndRemoved) {
   const std::string photo = MakeFile("photo.png");
   const std::string folder = MakeFile("pictures", true);
-  // Row 1 (100 down) reports both bindings; the second binding's key is its position.
+  // Row 1 (100 down) reports both bindings; the second binding's key is its position. A column
+  // beyond int32 is no column, and a module at x nan makes its geometry invalid.
   // Row 2's image is a folder; its barcode geometry has a module of width 0, so the drawing is
   // refused, nothing of it stays, and the binding falls back to its file.
   const std::string reply = Fill(
       R"({"type":"image","objectName":"Photo","colIndex":4},{"type":"barcode","objectName":"Code","colIndex":5})",
-      R"({"values":[]},{"values":[],"images":{"4":")" + photo + R"("},"barcodes":{"5":")" + photo +
-          R"("}},{"values":[],"images":{"4":")" + folder + R"("},"barcodes":{"5":")" + photo +
+      R"({"values":[]},{"values":[],"images":{"99999999999":"x","4":")" + photo + R"("},"barcodes":{"5":")" + photo +
+          R"("},"barcodeGeom":{"5":{"w":10,"h":10,"rects":[[nan,0,1,1]]}}},{"values":[],"images":{"4":")" + folder + R"("},"barcodes":{"5":")" + photo +
           R"("},"barcodeGeom":{"5":{"w":10,"h":10,"rects":[[0,0,1,1],[2,0,0,1]]}}})");
   EXPECT_EQ(reply, R"({"type":"success","msg":"ok","data":{"rows":3,"duplicated":10,"textFilled":0,)"
                    R"("placeholders":{"1:0":[200,-60,260,-100],"1:1":[0,-50,100,-100],"2:1":[5,-150,105,-200]},)"
