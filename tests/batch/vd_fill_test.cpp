@@ -209,6 +209,43 @@ TEST_F(VdFillTest, CardsAreCopiedPerRowMovedWithTheirMasksAndTextFilled) {
   EXPECT_NE(log.find("vd fill masks transformed: 2"), std::string::npos);
 }
 
+TEST_F(VdFillTest, HostFailuresLowerTheCountsOrStopTheRun) {
+  constexpr ASErr kRefused = 0x4E4F5045;  // 'NOPE'
+  const std::string text = R"({"type":"text","objectName":"Name","colIndex":0})";
+  const std::string rows = R"({"values":["a"]},{"values":["b"]},{"values":["c"]})";
+  {
+    SCOPED_TRACE("the mask suite is unavailable");
+    suites().SetFailure("AI Mask Suite", 5, kRefused);
+    const std::string before = Written();
+    simhost::ScriptReply reply = host().Script("VD Fill Batch", R"({"bindings":[)" + text + R"(],"rows":[)" + rows +
+                                                                   "]," + kOffsets + "}");
+    EXPECT_EQ(reply.code, kNoErr) << "the envelope carries the failure";
+    EXPECT_EQ(reply.reply, R"({"type":"error","msg":"RUR填充失败"})");
+    EXPECT_NE(Log().find("vd fill mask suite unavailable"), std::string::npos);
+    EXPECT_EQ(Written(), before);
+    suites().SetFailure("AI Mask Suite", 5, kNoErr);
+  }
+  {
+    SCOPED_TRACE("the second duplicate fails: counted, the run goes on");
+    suites().SetFunctionFailureAt("AI Art Suite", 19, 3, kRefused, 2);
+    EXPECT_EQ(Fill(text, rows), R"({"type":"success","msg":"ok","data":{"rows":3,"duplicated":9,"textFilled":3,)"
+                                R"("placeholders":{},"barcodesDrawn":[],"durationMs":D}})");
+    EXPECT_NE(Log().find("vd fill duplicate failed: 1"), std::string::npos);
+  }
+}
+
+TEST_F(VdFillTest, AFailedMaskCopyStopsAndKeepsTheCopiesMadeSoFar) {
+  constexpr ASErr kRefused = 0x4E4F5045;  // 'NOPE'
+  suites().SetFunctionFailureAt("AI Mask Suite", 5, 0, kRefused, 1, true);
+  simhost::ScriptReply reply = host().Script(
+      "VD Fill Batch", R"({"bindings":[{"type":"text","objectName":"Name","colIndex":0}],"rows":[{"values":["a"]},{"values":["b"]}],)" +
+                           std::string(kOffsets) + "}");
+  EXPECT_EQ(reply.code, kNoErr) << "the envelope carries the failure";
+  EXPECT_EQ(reply.reply, R"({"type":"error","msg":"RUR填充失败：对象或不透明度蒙版变换失败"})");
+  EXPECT_NE(Log().find("vd fill opacity mask copy/transform failed"), std::string::npos);
+  EXPECT_EQ(doc().FindByName("Name").size(), 2u) << "no rollback: the copy made stays";
+}
+
 TEST_F(VdFillTest, OneRowNeedsOneOffsetAndDuplicatesNothing) {
   EXPECT_EQ(Fill(R"({"type":"text","objectName":"Name","colIndex":0})", R"({"values":["only"]})",
                  R"("rowOffsets":[[9,9]])"),
