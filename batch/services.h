@@ -39,4 +39,8 @@ ASErr HandleSmartGroup(SPBasicSuite* basic, AIScriptMessage* message, std::strin
 // "Release Masks": redundant rectangular clipping masks released in one undo step.
 ASErr HandleReleaseMasks(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
+// "VD Fill Batch": the document's card copied once per data row and its named objects filled
+// with the row's text, barcodes and file placeholders.
+ASErr HandleVdFillBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+
 }  // namespace pexa

@@ -60,7 +60,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Find Text", "find text", HandleFindText, kApp, kJson},
     {"Text Search", "native text search workflow", HandleTextSearch, kApp, kJson},
     {"Replace Text", "replace text", HandleReplaceText, kApp, kJson},
-    {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
+    {"VD Fill Batch", "vd fill batch", HandleVdFillBatch, kApp, kJson},
     {"Clone Batch", "clone batch", HandleCloneBatch, kApp, kJson},
     {"Transform Art", "transform art", HandleTransformArt, kApp, kJson},
 }};

@@ -36,7 +36,8 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Query Art", "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
                                           "Clone Batch", "Transform Art", "Text Operations", "Find Text",
                                           "Replace Text", "Text Search", "Show Overlay", "Clear Overlay",
-                                          "Raster Levels", "Crop Masked Images", "Smart Group", "Release Masks"}));
+                                          "Raster Levels", "Crop Masked Images", "Smart Group", "Release Masks",
+                                          "VD Fill Batch"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

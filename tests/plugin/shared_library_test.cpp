@@ -154,6 +154,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"({"data":{"cleaned":false,"protocol":1,"writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
       {"Palette Color",
        R"({"type":"error","msg":"RUR填色失败：Missing JSON value","data":{"backend":"rur","applied":0}})"},
+      {"VD Fill Batch", R"({"type":"error","msg":"缺少绑定数据 bindings"})"},
       {"Clone Batch", R"({"type":"error","msg":"缺少克隆条目 items"})"},
       {"Transform Art", R"({"type":"error","msg":"缺少变换条目 items"})"},
       {"Text Operations", R"({"data":{"cleanupFailed":false,"protocol":1,"rolledBack":false,"token":"",)"
