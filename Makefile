@@ -27,16 +27,19 @@ windows: deps
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
 demo: release
-	@rm -rf out/demo out/demo-events out/demo-ui out/demo-svg
+	@rm -rf out/demo out/demo-*
 	@$(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/steps.jsonl --out out/demo
 	@$(RELEASE)/pexa-host --steps examples/native-events.jsonl --out out/demo-events >/dev/null
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
 	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, PexaRur.log)"
+	@$(RELEASE)/pexa-host --doc examples/legacy-document.json --steps examples/legacy-steps.jsonl --out out/demo-legacy >/dev/null
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
+	@$(RELEASE)/pexa-host --doc examples/trap-document.json --steps examples/trap-steps.jsonl --out out/demo-trap >/dev/null && echo "trapped cards: $(CURDIR)/out/demo-trap (replies.jsonl, document.json, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour, quick clone, transform): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
 # artwork, features, plugin), and no files include each other in a circle.

@@ -151,7 +151,7 @@ void SampleCoverageStage(benchmark::State& state) {
   constexpr int32_t kPhoto = 1181;  // 100 mm at 300 ppi
   const CoverageGrid shape = Photo(kPhoto);
   const simhost::ArtId image = doc.NewArt(simhost::ArtKind::Raster, simhost::Place::InsideBottom);
-  simhost::RasterImage& r = doc.art(image)->raster;
+  simhost::RasterImage& r = doc.art(image)->raster();
   r.width = r.height = kPhoto;
   r.colorSpace = kRGBColorSpace;
   r.bitsPerPixel = 24;
@@ -177,7 +177,7 @@ void SampleCoverageStage(benchmark::State& state) {
       } else {
         const AIArtHandle raster = engine.RasterizeCoverage(simhost::ArtHandle(image));
         const simhost::Art& made = *doc.art(simhost::ArtIdOf(raster));
-        pixels = int64_t{made.raster.width} * made.raster.height;
+        pixels = int64_t{made.raster().width} * made.raster().height;
         if (!doc.Delete(simhost::ArtIdOf(raster))) state.SkipWithError("delete");
       }
     }

@@ -1,7 +1,11 @@
 // Parse and serialize throughput on a Draw Batch-sized request, beside two common libraries
-// parsing the same bytes.
+// parsing the same bytes. The Ratio benchmarks time the plug-in's writer against nlohmann's
+// dump, and its parser against simdjson's, taking turns in the same run (the best of many
+// rounds each), and report how many times as long the plug-in takes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -136,6 +140,63 @@ void SerializeSimdjson(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(SerializeSimdjson)->Unit(benchmark::kMillisecond);
+#endif
+
+#if PEXA_BENCH_NLOHMANN && PEXA_BENCH_SIMDJSON
+// Milliseconds of the best of `rounds` turns of each, taken alternately.
+template <class A, class B>
+std::pair<double, double> BestOfTurns(int rounds, A a, B b) {
+  auto time = [](auto f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  double bestA = 1e300, bestB = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    bestA = std::min(bestA, time(a));
+    bestB = std::min(bestB, time(b));
+  }
+  return {bestA, bestB};
+}
+
+// At the writer's usual 12 digits (argument 12) and at the 17 that keep every double exactly
+// (argument 17), which is about as many as nlohmann writes.
+void RatioWriterToNlohmannDump(benchmark::State& state) {
+  const int precision = static_cast<int>(state.range(0));
+  const JsonValue pexa = JsonParser(Request(), kDrawBatchJsonMaxBytes, kDrawBatchJsonMaxValues).Parse();
+  const nlohmann::json other = nlohmann::json::parse(Request());
+  std::pair<double, double> ms;
+  for (auto _ : state) {
+    ms = BestOfTurns(
+        15, [&] { benchmark::DoNotOptimize(SerializeJson(pexa, precision)); },
+        [&] { benchmark::DoNotOptimize(other.dump()); });
+  }
+  state.counters["pexa_ms"] = ms.first;
+  state.counters["nlohmann_ms"] = ms.second;
+  state.counters["ratio"] = ms.first / ms.second;
+}
+BENCHMARK(RatioWriterToNlohmannDump)->Arg(12)->Arg(17)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RatioParserToSimdjson(benchmark::State& state) {
+  const std::string& text = Request();
+  const simdjson::padded_string padded(text);
+  simdjson::dom::parser parser;
+  std::pair<double, double> ms;
+  for (auto _ : state) {
+    ms = BestOfTurns(
+        15,
+        [&] { benchmark::DoNotOptimize(JsonParser(text, kDrawBatchJsonMaxBytes, kDrawBatchJsonMaxValues).Parse()); },
+        [&] {
+          simdjson::dom::element value;
+          if (parser.parse(padded).get(value) != simdjson::SUCCESS) state.SkipWithError("simdjson refused the request");
+          benchmark::DoNotOptimize(value);
+        });
+  }
+  state.counters["pexa_ms"] = ms.first;
+  state.counters["simdjson_ms"] = ms.second;
+  state.counters["ratio"] = ms.first / ms.second;
+}
+BENCHMARK(RatioParserToSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -20,8 +20,8 @@ simhost::ArtId GroupOfPaths(simhost::Document& doc, int objects) {
   for (int i = 1; i < objects; ++i) {
     simhost::ArtId path = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideBottom, group);
     simhost::Art& a = *doc.art(path);
-    a.style.fillPaint = true;
-    a.style.fill = simhost::Color::Cmyk(0.1, 0.2, 0.3, 0.4);
+    a.style().fillPaint = true;
+    a.style().fill = simhost::Color::Cmyk(0.1, 0.2, 0.3, 0.4);
     a.closed = true;
     const int anchors = i == 1 ? 20 : 10;  // 10 per object, the group's share on the first path
     for (int k = 0; k < anchors; ++k) a.segments.push_back(Segment::Corner({i + k * 0.1, (k % 2) * 1.0}));

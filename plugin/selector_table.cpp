@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/dispatch/script_route.h"
+#include "batch/services.h"
 #include "core/version/version_handlers.h"
 #include "host_services/services.h"
 #include "prepress/services.h"
@@ -42,25 +43,25 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Draw Rectangle", "get key art index alias", GetKeyArtIndex, kApp, kText},
     {"Show Overlay", "show overlay", nullptr, kApp, kText},  // HandleShowOverlay
     {"Clear Overlay", "clear overlay", nullptr, kApp, kText},  // HandleClearOverlay
-    {"Query Art", "query art", nullptr, kApp, kJson},  // HandleQueryArt
+    {"Query Art", "query art", HandleQueryArt, kApp, kJson},
     {"Smart Group", "smart group", nullptr, kApp, kJson},  // HandleSmartGroup
-    {"Get Bounds", "get bounds", nullptr, kApp, kJson},  // HandleGetBounds
+    {"Get Bounds", "get bounds", HandleGetBounds, kApp, kJson},
     {"Raster Levels", "raster levels", nullptr, kApp, kJson},  // HandleRasterLevels
-    {"Path Snapshot", "batch path snapshot", nullptr, kApp, kJson},  // HandlePathSnapshot
-    {"Draw Batch", "batch path creation", nullptr, kApp, kJson},  // HandleDrawBatch
+    {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
+    {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
     {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
     {"Text Operations", "text operations", nullptr, kApp, kJson},  // HandleTextOperations
-    {"Palette Color", "palette color", nullptr, kApp, kJson},  // HandlePaletteColor
+    {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
     {"Crop Masked Images", "crop masked images", nullptr, kApp, kJson},  // HandleCropMaskedImages
     {"Release Masks", "release masks", nullptr, kApp, kJson},  // HandleReleaseMasks
-    {"Trap", "trap", nullptr, kApp, kJson},  // HandleTrap
-    {"Bleed", "bleed", nullptr, kApp, kJson},  // HandleBleed
+    {"Trap", "trap", HandleTrapSelector, kApp, kJson},
+    {"Bleed", "bleed", HandleBleedSelector, kApp, kJson},
     {"Find Text", "find text", nullptr, kApp, kJson},  // HandleFindText
     {"Text Search", "native text search workflow", nullptr, kApp, kJson},  // HandleTextSearch
     {"Replace Text", "replace text", nullptr, kApp, kJson},  // HandleReplaceText
     {"VD Fill Batch", "vd fill batch", nullptr, kApp, kJson},  // HandleVDFillBatch
-    {"Clone Batch", "clone batch", nullptr, kApp, kJson},  // HandleCloneBatch
-    {"Transform Art", "transform art", nullptr, kApp, kJson},  // HandleTransformArt
+    {"Clone Batch", "clone batch", HandleCloneBatch, kApp, kJson},
+    {"Transform Art", "transform art", HandleTransformArt, kApp, kJson},
 }};
 }  // namespace
 

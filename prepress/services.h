@@ -33,5 +33,9 @@ ASErr HandleBleedOutline(SPBasicSuite* basic, AIScriptMessage* message, std::str
 ASErr HandleTrapWorkflow(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleUVWorkflow(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 ASErr HandleBarcodeText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// The older "Trap" and "Bleed", which answer plain English texts and host codes: 'PARM' for a
+// null message; an empty input is read as "{}".
+ASErr HandleTrapSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+ASErr HandleBleedSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 
 }  // namespace pexa

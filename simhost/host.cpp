@@ -8,10 +8,10 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -84,6 +84,11 @@ Host::~Host() {
   windows_.reset();
   ClosePluginLibrary(library_);
   current = nullptr;
+}
+
+size_t Host::NewServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Host& Host::Current() {
@@ -204,20 +209,21 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
   if (caller != nullptr && std::string_view(caller) == kSPInterfaceCaller) return pluginMain_(caller, selector, message);
   // One transaction per message, on the document current when it began.
   Document* doc = HasDocument() ? &CurrentDocument() : nullptr;
-  std::optional<DocumentState> before;
+  uint64_t revision = 0;
   if (doc != nullptr) {
-    before = doc->state();
     doc->BeginTransaction();
+    revision = doc->Revision();
   }
   silentUndo_ = false;
   ASErr code = pluginMain_(caller, selector, message);
-  if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, *before);
+  if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, revision);
   silentUndo_ = false;
   return code;
 }
 
-void Host::Finish(Document& doc, const DocumentState& before) {
-  Changes changes = Compare(before, doc.state());
+void Host::Finish(Document& doc, uint64_t revision) {
+  // A message that changed nothing ends its transaction without looking at the document.
+  const Changes changes = doc.Revision() == revision ? Changes{} : doc.TransactionChanges();
   if (changes.art) doc.settings().modified = true;
   if (silentUndo_)
     doc.DropTransaction();

@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,21 +108,22 @@ class Host {
   std::vector<std::string> Outstanding();
 
   // Per-host state of the suites, created on first use: Service<UnicodeStrings>() and so on.
+  // Every suite call reaches some, so each type has a slot of its own, found without a search.
   template <class T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
+    std::shared_ptr<void>& slot = ServiceSlot(SlotOf<T>());
+    if (!slot) {
       auto holder = std::make_shared<T>();
-      it = services_.emplace(typeid(T), std::shared_ptr<void>(holder, holder.get())).first;
+      slot = std::shared_ptr<void>(holder, holder.get());
     }
-    return *static_cast<T*>(it->second.get());
+    return *static_cast<T*>(slot.get());
   }
 
   // The service of type T if one was created, else null.
   template <class T>
   T* FindService() {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t at = SlotOf<T>();
+    return at < services_.size() ? static_cast<T*>(services_[at].get()) : nullptr;
   }
 
   // The log the plug-in wrote into the temporary folder ("" when there is none).
@@ -138,8 +137,18 @@ class Host {
     std::unique_ptr<Document> doc;
     AIDocumentHandleValue serial;
   };
+  template <class T>
+  static size_t SlotOf() {
+    static const size_t slot = NewServiceSlot();
+    return slot;
+  }
+  static size_t NewServiceSlot();
+  std::shared_ptr<void>& ServiceSlot(size_t at) {
+    if (at >= services_.size()) services_.resize(at + 1);
+    return services_[at];
+  }
   void Opened(std::unique_ptr<Document> doc);
-  void Finish(Document& doc, const DocumentState& before);
+  void Finish(Document& doc, uint64_t revision);
   void ViewsFollow();
   std::vector<std::pair<std::string, long>> HandleCounts();
   SuiteRegistry suites_;
@@ -155,7 +164,7 @@ class Host {
   SPPluginRef pluginRef_;
   PluginMainFn pluginMain_ = nullptr;
   void* library_ = nullptr;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> services_;  // by SlotOf
   std::unique_ptr<HostWindows> windows_;
 };
 

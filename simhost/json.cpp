@@ -12,14 +12,18 @@
 namespace simhost {
 namespace {
 
+// The JSON grammar, one message per fault. What it reads goes to `Sink` in document order:
+// BeginObject, Key and a value per member, EndObject; BeginArray, the items, EndArray; String,
+// Number, Bool and Null for scalars. A sink that refuses repeated keys answers HasKey.
+template <class Sink>
 class Reader {
  public:
-  Reader(const std::string& t, Json::DuplicateKeys duplicates) : t_(t), duplicates_(duplicates) {}
-  Json Document() {
-    Json v = Value(0);
+  Reader(const std::string& t, Json::DuplicateKeys duplicates, Sink& sink)
+      : t_(t), duplicates_(duplicates), sink_(sink) {}
+  void Document() {
+    Value(0);
     Blank();
     if (i_ != t_.size()) Fail("trailing content");
-    return v;
   }
 
  private:
@@ -42,43 +46,49 @@ class Reader {
     if (t_.compare(i_, n, word) != 0) Fail("unexpected token");
     i_ += n;
   }
-  Json Value(int depth) {
+  void Value(int depth) {
     if (depth > 512) Fail("nesting too deep");
     Blank();
     if (i_ >= t_.size()) Fail("unexpected end");
     char c = t_[i_];
     if (c == '{') {
       ++i_;
-      Json o = Json::MakeObject();
-      if (Eat('}')) return o;
+      sink_.BeginObject();
+      if (Eat('}')) return sink_.EndObject();
       do {
         Blank();
         if (i_ >= t_.size() || t_[i_] != '"') Fail("expected key");
+        const size_t at = i_;
         std::string key = String();
         if (!Eat(':')) Fail("expected ':'");
-        if (duplicates_ == Json::DuplicateKeys::Refuse && o.Find(key)) Fail("duplicate key");
-        o.Set(key, Value(depth + 1));
+        if (duplicates_ == Json::DuplicateKeys::Refuse && sink_.HasKey(key)) Fail("duplicate key");
+        sink_.Key(std::move(key), at, i_);
+        Value(depth + 1);
       } while (Eat(','));
       if (!Eat('}')) Fail("expected '}'");
-      return o;
+      return sink_.EndObject();
     }
     if (c == '[') {
       ++i_;
-      Json a = Json::MakeArray();
-      if (Eat(']')) return a;
-      do a.Push(Value(depth + 1));
+      sink_.BeginArray();
+      if (Eat(']')) return sink_.EndArray();
+      do Value(depth + 1);
       while (Eat(','));
       if (!Eat(']')) Fail("expected ']'");
-      return a;
+      return sink_.EndArray();
     }
-    if (c == '"') return Json(String());
-    if (c == 't') { Expect("true"); return Json(true); }
-    if (c == 'f') { Expect("false"); return Json(false); }
-    if (c == 'n') { Expect("null"); return Json(); }
-    return Number();
+    if (c == '"') {
+      const size_t at = i_;
+      std::string text = String();
+      return sink_.String(std::move(text), at, i_);
+    }
+    if (c == 't') { Expect("true"); return sink_.Bool(true); }
+    if (c == 'f') { Expect("false"); return sink_.Bool(false); }
+    if (c == 'n') { Expect("null"); return sink_.Null(); }
+    Number();
   }
   // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-  Json Number() {
+  void Number() {
     size_t start = i_;
     auto digits = [&] {
       size_t from = i_;
@@ -100,7 +110,7 @@ class Reader {
     double d = 0;
     auto [end, ec] = std::from_chars(t_.data() + start, t_.data() + i_, d);
     if (ec != std::errc() || end != t_.data() + i_ || !std::isfinite(d)) Fail("bad number");
-    return Json(d);
+    sink_.Number(d, start, i_);
   }
   unsigned Hex4() {
     if (i_ + 4 > t_.size()) Fail("bad escape");
@@ -165,7 +175,44 @@ class Reader {
   }
   const std::string& t_;
   Json::DuplicateKeys duplicates_;
+  Sink& sink_;
   size_t i_ = 0;
+};
+
+// Builds the tree: each container on a stack until it ends, then into its parent.
+class TreeSink {
+ public:
+  void BeginObject() { open_.push_back(Json::MakeObject()); }
+  void BeginArray() { open_.push_back(Json::MakeArray()); }
+  void EndObject() { Close(); }
+  void EndArray() { Close(); }
+  bool HasKey(const std::string& key) const { return open_.back().Find(key) != nullptr; }
+  void Key(std::string key, size_t, size_t) { keys_.push_back(std::move(key)); }
+  void String(std::string text, size_t, size_t) { Add(Json(std::move(text))); }
+  void Number(double d, size_t, size_t) { Add(Json(d)); }
+  void Bool(bool b) { Add(Json(b)); }
+  void Null() { Add(Json()); }
+  Json Take() { return std::move(root_); }
+
+ private:
+  void Close() {
+    Json done = std::move(open_.back());
+    open_.pop_back();
+    Add(std::move(done));
+  }
+  void Add(Json v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+    } else if (open_.back().IsArray()) {
+      open_.back().Push(std::move(v));
+    } else {
+      open_.back().Set(keys_.back(), std::move(v));
+      keys_.pop_back();
+    }
+  }
+  std::vector<Json> open_;
+  std::vector<std::string> keys_;
+  Json root_;
 };
 
 void DumpNumber(std::string& out, double d) {
@@ -177,6 +224,157 @@ void DumpNumber(std::string& out, double d) {
 }
 
 }  // namespace
+
+// Appends the entries of a tape as the grammar reads the text.
+class TapeSink {
+ public:
+  explicit TapeSink(JsonTape& tape) : tape_(tape) {}
+  void BeginObject() { Open(JsonTape::Tag::Object); }
+  void BeginArray() { Open(JsonTape::Tag::Array); }
+  void EndObject() { Close(); }
+  void EndArray() { Close(); }
+  bool HasKey(const std::string& key) const {
+    const uint32_t end = static_cast<uint32_t>(tape_.entries_.size());
+    for (uint32_t at = open_.back().at + 1; at < end; at = tape_.Next(at + 1))
+      if (tape_.TextOf(at) == key) return true;
+    return false;
+  }
+  void Key(std::string key, size_t at, size_t end) {
+    ++open_.back().count;
+    Text(key, at, end);
+  }
+  void String(std::string text, size_t at, size_t end) {
+    Item();
+    Text(text, at, end);
+  }
+  void Number(double, size_t at, size_t end) {
+    Item();
+    Add(JsonTape::Tag::Number, end - at, at);
+  }
+  void Bool(bool b) {
+    Item();
+    Add(b ? JsonTape::Tag::True : JsonTape::Tag::False, 0, 0);
+  }
+  void Null() {
+    Item();
+    Add(JsonTape::Tag::Null, 0, 0);
+  }
+
+ private:
+  struct Open_ {
+    uint32_t at;
+    JsonTape::Tag tag;
+    size_t count;
+  };
+  void Add(JsonTape::Tag tag, size_t size, size_t tail) {
+    tape_.entries_.push_back({static_cast<uint32_t>(size << 3) | static_cast<uint32_t>(tag), static_cast<uint32_t>(tail)});
+  }
+  void Item() {
+    if (!open_.empty() && open_.back().tag == JsonTape::Tag::Array) ++open_.back().count;
+  }
+  // A string without escapes is its text's own bytes; another is decoded into the store.
+  void Text(const std::string& decoded, size_t at, size_t end) {
+    const size_t raw = end - at - 2;
+    if (decoded.size() == raw) return Add(JsonTape::Tag::Text, raw, at + 1);
+    Add(JsonTape::Tag::Decoded, decoded.size(), tape_.store_.size());
+    tape_.store_ += decoded;
+  }
+  void Open(JsonTape::Tag tag) {
+    Item();
+    open_.push_back({static_cast<uint32_t>(tape_.entries_.size()), tag, 0});
+    Add(tag, 0, 0);
+  }
+  void Close() {
+    const Open_ done = open_.back();
+    open_.pop_back();
+    tape_.entries_[done.at] = {static_cast<uint32_t>(done.count << 3) | static_cast<uint32_t>(done.tag),
+                               static_cast<uint32_t>(tape_.entries_.size())};
+  }
+  JsonTape& tape_;
+  std::vector<Open_> open_;
+};
+
+JsonTape JsonTape::Parse(const std::string& text) {
+  // Places and counts are kept in 32 bits (sizes in 29).
+  if (text.size() >= (size_t{1} << 29)) throw std::runtime_error("JSON text too large");
+  JsonTape tape;
+  tape.text_ = &text;
+  // Room for every entry at once: each value but the first follows one of [ , : and each key a
+  // { or a comma, so these outside strings count them (more only for empty containers).
+  size_t bound = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      while (++i < text.size() && text[i] != '"')
+        if (text[i] == '\\') ++i;
+    } else if (c == '[' || c == '{' || c == ',' || c == ':') {
+      ++bound;
+    }
+  }
+  tape.entries_.reserve(bound);
+  TapeSink sink(tape);
+  Reader<TapeSink>(text, Json::DuplicateKeys::Refuse, sink).Document();
+  return tape;
+}
+
+JsonTape::Value JsonTape::Root() const { return Value(this, 0); }
+
+std::string_view JsonTape::TextOf(uint32_t at) const {
+  const Entry& e = entries_[at];
+  const std::string& from = e.tag() == Tag::Text ? *text_ : store_;
+  return std::string_view(from).substr(e.tail, e.size());
+}
+
+Json::Kind JsonTape::Value::kind() const {
+  switch (entry().tag()) {
+    case Tag::Null: return Json::Kind::Null;
+    case Tag::False: case Tag::True: return Json::Kind::Bool;
+    case Tag::Number: return Json::Kind::Number;
+    case Tag::Text: case Tag::Decoded: return Json::Kind::String;
+    case Tag::Array: return Json::Kind::Array;
+    case Tag::Object: break;
+  }
+  return Json::Kind::Object;
+}
+
+bool JsonTape::Value::AsBool() const {
+  if (!IsBool()) throw std::runtime_error("JSON value is not a boolean");
+  return entry().tag() == Tag::True;
+}
+
+double JsonTape::Value::AsNumber() const {
+  if (!IsNumber()) throw std::runtime_error("JSON value is not a number");
+  const char* text = tape_->text_->data() + entry().tail;
+  double d = 0;
+  std::from_chars(text, text + entry().size(), d);  // checked when the tape was read
+  return d;
+}
+
+std::string_view JsonTape::Value::AsString() const {
+  if (!IsString()) throw std::runtime_error("JSON value is not a string");
+  return tape_->TextOf(at_);
+}
+
+JsonTape::Range JsonTape::Value::AsArray() const {
+  if (!IsArray()) throw std::runtime_error("JSON value is not an array");
+  return {tape_, at_ + 1, entry().tail, entry().size()};
+}
+
+JsonTape::MemberRange JsonTape::Value::AsObject() const {
+  if (!IsObject()) throw std::runtime_error("JSON value is not an object");
+  return {tape_, at_ + 1, entry().tail, entry().size()};
+}
+
+JsonTape::Value JsonTape::Value::Find(std::string_view key) const {
+  if (!IsObject()) return {};
+  for (uint32_t at = at_ + 1; at < entry().tail; at = tape_->Next(at + 1))
+    if (tape_->TextOf(at) == key) return Value(tape_, at + 1);
+  return {};
+}
+
+JsonTape::Member JsonTape::MemberIterator::operator*() const {
+  return {tape_->TextOf(at_), Value(tape_, at_ + 1)};
+}
 
 bool Json::AsBool() const {
   if (kind_ != Kind::Bool) throw std::runtime_error("JSON value is not a boolean");
@@ -221,7 +419,11 @@ Json& Json::Push(Json value) {
   return array_.back();
 }
 
-Json Json::Parse(const std::string& text, DuplicateKeys duplicates) { return Reader(text, duplicates).Document(); }
+Json Json::Parse(const std::string& text, DuplicateKeys duplicates) {
+  TreeSink sink;
+  Reader<TreeSink>(text, duplicates, sink).Document();
+  return sink.Take();
+}
 
 std::string QuoteJson(const std::string& text) {
   // What is written is UTF-8 whatever a string holds: each invalid sequence becomes U+FFFD.
@@ -317,6 +519,94 @@ void Json::DumpTo(std::string& out, int indent, int depth, bool compact) const {
       break;
   }
 }
+
+namespace {
+
+// Walks a compact text, which is known to be JSON.
+class Relayout {
+ public:
+  explicit Relayout(std::string_view t) : t_(t) {}
+  std::string Run() {
+    Write(0, 0, false);
+    out_.push_back('\n');
+    return std::move(out_);
+  }
+
+ private:
+  bool Container(size_t at) const { return t_[at] == '[' || t_[at] == '{'; }
+  // Past a string, a literal or a number.
+  size_t SkipScalar(size_t at) const {
+    if (t_[at] != '"') return std::min(t_.find_first_of(",]}", at), t_.size());
+    for (++at; t_[at] != '"'; ++at)
+      if (t_[at] == '\\') ++at;
+    return at + 1;
+  }
+  size_t Skip(size_t at) const {
+    if (!Container(at)) return SkipScalar(at);
+    int depth = 0;
+    do {
+      if (t_[at] == '"') {
+        at = SkipScalar(at);
+        continue;
+      }
+      if (t_[at] == '[' || t_[at] == '{') ++depth;
+      if (t_[at] == ']' || t_[at] == '}') --depth;
+      ++at;
+    } while (depth > 0);
+    return at;
+  }
+  // The first item's place (a member's value's, for an object: past its key), or the closer's.
+  size_t Value(size_t at, bool object) const { return object ? SkipScalar(at) + 1 : at; }
+  // Json::Flat: only scalars and arrays of scalars inside.
+  bool Flat(size_t at) const {
+    const bool object = t_[at] == '{';
+    for (size_t i = at + 1; t_[i] != ']' && t_[i] != '}';) {
+      const size_t v = Value(i, object);
+      if (t_[v] == '{') return false;
+      if (t_[v] == '[') {
+        for (size_t k = v + 1; t_[k] != ']'; k = t_[k] == ',' ? k + 1 : SkipScalar(k))
+          if (t_[k] != ',' && Container(k)) return false;
+      }
+      i = Skip(v);
+      if (t_[i] == ',') ++i;
+    }
+    return true;
+  }
+  void Newline(int depth) {
+    out_.push_back('\n');
+    out_.append(static_cast<size_t>(2 * depth), ' ');
+  }
+  void Write(size_t at, int depth, bool flat) {
+    if (!Container(at)) {
+      out_.append(t_.substr(at, SkipScalar(at) - at));
+      return;
+    }
+    const bool object = t_[at] == '{';
+    flat = flat || Flat(at);
+    out_.push_back(t_[at]);
+    bool any = false;
+    size_t i = at + 1;
+    while (t_[i] != ']' && t_[i] != '}') {
+      if (any) out_.push_back(',');
+      if (flat && any) out_.push_back(' ');
+      if (!flat) Newline(depth + 1);
+      any = true;
+      const size_t v = Value(i, object);
+      if (object) out_.append(t_.substr(i, v - 1 - i)).append(": ");
+      Write(v, depth + 1, flat);
+      i = Skip(v);
+      if (t_[i] == ',') ++i;
+    }
+    if (any && !flat) Newline(depth);
+    out_.push_back(t_[i]);
+  }
+  std::string_view t_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string PrettyJson(std::string_view compact) { return Relayout(compact).Run(); }
 
 std::string Json::Dump() const {
   std::string out;

@@ -202,7 +202,11 @@ void StepRunner::RunHistory(const Json& step, int lineNumber, bool redo) {
 }
 
 void StepRunner::RunWriteDocument(const Json& step, int lineNumber) {
-  const Json& name = OnlyMember(step, "writeDocument", lineNumber);
+  const Json& name = *step.Find("writeDocument");
+  const Json* pretty = step.Find("pretty");
+  if (step.AsObject().size() != (pretty ? 2u : 1u))
+    Malformed(lineNumber, "a writeDocument step has no member but \"pretty\"");
+  if (pretty != nullptr && !pretty->IsBool()) Malformed(lineNumber, "\"pretty\" must be true or false");
   const std::string text = name.IsString() ? name.AsString() : "";
   // A plain name only: no folders, so a step cannot write outside the output folder, and no NUL,
   // where the file system would end the name.
@@ -212,7 +216,7 @@ void StepRunner::RunWriteDocument(const Json& step, int lineNumber) {
   if (!plain) Malformed(lineNumber, "\"writeDocument\" must be a file name ending in .json");
   if (!host_.HasDocument()) Malformed(lineNumber, "no document is open");
   try {
-    SaveDocumentFile(host_.CurrentDocument(), outputFolder_ + "/" + text);
+    SaveDocumentFile(host_.CurrentDocument(), outputFolder_ + "/" + text, {.pretty = pretty && pretty->AsBool()});
   } catch (const DocumentFormatError& e) {
     Malformed(lineNumber, e.what());
   }

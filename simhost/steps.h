@@ -49,7 +49,7 @@ class StepRunner {
   void RunRedo(const Json& step, int lineNumber);
   void RunHistory(const Json& step, int lineNumber, bool redo);
   // {"writeDocument": "NAME.json"}: the document's JSON as it is now, into the output folder; the
-  // name is a plain file name ending in ".json".
+  // name is a plain file name ending in ".json". Compact, or indented with "pretty": true.
   void RunWriteDocument(const Json& step, int lineNumber);
   // {"menu": "item name"}: the user picks the host menu item of that name ("AI Go");
   // {"menuUpdate": "item name"}: the host asks its owner to refresh it ("AI Update").

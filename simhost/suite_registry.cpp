@@ -49,6 +49,24 @@ void SuiteRegistry::SetFunctionFailure(const std::string& name, int32_t version,
     functionFailures_[{{name, version}, position}] = code;
 }
 
+void SuiteRegistry::SetFunctionFailureAt(const std::string& name, int32_t version, size_t position, ASErr code,
+                                         int nth, bool onward) {
+  if (code == kNoErr) {
+    countedFailures_.erase({{name, version}, position});
+    return;
+  }
+  countedFailures_[{{name, version}, position}] = {code, nth, onward, 0};
+}
+
+ASErr SuiteRegistry::CountedFailure(const char* name, int32_t version, size_t position) {
+  if (countedFailures_.empty()) return kNoErr;
+  auto it = countedFailures_.find({{name, version}, position});
+  if (it == countedFailures_.end()) return kNoErr;
+  CountedFailureEntry& e = it->second;
+  ++e.calls;
+  return e.calls == e.nth || (e.onward && e.calls > e.nth) ? e.code : kNoErr;
+}
+
 void SuiteRegistry::SetSlot(const std::string& name, int32_t version, size_t position, SPSuiteFn fn) {
   Entry* e = Find(name, version);
   if (!e || position >= e->table.size()) throw std::out_of_range("no such suite slot: " + name);

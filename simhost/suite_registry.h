@@ -32,12 +32,20 @@ class SuiteRegistry {
   // (functions answering a flag or a value answer false, 0 or null) and changes nothing; 0
   // switches it back. SetSlot(..., nullptr) makes a function absent instead.
   void SetFunctionFailure(const std::string& name, int32_t version, size_t position, ASErr code);
-  ASErr FunctionFailure(const char* name, int32_t version, size_t position) const {
-    if (functionFailures_.empty()) return kNoErr;
-    auto it = functionFailures_.find({{name, version}, position});
-    return it == functionFailures_.end() ? kNoErr : it->second;
+  // Counted: the function answers `code` at its `nth` call (from 1, counted from now) only, or,
+  // with `onward`, at that call and every later one. Replaces an earlier counted failure of it.
+  void SetFunctionFailureAt(const std::string& name, int32_t version, size_t position, ASErr code, int nth,
+                            bool onward = false);
+  // The failure a call at `position` answers now (0: none); a counted one counts this call.
+  ASErr FunctionFailure(const char* name, int32_t version, size_t position) {
+    if (functionFailures_.empty() && countedFailures_.empty()) return kNoErr;
+    if (auto it = functionFailures_.find({{name, version}, position}); it != functionFailures_.end()) return it->second;
+    return CountedFailure(name, version, position);
   }
-  void ClearFunctionFailures() { functionFailures_.clear(); }
+  void ClearFunctionFailures() {
+    functionFailures_.clear();
+    countedFailures_.clear();
+  }
   // Replaces one function of an offered table (null to make the slot empty).
   void SetSlot(const std::string& name, int32_t version, size_t position, SPSuiteFn fn);
   SPSuiteFn Slot(const std::string& name, int32_t version, size_t position) const;
@@ -71,7 +79,15 @@ class SuiteRegistry {
   Entry* Find(const std::string& name, int32_t version);
   const Entry* Find(const std::string& name, int32_t version) const;
   std::map<Key, Entry> entries_;
+  struct CountedFailureEntry {
+    ASErr code = 0;
+    int nth = 1;
+    bool onward = false;
+    int calls = 0;
+  };
+  ASErr CountedFailure(const char* name, int32_t version, size_t position);
   std::map<std::pair<Key, size_t>, ASErr> functionFailures_;
+  std::map<std::pair<Key, size_t>, CountedFailureEntry> countedFailures_;
   std::vector<std::string> requestLog_;
 };
 

@@ -97,6 +97,9 @@ class CraftSuites {
   const AICustomColorSuite* CustomColor() const {
     return static_cast<const AICustomColorSuite*>(customColor_.Get());
   }
+  // The gradient suite, acquired on first use as the colour reader acquires it; throws
+  // "获取渐变接口 (SDK <code>)".
+  const AIGradientSuite* Gradient();
   const AIMatchingArtSuite* Matching() const { return static_cast<const AIMatchingArtSuite*>(matching_.Get()); }
   const AIMdMemorySuite* Memory() const { return static_cast<const AIMdMemorySuite*>(memory_.Get()); }
   // Filled by AcquireTextSuites.

@@ -103,4 +103,9 @@ void CraftSuites::ReleaseTextSuites() {
   textFrame_.Release();
 }
 
+const AIGradientSuite* CraftSuites::Gradient() {
+  ThrowIfSdkError(gradient_.Acquire(basic_, kAIGradientSuite, 9), "获取渐变接口");
+  return static_cast<const AIGradientSuite*>(gradient_.Get());
+}
+
 }  // namespace pexa

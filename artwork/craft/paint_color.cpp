@@ -86,8 +86,7 @@ void CraftSuites::ReadPaintColor(PaintColor& out, const AIColor& color, std::str
       AppendFingerprintMatrix(fp, g.matrix);
       AppendFingerprintNumber(fp, g.hiliteAngle);
       AppendFingerprintNumber(fp, g.hiliteLength);
-      ThrowIfSdkError(gradient_.Acquire(basic_, kAIGradientSuite, 9), "获取渐变接口");
-      const auto* gradients = static_cast<const AIGradientSuite*>(gradient_.Get());
+      const AIGradientSuite* gradients = Gradient();
       RequireOrThrow(gradients->GetGradientStopCount != nullptr && gradients->GetNthGradientStop != nullptr,
                      "渐变色标接口不完整");
       int16_t count = 0;

@@ -40,7 +40,10 @@ bool Near(const AIRealRect& a, const AIRealRect& b) {
 
 }  // namespace
 
-ASErr HardenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& m, AIRealMatrix* out) {
+namespace {
+
+// The ruler origin o = harden(0, 0) through the Hard Soft suite.
+ASErr ReadHardenOrigin(const SPBasicSuite* basic, AIRealPoint* o) {
   const void* table = nullptr;
   int32_t version = kAIHardSoftSuiteVersion6;
   ASErr code = HostCall(basic, &SPBasicSuite::AcquireSuite, kAIHardSoftSuite, version, &table);
@@ -50,16 +53,30 @@ ASErr HardenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& m, AI
   }
   if (code != kNoErr) return code;
   const AIRealPoint zero{0, 0};
-  AIRealPoint o{0, 0};
   const auto* hardSoft = static_cast<const AIHardSoftSuite*>(table);
   // A host that answers success without a table is refused as a bad parameter, not as a missing function.
   ASErr converted =
-      hardSoft != nullptr ? HostCall(hardSoft, &AIHardSoftSuite::AIRealPointHarden, &zero, &o) : kBadParameterCode;
+      hardSoft != nullptr ? HostCall(hardSoft, &AIHardSoftSuite::AIRealPointHarden, &zero, o) : kBadParameterCode;
   // The origin is read: a suite the host will not take back changes nothing here.
   (void)HostCall(basic, &SPBasicSuite::ReleaseSuite, kAIHardSoftSuite, version);
-  if (converted != kNoErr) return converted;
+  return converted;
+}
+
+}  // namespace
+
+ASErr HardenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& m, AIRealMatrix* out) {
+  AIRealPoint o{0, 0};
+  if (ASErr code = ReadHardenOrigin(basic, &o)) return code;
   // m seen through (x, y) -> (x + ox, oy - y).
   *out = {m.a, -m.b, -m.c, m.d, m.tx + (1 - m.a) * o.h + m.c * o.v, -m.ty + m.b * o.h + (1 - m.d) * o.v};
+  return kNoErr;
+}
+
+ASErr SoftenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& m, AIRealMatrix* out) {
+  AIRealPoint o{0, 0};
+  if (ASErr code = ReadHardenOrigin(basic, &o)) return code;
+  // m seen through the inverse, (x, y) -> (x - ox, oy - y).
+  *out = {m.a, -m.b, -m.c, m.d, m.tx + (m.a - 1) * o.h + m.c * o.v, -m.ty - m.b * o.h + (1 - m.d) * o.v};
   return kNoErr;
 }
 

@@ -44,5 +44,8 @@ ASErr CollectOpacityMaskLeafBounds(const SPBasicSuite* basic, const AIArtSuite* 
 
 // A user-frame matrix as the bounds query takes it, in the internal frame.
 ASErr HardenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& matrix, AIRealMatrix* out);
+// The reverse: a matrix of the internal frame (where bounds are read) as the Transform Art suite
+// takes it, in the user frame.
+ASErr SoftenTransformMatrix(const SPBasicSuite* basic, const AIRealMatrix& matrix, AIRealMatrix* out);
 
 }  // namespace pexa

@@ -151,17 +151,6 @@ bool ReadBracketed(const char* open, char opening, char closing, std::string* ou
   return false;
 }
 
-// strtod as in the C locale, whatever locale the host process has set.
-double StrtodC(const char* p, char** end) {
-#ifdef _WIN32
-  static const _locale_t cLocale = _create_locale(LC_NUMERIC, "C");
-  return _strtod_l(p, end, cLocale);
-#else
-  static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  return strtod_l(p, end, cLocale);
-#endif
-}
-
 bool ReadBool(const char* p, bool* out) {
   if (p == nullptr || out == nullptr) return false;
   if (std::strncmp(p, "true", 4) == 0) {
@@ -190,6 +179,16 @@ bool ReadString(const char* p, std::string* out) {
 }
 
 }  // namespace
+
+double StrtodC(const char* p, char** end) {
+#ifdef _WIN32
+  static const _locale_t cLocale = _create_locale(LC_NUMERIC, "C");
+  return _strtod_l(p, end, cLocale);
+#else
+  static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(p, end, cLocale);
+#endif
+}
 
 const char* FindRawJsonKey(const std::string& text, const char* key) { return FindKey(text, key, false, 0); }
 

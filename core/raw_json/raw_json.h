@@ -18,6 +18,9 @@ bool BraceDepthAt(const std::string& text, size_t position, int depth);
 // First position at or after p that is not a space, tab, CR or LF; null stays null.
 const char* SkipJsonBlanks(const char* p);
 
+// strtod as in the C locale, whatever locale the host process has set.
+double StrtodC(const char* p, char** end);
+
 // Typed readers: true and the value stored when the field is found and readable.
 bool ReadRawJsonBool(const std::string& text, const char* key, bool* out);
 bool ReadRawJsonBoolAtDepth(const std::string& text, const char* key, int depth, bool* out);

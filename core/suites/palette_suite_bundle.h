@@ -6,11 +6,24 @@
 #include "core/suites/suite_handles.h"
 #include "core/suites/suite_holder.h"
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ai_custom_color.h"
+#include "sdk/suites/ai_matching_art.h"
+#include "sdk/suites/ai_md_memory.h"
 
 namespace pexa {
 
 struct PaletteSuiteBundle {
   explicit PaletteSuiteBundle(const SPBasicSuite* basicSuite) : basic(basicSuite) {}
+  // Gives back what it holds, newest first: gradient, custom colour, path style, memory,
+  // matching, art.
+  ~PaletteSuiteBundle() {
+    gradient.Release();
+    ReleaseSuite(basic, kAICustomColorSuite, kAICustomColorSuiteVersion, &customColor);
+    pathStyle.Release();
+    ReleaseSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &mdMemory);
+    ReleaseSuite(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matchingArt);
+    art.Release();
+  }
   PaletteSuiteBundle(const PaletteSuiteBundle&) = delete;
   PaletteSuiteBundle& operator=(const PaletteSuiteBundle&) = delete;
 

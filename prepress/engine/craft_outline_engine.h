@@ -88,6 +88,10 @@ class CraftOutlineEngine {
   const UnderbaseParams& Params() const { return params_; }
   double Scale() const { return scale_; }
   double ArcTolerance() const { return arcTolerance_; }
+  // Flattens curves at least this finely from now on (trapping reads outlines at 0.001 mm).
+  void LowerArcTolerance(double tolerance) {
+    if (tolerance < arcTolerance_) arcTolerance_ = tolerance;
+  }
 
   const AIArtConverterSuite* ArtConverter() const {
     return static_cast<const AIArtConverterSuite*>(artConverter_.Get());

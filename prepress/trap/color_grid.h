@@ -16,6 +16,11 @@ namespace pexapro_trap {
 
 // Alpha, cyan, magenta, yellow, black; 255 is opaque or full ink.
 using GridPixel = std::array<uint8_t, 5>;
+inline constexpr int32_t kGridPixelBytes = 5;
+static_assert(sizeof(GridPixel) == kGridPixelBytes, "grid pixels are read from the host as packed bytes");
+// Where each of the host's channels (alpha, then C, M, Y, K: rasters lay out alpha first) sits in
+// a grid pixel, for every tile read into a grid or written from one.
+inline constexpr int16_t kGridChannelOrder[kGridPixelBytes] = {0, 1, 2, 3, 4};
 
 inline constexpr uint8_t kOpaqueAlpha = 254;
 [[nodiscard]] inline bool IsOpaque(const GridPixel& p) { return p[0] >= kOpaqueAlpha; }

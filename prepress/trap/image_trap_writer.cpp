@@ -18,9 +18,7 @@ using pexapro_trap::GridPixel;
 
 constexpr int32_t kMaxRasterSide = 65535;
 constexpr int16_t kBitsPerPixel = 40;
-constexpr int32_t kPixelBytes = 5;
-// Channels in the host's order, alpha first, as the trap image keeps them.
-constexpr int16_t kChannelBytes[kPixelBytes] = {0, 1, 2, 3, 4};
+constexpr int32_t kPixelBytes = pexapro_trap::kGridPixelBytes;
 
 bool OffersAll(const AIRasterSuite* r) {
   return r != nullptr && r->SetOverprint != nullptr && r->GetOverprint != nullptr && r->SetRasterInfo != nullptr &&
@@ -45,7 +43,7 @@ void WriteBand(const AIRasterSuite* raster, AIArtHandle art, const ColorGrid& gr
     const GridPixel& p = trapImage[static_cast<size_t>(y) * width + i];
     std::copy(p.begin(), p.end(), written.begin() + static_cast<ptrdiff_t>(i * kPixelBytes));
   }
-  WriteVerifiedRasterBand(raster, art, {y, rows, grid.width, kChannelBytes}, written,
+  WriteVerifiedRasterBand(raster, art, {y, rows, grid.width, pexapro_trap::kGridChannelOrder}, written,
                           {"写入图片陷印颜色", "校验图片陷印颜色", "图片陷印像素写入校验失败"});
 }
 

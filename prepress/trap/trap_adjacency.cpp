@@ -11,6 +11,7 @@
 #include "prepress/trap/delta_e2000.h"
 #include "prepress/trap/front_cover.h"
 #include "prepress/trap/junction_geometry.h"
+#include "prepress/trap/sampled_trap_pair.h"
 #include "prepress/trap/trap_band.h"
 
 namespace pexa {
@@ -142,6 +143,7 @@ void TrapAdjacencyBuild::DecidePairs() {
   for (size_t r = 0; r < listed.size(); ++r) rank[static_cast<size_t>(listed[r])] = static_cast<int64_t>(r);
 
   TrapPairBuilder builder(deadline_, *index_, regions_, pairs_, result_);
+  sampled_.emplace(SampledPairContext{settings_, regions_, result_, *index_, deadline_, pairs_});
   // Each unordered pair once: a region meets only those that rank after it.
   std::vector<uint64_t> hits;
   std::vector<int64_t> later;  // ranks
@@ -175,9 +177,11 @@ void TrapAdjacencyBuild::DecidePair(TrapPairBuilder& builder, int64_t y, int64_t
     ++result_.skippedPairs;
     return;
   }
-  // A sampled region's colour changes along the edge: its pairs are traded step by step by the
-  // sampled trap pairs, which come with the sampling. Until then no region carries a sampler.
-  if (regionY.sampler || regionX.sampler) return;
+  // A sampled region's colour changes along the edge: its pairs are decided step by step.
+  if (regionY.sampler || regionX.sampler) {
+    SampleTrapPair(*sampled_, y, x);
+    return;
+  }
   const bool anyImage = a.image || b.image;
   if ((settings_.cms || settings_.pullback) && !anyImage && !(a.hasLab && b.hasLab))
     throw std::runtime_error("陷印缺少有效的 CMS 颜色测量");

@@ -27,6 +27,7 @@
 #include "prepress/trap/trap_deadline.h"
 #include "prepress/trap/trap_pair.h"
 #include "prepress/trap/trap_pair_builder.h"
+#include "prepress/trap/sampled_trap_pair.h"
 #include "prepress/trap/trap_run_context.h"
 #include "prepress/trap/trap_settings.h"
 
@@ -82,6 +83,7 @@ class TrapAdjacencyBuild {
   clip::PathsD overprintAreas_;  // visible outlines of overprinting regions, path by path
   std::optional<BoxTree> overprintTree_;
   std::vector<TrapPair> pairs_;
+  std::optional<SampledPairContext> sampled_;
   JunctionLimits ordinaryLimits_;
   JunctionLimits pullbackLimits_;
   uint64_t candidatePairs_ = 0;

@@ -61,6 +61,11 @@ typedef struct AIPathStyleMap {
 } AIPathStyleMap;
 
 typedef ASErr (*AIPathStyleSetFn)(AIArtHandle art, const AIPathStyle* style);
+// Paints the art's fill (stroke 0) or stroke (stroke 1) with `color` and turns that paint on:
+// paths, every path of a compound path and every character of a text frame's story; a gray or
+// 1-bit raster is colourised (its ink shows in the colour), other rasters stay as they are.
+// Other art, or a colour the host cannot paint there, answers 'PARM'.
+typedef ASErr (*AIPathStylePaintArtFn)(AIArtHandle art, const AIColor* color, ASBoolean stroke);
 // `first` is set to 1 when the style's fill was read from the art, `second` when its stroke was
 // (both for every path and compound path here); either may be null.
 typedef ASErr (*AIPathStyleGetPathStyleFn)(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBoolean* second);
@@ -75,7 +80,7 @@ typedef struct AIPathStyleSuite {
   SPSuiteFn reserved0;
   AIPathStyleSetFn SetArtStyle;  // 1
   SPSuiteFn reserved2_5[4];
-  AIPathStyleSetFn ApplyStyleToArt;  // 6: as 1
+  AIPathStylePaintArtFn PaintArt;  // 6
   SPSuiteFn reserved7_16[10];
   SPSuiteFn OffsetOutline;  // 17: not modelled: '!IMP'
   SPSuiteFn reserved18_22[5];

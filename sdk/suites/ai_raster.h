@@ -68,6 +68,22 @@ typedef struct AITile {
   int16_t channelInterleave[kMaxChannels];
 } AITile;
 
+// Outline tracing of a 1-bit raster: the host walks the boundary of its set pixels along the
+// pixel edges and calls `beginPath` once per outline (one per outer boundary, one per hole),
+// `segment` once per corner with its in handle, anchor and out handle (all three equal), and
+// `endPath` after the outline's last corner. Points are in pixels of the raster, x to the right
+// and y down from its top-left corner. The parameters change nothing here. A callback's nonzero
+// answer ends the tracing with that code.
+typedef struct AIRasterTraceParams {
+  int32_t mode;
+  double threshold, cornerAngle, tolerance;
+} AIRasterTraceParams;
+typedef struct AIRasterTraceProcs {
+  ASErr (*beginPath)(void* userData, int32_t kind);
+  ASErr (*segment)(void* userData, AIRealPoint in, AIRealPoint anchor, AIRealPoint out);
+  ASErr (*endPath)(void* userData);
+} AIRasterTraceProcs;
+
 // Tiles copy the art slice of the raster to (Get) or from (Set) the work slice of the tile; both
 // slices have the same size, and the art slice must lie inside the raster ('PARM' otherwise, with
 // nothing copied). A 1-bit raster's tiles hold one byte per pixel (0 or 255).
@@ -81,7 +97,15 @@ typedef struct AIRasterSuite {
   SPSuiteFn reserved5;
   ASErr (*GetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 6
   ASErr (*SetRasterTile)(AIArtHandle raster, const AISlice* artSlice, AITile* workTile, const AISlice* workSlice);  // 7
-  SPSuiteFn reserved8_11[4];
+  // 8: one 8-bit gray raster per channel, colours first and alpha last (C, M, Y, K, A; gray, A;
+  // R, G, B), whatever the interleaved order. They are not document art: they are read through
+  // 0 and 6, and go when the array (an "SP Blocks Suite" block, `count` handles) is freed.
+  // `flags` changes nothing here.
+  ASErr (*SplitChannels)(AIArtHandle raster, AIArtHandle** channels, int32_t* count, int32_t flags);
+  // 9: outline tracing of a 1-bit raster (above); the callbacks get a null user data. A raster
+  // of another depth answers 'PARM'.
+  ASErr (*TraceRasterOutline)(AIArtHandle raster, const AIRasterTraceParams* params, const AIRasterTraceProcs* procs);
+  SPSuiteFn reserved10_11[2];
   ASErr (*GetOverprint)(AIArtHandle raster, ASBoolean* overprint);                   // 12
   ASErr (*SetOverprint)(AIArtHandle raster, ASBoolean overprint);                    // 13
   SPSuiteFn reserved14_39[26];

@@ -75,7 +75,7 @@ typedef ASErr (*AIRasterizeFn)(AIArtSet set, const AIRasterizeSettings* settings
 // The version-11 layout.
 typedef struct AIRasterizeSuite {
   AIRasterizeGetBoundsFn GetRasterizeBounds;  // 0: the set's visible bounds
-  AIRasterizeFn Rasterize;  // 1: the new raster art at the paint order
+  AIRasterizeFn Rasterize;  // 1: the new raster art at the paint order (0: above all, as kPlaceAboveAll)
   SPSuiteFn reserved2_7[6];
 } AIRasterizeSuite;
 

@@ -62,6 +62,34 @@ class Boxed {
   std::unique_ptr<T> value_;
 };
 
+// A value kept out of line and shared by its copies until one of them changes it (copy on
+// write): copies of art, the undo history and the document itself share what none of them
+// changed, and art of another kind holds nothing for it. Const access reads; non-const access is
+// for changing and takes a copy of its own first when the value is shared.
+template <class T>
+class SharedValue {
+ public:
+  SharedValue() = default;  // the default value, nothing held
+  SharedValue(T value) : value_(std::make_shared<T>(std::move(value))) {}  // NOLINT: a value converts
+  const T& operator*() const { return value_ ? *value_ : Default(); }
+  const T* operator->() const { return &**this; }
+  T& Edit() {
+    if (!value_)
+      value_ = std::make_shared<T>();
+    else if (value_.use_count() > 1)
+      value_ = std::make_shared<T>(*value_);
+    return *value_;
+  }
+  bool operator==(const SharedValue& other) const { return value_ == other.value_ || **this == *other; }
+
+ private:
+  static const T& Default() {
+    static const T value{};
+    return value;
+  }
+  std::shared_ptr<T> value_;
+};
+
 // Dictionary entries of art and of documents: booleans, integers, reals, UTF-8 texts and
 // nested dictionaries.
 struct DictionaryValue;
@@ -114,6 +142,8 @@ class Art {
   std::optional<Dictionary> dictionary;  // absent until the art is given one
   std::optional<OpacityMask> mask;
   std::string note;
+  // Text tags of the Tag suite, by name (copied with the art).
+  std::map<std::string, std::string> tags;
   // User attribute bits the host keeps as given (text wrap 0x10000, 0x40000).
   uint32_t keptAttributes = 0;
   // Live effects (simhost/document/appearance.h).
@@ -129,15 +159,22 @@ class Art {
   std::vector<Segment> segments;
   bool closed = false;
   bool guide = false;  // a guide: never painted
-  PathStyle style;
+  // The style, shared with the art that has the same one until either changes it.
+  const PathStyle& style() const { return *style_; }
+  PathStyle& style() { return style_.Edit(); }
+  // Takes the style of `other`, shared until either changes it.
+  void ShareStyle(const Art& other) { style_ = other.style_; }
 
-  // Text frames: the story and the frame's kind; area and path text flow in or along the
-  // frame's segments.
-  TextFrame text;
+  // What art of one kind holds besides the above, kept out of line. Text frames: the story and
+  // the frame's kind; area and path text flow in or along the frame's segments.
+  const TextFrame& text() const { return *text_; }
+  TextFrame& text() { return text_.Edit(); }
   // Raster art: its pixels and their place on the page.
-  RasterImage raster;
+  const RasterImage& raster() const { return *raster_; }
+  RasterImage& raster() { return raster_.Edit(); }
   // Placed art: the linked or embedded file and its place on the page.
-  PlacedImage placed;
+  const PlacedImage& placed() const { return *placed_; }
+  PlacedImage& placed() { return placed_.Edit(); }
 
   bool operator==(const Art&) const = default;
 
@@ -148,6 +185,10 @@ class Art {
   ArtId parent_ = ArtId::None;
   LayerId layer_ = LayerId::None;
   std::vector<ArtId> children_;
+  SharedValue<PathStyle> style_;
+  SharedValue<TextFrame> text_;
+  SharedValue<RasterImage> raster_;
+  SharedValue<PlacedImage> placed_;
 };
 
 }  // namespace simhost

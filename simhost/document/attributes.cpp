@@ -47,8 +47,8 @@ uint32_t UserAttributes(const Document& doc, const Art& a, uint32_t mask, Select
   if (mask & (kAttrFullySelected | kAttrSelectedTopLevel)) {
     if (IsFullySelected(doc, a, cache)) {
       bits |= kAttrFullySelected;
-      const Art* parent = doc.art(a.parent());
-      if (!layerGroup &&
+      const Art* parent = (mask & kAttrSelectedTopLevel) ? doc.art(a.parent()) : nullptr;
+      if ((mask & kAttrSelectedTopLevel) && !layerGroup &&
           (parent == nullptr || parent->layer() != LayerId::None || !IsFullySelected(doc, *parent, cache)))
         bits |= kAttrSelectedTopLevel;
     }

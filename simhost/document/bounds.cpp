@@ -38,7 +38,7 @@ Rect ImageBounds(const RasterImage& r, const Matrix& m, const BoundsOptions& o) 
 // Area and path text measure their path; point text the em boxes of its glyphs, or its origin
 // when it has none.
 std::optional<Rect> TextBounds(const Document& doc, const Art& a, const BoundsOptions& o) {
-  if (a.text.type != TextType::Point) return OutlineBounds(a.segments, a.closed, o);
+  if (a.text().type != TextType::Point) return OutlineBounds(a.segments, a.closed, o);
 #ifdef _WIN32
   // No text engine on the Windows build: point text measures as its origin.
   (void)doc;
@@ -47,7 +47,7 @@ std::optional<Rect> TextBounds(const Document& doc, const Art& a, const BoundsOp
   std::optional<FrameLayout> layout = LayOutFrame(doc, a.id(), MachineFonts());
   std::vector<Point> corners = layout ? GlyphBoxCorners(*layout) : std::vector<Point>{};
 #endif
-  if (corners.empty()) corners.push_back(a.text.matrix.Apply({0, 0}));
+  if (corners.empty()) corners.push_back(a.text().matrix.Apply({0, 0}));
   Rect box = Rect::At(Map(o, corners[0]));
   for (Point p : corners) box.Include(Map(o, p));
   return box;
@@ -65,16 +65,16 @@ std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptio
       return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));
     case ArtKind::Path: {
       auto box = OutlineBounds(a.segments, a.closed, o);
-      if (paint == nullptr) paint = a.clip ? &kUnpainted : &a.style;
+      if (paint == nullptr) paint = a.clip ? &kUnpainted : &a.style();
       if (box && o.stroke && paint->Strokes() && paint->strokeWidth > 0) box = box->Outset(paint->strokeWidth / 2);
       return box;
     }
     case ArtKind::TextFrame:
       return TextBounds(doc, a, o);
     case ArtKind::Raster:
-      return ImageBounds(a.raster, a.raster.matrix, o);
+      return ImageBounds(a.raster(), a.raster().matrix, o);
     case ArtKind::Placed:
-      return ImageBounds(a.placed.image, a.placed.matrix, o);
+      return ImageBounds(a.placed().image, a.placed().matrix, o);
   }
   return std::nullopt;
 }
@@ -109,10 +109,10 @@ bool ClipsContents(const Document& doc, const Art& group) {
 }
 
 const PathStyle* PaintStyle(const Document& doc, const Art& a) {
-  if (a.kind() == ArtKind::Path) return &a.style;
+  if (a.kind() == ArtKind::Path) return &a.style();
   if (a.kind() != ArtKind::CompoundPath) return nullptr;
   for (auto it = a.children().rbegin(); it != a.children().rend(); ++it)
-    if (const Art* c = doc.art(*it); c != nullptr && c->kind() == ArtKind::Path) return &c->style;
+    if (const Art* c = doc.art(*it); c != nullptr && c->kind() == ArtKind::Path) return &c->style();
   return nullptr;
 }
 

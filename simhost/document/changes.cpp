@@ -3,40 +3,59 @@
 namespace simhost {
 namespace {
 
-// The state without its selection, and the selection alone.
-DocumentState WithoutSelection(const DocumentState& s) {
-  DocumentState out = s;
-  out.keyArt = ArtId::None;
-  for (auto& [id, a] : out.arts) {
-    a.selected = false;
-    for (Segment& seg : a.segments) seg.selection = 0;
-  }
-  return out;
+bool SameSelection(const Art& a, const Art& b) {
+  if (a.selected != b.selected || a.segments.size() != b.segments.size()) return false;
+  for (size_t i = 0; i < a.segments.size(); ++i)
+    if (a.segments[i].selection != b.segments[i].selection) return false;
+  return true;
 }
 
-bool SameSelection(const DocumentState& a, const DocumentState& b) {
-  if (a.keyArt != b.keyArt) return false;
-  for (const auto& [id, art] : a.arts) {
-    auto it = b.arts.find(id);
-    if (it == b.arts.end()) continue;  // gone: an art change
-    if (art.selected != it->second.selected || art.segments.size() != it->second.segments.size()) return false;
-    for (size_t i = 0; i < art.segments.size(); ++i)
-      if (art.segments[i].selection != it->second.segments[i].selection) return false;
+Art WithoutSelection(Art a) {
+  a.selected = false;
+  for (Segment& s : a.segments) s.selection = 0;
+  return a;
+}
+
+template <class Kept, class Objects>
+bool SameObjects(const Kept& kept, const Objects& objects) {
+  for (const auto& [id, value] : kept) {
+    auto current = objects.find(id);
+    if (value ? current == objects.end() || !(current->second == *value) : current != objects.end()) return false;
   }
-  // Art that came selected is a change of the selection too.
-  for (const auto& [id, art] : b.arts)
-    if (!a.arts.count(id) && art.selected) return false;
   return true;
 }
 
 }  // namespace
 
-Changes Compare(const DocumentState& before, const DocumentState& after) {
+Changes Compare(const Delta& before, const DocumentState& now) {
   Changes c;
-  if (before == after) return c;
-  c.selection = !SameSelection(before, after);
-  c.art = c.selection ? !(WithoutSelection(before) == WithoutSelection(after)) : true;
-  c.key = before.keyArt != after.keyArt;
+  const ArtId keyBefore = before.settings ? before.settings->keyArt : now.keyArt;
+  c.key = keyBefore != now.keyArt;
+  // The selection: the key object, the art and anchors of art present on both sides, and art
+  // that came selected.
+  c.selection = c.key;
+  bool art = !SameObjects(before.stories, now.stories) || !SameObjects(before.gradients, now.gradients) ||
+             !SameObjects(before.customColors, now.customColors);
+  if (before.settings) {
+    DocumentSettings settings = *before.settings;
+    settings.keyArt = now.keyArt;
+    art = art || !(settings == static_cast<const DocumentSettings&>(now));
+  }
+  for (const auto& [id, value] : before.arts) {
+    auto current = now.arts.find(id);
+    if (!value) {
+      if (current == now.arts.end()) continue;
+      art = true;
+      c.selection = c.selection || current->second.selected;
+    } else if (current == now.arts.end()) {
+      art = true;  // gone: an art change
+    } else if (!(current->second == *value)) {
+      const bool sameSelection = SameSelection(*value, current->second);
+      c.selection = c.selection || !sameSelection;
+      art = art || sameSelection || !(WithoutSelection(*value) == WithoutSelection(current->second));
+    }
+  }
+  c.art = art;
   return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace simhost {
 
@@ -18,9 +19,51 @@ std::unique_ptr<Document> Document::New() {
   return doc;
 }
 
+// ---- what changes
+
+Art* Document::Find(ArtId id) { return state_.arts.Find(id); }
+
+Art& Document::Edit(ArtId id) {
+  Keep(id);
+  return state_.arts.at(id);
+}
+
+Story& Document::EditStory(StoryId id) {
+  Keep(id);
+  return state_.stories.at(id);
+}
+
+DocumentSettings& Document::EditSettings() {
+  ++revision_;
+  history_.KeepSettings(state_);
+  return state_;
+}
+
+DocumentSettings& Document::settings() { return EditSettings(); }
+
+void Document::RevertTransaction() {
+  ++revision_;
+  history_.Revert(state_);
+}
+
+bool Document::Undo() {
+  ++revision_;
+  return history_.Undo(state_);
+}
+
+bool Document::Redo() {
+  ++revision_;
+  return history_.Redo(state_);
+}
+
 // ---- layers
 
 Layer* Document::layer(LayerId id) {
+  if (const_cast<const Document*>(this)->layer(id) == nullptr) return nullptr;
+  return &EditSettings().layers[layerIndex_.at(id)];
+}
+
+const Layer* Document::layer(LayerId id) const {
   if (id == LayerId::None) return nullptr;
   auto hint = layerIndex_.find(id);
   if (hint != layerIndex_.end() && hint->second < state_.layers.size() && state_.layers[hint->second].id == id)
@@ -32,10 +75,8 @@ Layer* Document::layer(LayerId id) {
   return hint == layerIndex_.end() ? nullptr : &state_.layers[hint->second];
 }
 
-const Layer* Document::layer(LayerId id) const { return const_cast<Document*>(this)->layer(id); }
-
 LayerId Document::AddLayer(std::string name, size_t index, LayerId parent) {
-  const Layer* above = parent == LayerId::None ? nullptr : layer(parent);
+  const Layer* above = parent == LayerId::None ? nullptr : std::as_const(*this).layer(parent);
   if (parent != LayerId::None && above == nullptr) return LayerId::None;
   ArtId parentGroup = above ? above->group : ArtId::None;
   Layer l;
@@ -45,38 +86,39 @@ LayerId Document::AddLayer(std::string name, size_t index, LayerId parent) {
   Art& group = Create(ArtKind::Group);
   group.layer_ = l.id;
   l.group = group.id();
+  DocumentSettings& settings = EditSettings();
   if (parentGroup != ArtId::None) {
-    Link(l.group, parentGroup, std::min(index, art(parentGroup)->children().size()));
-    state_.layers.push_back(l);
+    Link(l.group, parentGroup, std::min(index, Find(parentGroup)->children().size()));
+    settings.layers.push_back(l);
   } else {
     // `index` counts top-level layers only.
-    auto at = state_.layers.begin();
-    for (size_t seen = 0; at != state_.layers.end(); ++at) {
+    auto at = settings.layers.begin();
+    for (size_t seen = 0; at != settings.layers.end(); ++at) {
       if (at->parent != LayerId::None) continue;
       if (seen++ == index) break;
     }
-    state_.layers.insert(at, l);
+    settings.layers.insert(at, l);
   }
-  if (state_.currentLayer == LayerId::None) state_.currentLayer = l.id;
+  if (settings.currentLayer == LayerId::None) settings.currentLayer = l.id;
   return l.id;
 }
 
 bool Document::DeleteLayer(LayerId id) {
-  const Layer* l = layer(id);
+  const Layer* l = std::as_const(*this).layer(id);
   if (l == nullptr) return false;
   ArtId group = l->group;
-  if (art(group)->parent() != ArtId::None) Unlink(group);
+  if (Find(group)->parent() != ArtId::None) Unlink(group);
   EraseTree(group);
   ForgetErasedLayers();
-  if (layer(state_.currentLayer) == nullptr) {
+  if (std::as_const(*this).layer(state_.currentLayer) == nullptr) {
     std::vector<LayerId> top = Sublayers(LayerId::None);
-    state_.currentLayer = top.empty() ? LayerId::None : top[0];
+    EditSettings().currentLayer = top.empty() ? LayerId::None : top[0];
   }
   return true;
 }
 
 void Document::ForgetErasedLayers() {
-  std::erase_if(state_.layers, [&](const Layer& l) { return art(l.group) == nullptr; });
+  std::erase_if(EditSettings().layers, [&](const Layer& l) { return Find(l.group) == nullptr; });
 }
 
 std::vector<LayerId> Document::Sublayers(LayerId parent) const {
@@ -99,22 +141,20 @@ LayerId Document::LayerOfGroup(ArtId group) const {
 }
 
 bool Document::SetCurrentLayer(LayerId id) {
-  if (layer(id) == nullptr) return false;
-  state_.currentLayer = id;
+  if (std::as_const(*this).layer(id) == nullptr) return false;
+  if (state_.currentLayer != id) EditSettings().currentLayer = id;
   return true;
 }
 
 // ---- art
 
-Art* Document::art(ArtId id) {
-  auto it = state_.arts.find(id);
-  return it == state_.arts.end() ? nullptr : &it->second;
-}
+Art* Document::art(ArtId id) { return Find(id) == nullptr ? nullptr : &Edit(id); }
 
-const Art* Document::art(ArtId id) const { return const_cast<Document*>(this)->art(id); }
+const Art* Document::art(ArtId id) const { return const_cast<Document*>(this)->Find(id); }
 
 Art& Document::Create(ArtKind kind) {
   ArtId id = static_cast<ArtId>(NextId());
+  Keep(id);
   Art& a = state_.arts[id];
   a.id_ = id;
   a.kind_ = kind;
@@ -147,14 +187,14 @@ bool Document::Resolve(ArtKind kind, Place place, ArtId target, ArtId* container
 }
 
 void Document::Link(ArtId id, ArtId container, size_t index) {
-  Art& box = *art(container);
+  Art& box = Edit(container);
   box.children_.insert(box.children_.begin() + static_cast<std::ptrdiff_t>(index), id);
-  art(id)->parent_ = container;
+  Edit(id).parent_ = container;
 }
 
 void Document::Unlink(ArtId id) {
-  Art& a = *art(id);
-  if (Art* box = art(a.parent_)) std::erase(box->children_, id);
+  Art& a = Edit(id);
+  if (Find(a.parent_) != nullptr) std::erase(Edit(a.parent_).children_, id);
   a.parent_ = ArtId::None;
 }
 
@@ -174,14 +214,14 @@ bool Document::Contains(ArtId outer, ArtId inner) const {
 }
 
 bool Document::Move(ArtId id, Place place, ArtId target) {
-  const Art* a = art(id);
+  const Art* a = Find(id);
   if (a == nullptr || IsLayerGroup(id) || Contains(id, target)) return false;
   ArtId container;
   size_t index;
   if (!Resolve(a->kind(), place, target, &container, &index)) return false;
   // Taking the art out first shifts the index when it sat before the place in the same container.
   if (a->parent() == container) {
-    const auto& siblings = art(container)->children();
+    const auto& siblings = Find(container)->children();
     size_t at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
     if (at < index) --index;
   }
@@ -191,26 +231,26 @@ bool Document::Move(ArtId id, Place place, ArtId target) {
 }
 
 ArtId Document::CopyTree(ArtId id) {
-  Art copy = *art(id);
+  Art copy = *Find(id);
   ArtId madeId = Create(copy.kind()).id();
   copy.id_ = madeId;
   copy.parent_ = ArtId::None;
   copy.layer_ = LayerId::None;
   copy.children_.clear();
   if (copy.mask) copy.mask->art = CopyTree(copy.mask->art);
-  if (copy.kind() == ArtKind::TextFrame) copy.text.story = CopyStory(copy.text.story, madeId);
-  *art(madeId) = std::move(copy);
-  std::vector<ArtId> children = art(id)->children();
+  if (copy.kind() == ArtKind::TextFrame) copy.text().story = CopyStory(copy.text().story, madeId);
+  *Find(madeId) = std::move(copy);
+  std::vector<ArtId> children = Find(id)->children();
   for (ArtId child : children) {
     ArtId c = CopyTree(child);
-    art(c)->parent_ = madeId;
-    art(madeId)->children_.push_back(c);
+    Find(c)->parent_ = madeId;
+    Find(madeId)->children_.push_back(c);
   }
   return madeId;
 }
 
 ArtId Document::Duplicate(ArtId id, Place place, ArtId target) {
-  const Art* a = art(id);
+  const Art* a = Find(id);
   if (a == nullptr || IsLayerGroup(id)) return ArtId::None;
   ArtId container;
   size_t index;
@@ -221,32 +261,34 @@ ArtId Document::Duplicate(ArtId id, Place place, ArtId target) {
 }
 
 void Document::EraseTree(ArtId id) {
-  const Art& a = *art(id);
+  const Art& a = *Find(id);
   std::vector<ArtId> children = a.children();
   ArtId maskArt = a.mask ? a.mask->art : ArtId::None;
   for (ArtId child : children) {
-    if (art(child) != nullptr && art(child)->parent_ == id) EraseTree(child);  // not a shared child
+    if (Find(child) != nullptr && Find(child)->parent_ == id) EraseTree(child);  // not a shared child
   }
-  if (maskArt != ArtId::None && art(maskArt) != nullptr) EraseTree(maskArt);
+  if (maskArt != ArtId::None && Find(maskArt) != nullptr) EraseTree(maskArt);
   if (a.kind() == ArtKind::TextFrame) LeaveStory(id);
+  Keep(id);
   state_.arts.erase(id);
 }
 
 bool Document::ShareLastChild(ArtId copy, ArtId source) {
-  Art* to = art(copy);
-  const Art* from = art(source);
+  const Art* to = Find(copy);
+  const Art* from = Find(source);
   if (to == nullptr || from == nullptr || to->children_.empty() || from->children_.empty()) return false;
   const ArtId copied = to->children_.back();
+  const ArtId shared = from->children_.back();
   Unlink(copied);
   EraseTree(copied);
-  art(copy)->children_.push_back(from->children_.back());
+  Edit(copy).children_.push_back(shared);
   return true;
 }
 
 bool Document::Delete(ArtId id) {
-  if (art(id) == nullptr || IsLayerGroup(id)) return false;
+  if (Find(id) == nullptr || IsLayerGroup(id)) return false;
   // The group of a mask goes with its mask only.
-  if (art(id)->parent() == ArtId::None) return false;
+  if (Find(id)->parent() == ArtId::None) return false;
   Unlink(id);
   EraseTree(id);
   return true;
@@ -280,43 +322,43 @@ void Document::ForEachArtAndLayerGroup(const std::function<void(const Art&)>& vi
 // ---- opacity masks
 
 bool Document::CreateMask(ArtId owner) {
-  Art* a = art(owner);
+  const Art* a = Find(owner);
   if (a == nullptr || a->mask || IsLayerGroup(owner)) return false;
   ArtId group = Create(ArtKind::Group).id();
-  art(owner)->mask = OpacityMask{group};
+  Edit(owner).mask = OpacityMask{group};
   return true;
 }
 
 bool Document::DeleteMask(ArtId owner) {
-  Art* a = art(owner);
+  const Art* a = Find(owner);
   if (a == nullptr || !a->mask) return false;
   ArtId group = a->mask->art;
-  a->mask.reset();
-  if (state_.editingMask == owner) state_.editingMask = ArtId::None;
-  if (art(group) != nullptr) EraseTree(group);
+  Edit(owner).mask.reset();
+  if (state_.editingMask == owner) EditSettings().editingMask = ArtId::None;
+  if (Find(group) != nullptr) EraseTree(group);
   return true;
 }
 
 bool Document::CopyMask(ArtId source, ArtId destination) {
-  const Art* from = art(source);
-  Art* to = art(destination);
+  const Art* from = Find(source);
+  const Art* to = Find(destination);
   if (from == nullptr || to == nullptr || IsLayerGroup(destination) || source == destination) return false;
   if (MaskOwnerOf(destination) == source) return false;  // would hold a copy of itself
   std::optional<OpacityMask> copy = from->mask;
   // Copied before the destination's mask goes: a duplicate may share its source's mask art.
   if (copy) copy->art = CopyTree(copy->art);
-  to = art(destination);
+  to = Find(destination);
   if (to->mask) {
     const ArtId old = to->mask->art;
     bool shared = false;
     for (const auto& [owner, o] : state_.arts) shared = shared || (owner != destination && o.mask && o.mask->art == old);
     if (shared) {
-      to->mask.reset();
+      Edit(destination).mask.reset();
     } else {
       DeleteMask(destination);
     }
   }
-  if (copy) art(destination)->mask = copy;
+  if (copy) Edit(destination).mask = copy;
   return true;
 }
 
@@ -340,16 +382,25 @@ std::vector<ArtId> Document::FindByName(std::string_view name) const {
 // ---- selection
 
 void Document::SetSelected(ArtId id, bool selected) {
-  Art* a = art(id);
+  const Art* a = Find(id);
   if (a == nullptr) return;
-  a->selected = selected;
-  for (Segment& s : a->segments) s.selection = selected ? 1 : 0;
-  std::vector<ArtId> children = a->children();
-  for (ArtId child : children) SetSelected(child, selected);
+  const uint16_t anchors = selected ? 1 : 0;
+  const bool same = a->selected == selected && std::all_of(a->segments.begin(), a->segments.end(),
+                                                           [&](const Segment& s) { return s.selection == anchors; });
+  if (!same) {
+    Art& changed = Edit(id);
+    changed.selected = selected;
+    for (Segment& s : changed.segments) s.selection = anchors;
+  }
+  for (ArtId child : a->children()) SetSelected(child, selected);
 }
 
 void Document::DeselectAll() {
   for (auto& [id, a] : state_.arts) {
+    const bool any = a.selected || std::any_of(a.segments.begin(), a.segments.end(),
+                                               [](const Segment& s) { return s.selection != 0; });
+    if (!any) continue;
+    Keep(id);
     a.selected = false;
     for (Segment& s : a.segments) s.selection = 0;
   }
@@ -359,17 +410,28 @@ void Document::DeselectAll() {
 
 CustomColorId Document::AddCustomColor(CustomColor color) {
   auto id = static_cast<CustomColorId>(NextId());
+  Keep(id);
   state_.customColors.emplace(id, std::move(color));
   return id;
 }
 
 CustomColor* Document::customColor(CustomColorId id) {
   auto it = state_.customColors.find(id);
-  return it == state_.customColors.end() ? nullptr : &it->second;
+  if (it == state_.customColors.end()) return nullptr;
+  Keep(id);
+  return &it->second;
 }
 
 const CustomColor* Document::customColor(CustomColorId id) const {
-  return const_cast<Document*>(this)->customColor(id);
+  auto it = state_.customColors.find(id);
+  return it == state_.customColors.end() ? nullptr : &it->second;
+}
+
+bool Document::DeleteCustomColor(CustomColorId id) {
+  if (state_.customColors.count(id) == 0) return false;
+  Keep(id);
+  state_.customColors.erase(id);
+  return true;
 }
 
 CustomColorId Document::FindCustomColor(std::string_view name) const {
@@ -379,76 +441,87 @@ CustomColorId Document::FindCustomColor(std::string_view name) const {
 }
 
 ArtId Document::NewTextFrame(TextType type, Place place, ArtId target, ArtId threadWith, bool append) {
-  const Art* base = threadWith == ArtId::None ? nullptr : art(threadWith);
+  const Art* base = threadWith == ArtId::None ? nullptr : Find(threadWith);
   if (threadWith != ArtId::None &&
-      (base == nullptr || base->kind() != ArtKind::TextFrame || base->text.type == TextType::Point ||
+      (base == nullptr || base->kind() != ArtKind::TextFrame || base->text().type == TextType::Point ||
        type == TextType::Point))
     return ArtId::None;
+  const StoryId story = base != nullptr ? base->text().story : static_cast<StoryId>(NextId());
   ArtId id = NewArt(ArtKind::TextFrame, place, target);
   if (id == ArtId::None) return id;
-  Art& frame = *art(id);
-  frame.text.type = type;
+  TextFrame& frame = Edit(id).text();
+  frame.type = type;
+  frame.story = story;
   if (base != nullptr) {
-    frame.text.story = base->text.story;
-    Story& s = state_.stories.at(base->text.story);
+    Story& s = EditStory(story);
     auto at = std::find(s.frames.begin(), s.frames.end(), threadWith);
     s.frames.insert(append ? at + 1 : at, id);
   } else {
-    frame.text.story = static_cast<StoryId>(NextId());
-    state_.stories[frame.text.story].frames.push_back(id);
+    Keep(story);
+    state_.stories[story].frames.push_back(id);
   }
   return id;
 }
 
 bool Document::Thread(ArtId frame, ArtId after) {
-  Art* f = art(frame);
-  const Art* a = art(after);
+  const Art* f = Find(frame);
+  const Art* a = Find(after);
   if (f == nullptr || a == nullptr || frame == after || f->kind() != ArtKind::TextFrame ||
-      a->kind() != ArtKind::TextFrame || f->text.type == TextType::Point || a->text.type == TextType::Point)
+      a->kind() != ArtKind::TextFrame || f->text().type == TextType::Point || a->text().type == TextType::Point)
     return false;
-  StoryId target = a->text.story;
+  StoryId target = a->text().story;
   LeaveStory(frame);
-  Story& s = state_.stories.at(target);
+  Story& s = EditStory(target);
   s.frames.insert(std::find(s.frames.begin(), s.frames.end(), after) + 1, frame);
-  art(frame)->text.story = target;
+  Edit(frame).text().story = target;
   return true;
 }
 
 Story* Document::story(StoryId id) {
+  if (state_.stories.count(id) == 0) return nullptr;
+  return &EditStory(id);
+}
+
+const Story* Document::story(StoryId id) const {
   auto it = state_.stories.find(id);
   return it == state_.stories.end() ? nullptr : &it->second;
 }
-
-const Story* Document::story(StoryId id) const { return const_cast<Document*>(this)->story(id); }
 
 StoryId Document::CopyStory(StoryId id, ArtId frame) {
   auto made = static_cast<StoryId>(NextId());
   Story copy = state_.stories.count(id) != 0 ? state_.stories.at(id) : Story{};
   copy.frames = {frame};
+  Keep(made);
   state_.stories[made] = std::move(copy);
   return made;
 }
 
 void Document::LeaveStory(ArtId frame) {
-  Art* a = art(frame);
-  auto it = state_.stories.find(a->text.story);
-  if (it == state_.stories.end()) return;
-  std::erase(it->second.frames, frame);
-  if (it->second.frames.empty()) state_.stories.erase(it);
+  const StoryId story = Find(frame)->text().story;
+  if (state_.stories.count(story) == 0) return;
+  Story& s = EditStory(story);
+  std::erase(s.frames, frame);
+  if (s.frames.empty()) state_.stories.erase(story);
 }
 
 GradientId Document::AddGradient(Gradient g) {
   auto id = static_cast<GradientId>(NextId());
+  Keep(id);
   state_.gradients[id] = std::move(g);
   return id;
 }
 
 Gradient* Document::gradient(GradientId id) {
   auto it = state_.gradients.find(id);
-  return it == state_.gradients.end() ? nullptr : &it->second;
+  if (it == state_.gradients.end()) return nullptr;
+  Keep(id);
+  return &it->second;
 }
 
-const Gradient* Document::gradient(GradientId id) const { return const_cast<Document*>(this)->gradient(id); }
+const Gradient* Document::gradient(GradientId id) const {
+  auto it = state_.gradients.find(id);
+  return it == state_.gradients.end() ? nullptr : &it->second;
+}
 
 GradientId Document::FindGradient(std::string_view name) const {
   for (const auto& [id, g] : state_.gradients)
@@ -456,6 +529,11 @@ GradientId Document::FindGradient(std::string_view name) const {
   return GradientId::None;
 }
 
-bool Document::DeleteGradient(GradientId id) { return state_.gradients.erase(id) != 0; }
+bool Document::DeleteGradient(GradientId id) {
+  if (state_.gradients.count(id) == 0) return false;
+  Keep(id);
+  state_.gradients.erase(id);
+  return true;
+}
 
 }  // namespace simhost

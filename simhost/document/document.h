@@ -7,6 +7,11 @@
 // object). Pointers returned by lookups are valid until the next structural edit
 // (new, move, duplicate, delete) or undo step: keep ids, not pointers.
 //
+// Changing: the non-const lookups (art, layer, story, ...) and settings() are for changing what
+// they return; each keeps the object as it was for the undo history first, so read through a
+// const Document. A pointer from a non-const lookup is for the change at hand: get it again
+// after a transaction began or ended.
+//
 // Stacking: layers and the children of a container are listed front to back (the first is the
 // topmost).
 #pragma once
@@ -17,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "simhost/document/changes.h"
 #include "simhost/document/document_state.h"
 #include "simhost/document/undo.h"
 
@@ -44,7 +50,9 @@ class Document {
   const DocumentState& state() const { return state_; }
   // The document-wide settings (units, scale, dictionary, key object, ...) for the suites to
   // change; layers and art are changed only through the functions below.
-  DocumentState& settings() { return state_; }
+  DocumentSettings& settings();
+  // Counts the document's changes: it moves on whenever something of it may have changed.
+  uint64_t Revision() const { return revision_; }
 
   // Layers.
   const std::vector<Layer>& layers() const { return state_.layers; }
@@ -129,10 +137,11 @@ class Document {
   const CustomColor* customColor(CustomColorId id) const;
   CustomColorId FindCustomColor(std::string_view name) const;
   const std::map<CustomColorId, CustomColor>& customColors() const { return state_.customColors; }
+  bool DeleteCustomColor(CustomColorId id);
 
-  std::vector<Artboard>& artboards() { return state_.artboards; }
+  std::vector<Artboard>& artboards() { return settings().artboards; }
   const std::vector<Artboard>& artboards() const { return state_.artboards; }
-  Point& rulerOrigin() { return state_.rulerOrigin; }
+  Point& rulerOrigin() { return settings().rulerOrigin; }
   Point rulerOrigin() const { return state_.rulerOrigin; }
 
   // Undo. Changes made inside a transaction become one undo entry when it ends.
@@ -144,13 +153,25 @@ class Document {
   // Closes the open transaction without an entry of its own: its changes stay and are undone
   // with the entry before it.
   void DropTransaction() { history_.Drop(); }
-  void RevertTransaction() { history_.Revert(state_); }
-  bool Undo() { return history_.Undo(state_); }
-  bool Redo() { return history_.Redo(state_); }
+  void RevertTransaction();
+  bool Undo();
+  bool Redo();
   const UndoHistory& history() const { return history_; }
+  // What the open transaction changed so far (nothing when none is open).
+  Changes TransactionChanges() const { return Compare(history_.Pending(), state_); }
 
  private:
   uint64_t NextId() { return nextId_++; }
+  // Lookups that change nothing, and the same for changing (the object kept for undo first).
+  Art* Find(ArtId id);
+  Art& Edit(ArtId id);
+  Story& EditStory(StoryId id);
+  DocumentSettings& EditSettings();
+  template <class Id>
+  void Keep(Id id) {
+    ++revision_;
+    history_.Keep(state_, id);
+  }
   Art& Create(ArtKind kind);
   // The container and index where `place` relative to `target` puts art of `kind`.
   bool Resolve(ArtKind kind, Place place, ArtId target, ArtId* container, size_t* index) const;
@@ -165,6 +186,7 @@ class Document {
   void Walk(ArtId id, bool layerGroups, const std::function<void(const Art&)>& visit) const;
 
   DocumentState state_;
+  uint64_t revision_ = 0;
   // Outside the state, so that after an undo new art never reuses an id; each document numbers
   // from its own range, so a handle into one document finds nothing in another.
   uint64_t nextId_ = FirstId();

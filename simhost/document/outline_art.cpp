@@ -29,7 +29,7 @@ ArtId StrokeShape(Document& doc, const std::vector<const Art*>& paths, const Pat
     Art& a = *doc.art(path);
     a.segments = std::move(contour);
     a.closed = true;
-    a.style = filled;
+    a.style() = filled;
   }
   return compound;
 }
@@ -57,9 +57,9 @@ ArtId OutlineShape(Document& doc, ArtId id, int parts, Place place, ArtId target
   ArtId fill = doc.Duplicate(id, Place::InsideTop, group);
   // The fill copy paints no stroke: the outline above it does.
   Art& f = *doc.art(fill);
-  if (f.kind() == ArtKind::Path) f.style.strokePaint = false;
+  if (f.kind() == ArtKind::Path) f.style().strokePaint = false;
   for (ArtId c : f.children())
-    if (Art* child = doc.art(c)) child->style.strokePaint = false;
+    if (Art* child = doc.art(c)) child->style().strokePaint = false;
   StrokeShape(doc, StrokedPaths(doc, id), s, Place::InsideTop, group);
   return group;
 }

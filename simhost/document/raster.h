@@ -5,8 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "simhost/document/color.h"
 #include "simhost/document/geometry.h"
 
 namespace simhost {
@@ -24,6 +26,8 @@ struct RasterImage {
   bool overprint = false;
   Matrix matrix;
   std::vector<uint8_t> pixels;
+  // A gray or 1-bit image colourised by the Path Style suite's paint: its ink shows in this colour.
+  std::optional<Color> colorize;
   bool operator==(const RasterImage&) const = default;
 
   // Channels per pixel (alpha included); 0 for a space the host does not know.

@@ -16,7 +16,8 @@
 // (groups), "children" (compound paths), or "closed", "guide", "segments" and "style" (paths)}.
 // A sublayer is {"kind": "layer", ...the members of a layer} among its parent layer's art;
 // "currentLayer" counts layers and sublayers in walk order. A segment is {"p": [x, y], "in", "out",
-// "corner", "selection"}; an absent handle is retracted (equal to p). A style holds "fill" and
+// "corner", "selection"}; an absent handle is retracted (equal to p), and an absent "selection" is
+// its art's own (1 in art that is "selected", else 0). A style holds "fill" and
 // "stroke" colours, "fillPaint" and "strokePaint" (written only where they differ from the colour
 // being something), "fillOverprint", "strokeOverprint", "strokeWidth", "cap" (butt, round,
 // projecting), "join" (miter, round, bevel), "miterLimit", "dash", "dashOffset" and "evenOdd". A
@@ -38,7 +39,8 @@
 // Lists run front to back, as in the model; a layer's own group is its "art" list and keeps no
 // attributes of its own; geometry is in the page frame, y up. Members equal to their defaults
 // are left out, so the writer's text is one per document: reading it back and writing again
-// gives the same bytes, every number exactly as it was.
+// gives the same bytes, every number exactly as it was. The text is compact (no blank between
+// tokens) unless written for people (DocumentWriteOptions::pretty).
 #pragma once
 #include <memory>
 #include <stdexcept>
@@ -59,18 +61,28 @@ struct DocumentFormatError : std::runtime_error {
 inline constexpr int kMaxArtDepth = 200;
 inline constexpr int kMaxDictionaryDepth = 32;
 
+struct DocumentWriteOptions {
+  // Indented for people to read (flat arrays and objects, such as points and colours, stay on
+  // one line); compact otherwise, with no blank between tokens.
+  bool pretty = false;
+};
+
 // Throws DocumentFormatError for what the format cannot hold (a number that is not finite, a
-// colour of a custom colour the document lacks, art or dictionaries nested too deep).
-std::string WriteDocumentJson(const Document& doc);
+// colour of a custom colour the document lacks, art or dictionaries nested too deep). The text
+// is written as it goes, without a tree of it.
+std::string WriteDocumentJson(const Document& doc, const DocumentWriteOptions& options = {});
 // Throws DocumentFormatError naming the place of the first fault.
 std::unique_ptr<Document> ReadDocumentJson(const std::string& text);
 
-// The largest document file read (64 MiB); a larger one is refused before it is read whole.
+// The largest JSON document file read (256 MiB), room for every document the host writes within
+// its own limits; a larger one is refused before it is read whole.
+inline constexpr size_t kMaxJsonDocumentFileBytes = size_t{256} << 20;
+// The largest file of another kind read as a document (an SVG file: 64 MiB).
 inline constexpr size_t kMaxDocumentFileBytes = size_t{64} << 20;
 
 // Files: each throws DocumentFormatError with the path on any failure. A file may start with a
 // UTF-8 byte-order mark, which is not part of the document.
 std::unique_ptr<Document> LoadDocumentFile(const std::string& path);
-void SaveDocumentFile(const Document& doc, const std::string& path);
+void SaveDocumentFile(const Document& doc, const std::string& path, const DocumentWriteOptions& options = {});
 
 }  // namespace simhost

@@ -18,56 +18,61 @@ namespace {
 
 // Reads one JSON object of the file, refusing members it does not know, and names the place of
 // each fault ("layers[0].art[2].style.fill").
+using Value = JsonTape::Value;
+
 class Fields {
  public:
   // An empty `known` reads members without refusing any.
-  Fields(const Json& j, std::string where, const std::vector<std::string_view>& known)
-      : j_(j), where_(std::move(where)) {
+  Fields(Value j, std::string where, const std::vector<std::string_view>& known)
+      : Fields(j, std::move(where), known.data(), known.size()) {}
+  Fields(Value j, std::string where, std::initializer_list<std::string_view> known)
+      : Fields(j, std::move(where), known.begin(), known.size()) {}
+  Fields(Value j, std::string where, const std::string_view* known, size_t count) : j_(j), where_(std::move(where)) {
     if (!j.IsObject()) Fail(where_, "expected an object");
-    if (known.empty()) return;
+    if (count == 0) return;
     for (const auto& [key, value] : j.AsObject())
-      if (std::find(known.begin(), known.end(), key) == known.end()) Fail(At(key), "unknown member");
+      if (std::find(known, known + count, key) == known + count) Fail(At(std::string(key)), "unknown member");
   }
 
   [[noreturn]] static void Fail(const std::string& where, const std::string& why) {
     throw DocumentFormatError((where.empty() ? std::string("document") : where) + ": " + why);
   }
   std::string At(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
-  const Json* Find(const char* key) const { return j_.Find(key); }
-  const Json& Need(const char* key) const {
-    const Json* v = j_.Find(key);
+  Value Find(const char* key) const { return j_.Find(key); }
+  Value Need(const char* key) const {
+    Value v = j_.Find(key);
     if (v == nullptr) Fail(At(key), "missing");
-    return *v;
+    return v;
   }
 
   bool Bool(const char* key, bool otherwise) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr) return otherwise;
     if (!v->IsBool()) Fail(At(key), "expected true or false");
     return v->AsBool();
   }
   double Number(const char* key, double otherwise) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr) return otherwise;
     if (!v->IsNumber()) Fail(At(key), "expected a number");
     return v->AsNumber();
   }
   std::string String(const char* key, const std::string& otherwise) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr) return otherwise;
     if (!v->IsString()) Fail(At(key), "expected a string");
-    return v->AsString();
+    return std::string(v->AsString());
   }
   // An integer in [low, high].
   double Integer(const char* key, double otherwise, double low, double high) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr) return otherwise;
     return IntegerOf(*v, At(key), low, high);
   }
   // The index of the member's text among `names`, which are listed in their enumeration's order;
   // absent, the first when `optional`.
   size_t Choice(const char* key, std::initializer_list<const char*> names, bool optional = true) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr && optional) return 0;
     size_t i = 0;
     for (const char* name : names) {
@@ -82,13 +87,13 @@ class Fields {
     }
     Fail(At(key), expected);
   }
-  const Json::Array& Array(const char* key) const {
-    const Json& v = Need(key);
+  JsonTape::Range Array(const char* key) const {
+    Value v = Need(key);
     if (!v.IsArray()) Fail(At(key), "expected an array");
     return v.AsArray();
   }
 
-  static double IntegerOf(const Json& v, const std::string& where, double low, double high) {
+  static double IntegerOf(Value v, const std::string& where, double low, double high) {
     if (!v.IsNumber() || v.AsNumber() != std::floor(v.AsNumber()) || v.AsNumber() < low || v.AsNumber() > high)
       Fail(where, "expected an integer from " + Text(low) + " to " + Text(high));
     return v.AsNumber();
@@ -100,23 +105,31 @@ class Fields {
     return s.str();
   }
   // An array of exactly n numbers.
-  static void Numbers(const Json& v, const std::string& where, size_t n, double* out) {
-    if (!v.IsArray() || v.AsArray().size() != n) Fail(where, "expected " + std::to_string(n) + " numbers");
-    for (size_t i = 0; i < n; ++i) {
-      if (!v.AsArray()[i].IsNumber()) Fail(where, "expected " + std::to_string(n) + " numbers");
-      out[i] = v.AsArray()[i].AsNumber();
+  static void Numbers(Value v, const std::string& where, size_t n, double* out) {
+    if (!ExactNumbers(v, n, out)) Fail(where, "expected " + std::to_string(n) + " numbers");
+  }
+  // The same for the member `key`, whose place is named only when it is wrong.
+  void NumbersOf(Value v, const char* key, size_t n, double* out) const {
+    if (!ExactNumbers(v, n, out)) Fail(At(key), "expected " + std::to_string(n) + " numbers");
+  }
+  static bool ExactNumbers(Value v, size_t n, double* out) {
+    if (!v.IsArray() || v.AsArray().size() != n) return false;
+    for (Value item : v.AsArray()) {
+      if (!item.IsNumber()) return false;
+      *out++ = item.AsNumber();
     }
+    return true;
   }
   Point PointOf(const char* key, Point otherwise) const {
-    const Json* v = Find(key);
+    Value v = Find(key);
     if (v == nullptr) return otherwise;
     double xy[2];
-    Numbers(*v, At(key), 2, xy);
+    NumbersOf(v, key, 2, xy);
     return {xy[0], xy[1]};
   }
 
  private:
-  const Json& j_;
+  Value j_;
   std::string where_;
 };
 
@@ -124,37 +137,38 @@ std::string Index(const std::string& where, size_t i) { return where + "[" + std
 
 class Reader {
  public:
-  std::unique_ptr<Document> Read(const Json& root) {
+  std::unique_ptr<Document> Read(Value root) {
     Fields f(root, "", {"format", "version", "rulerOrigin", "artboards", "customColors", "currentLayer", "layers",
                         "rulerUnits", "colorModel", "scale", "dictionary", "gradients", "stories"});
     if (f.String("format", "") != "pexa-document") Fields::Fail("format", "expected \"pexa-document\"");
     if (f.Number("version", 0) != 1) Fields::Fail("version", "expected 1");
     doc_ = std::make_unique<Document>();
     doc_->rulerOrigin() = f.PointOf("rulerOrigin", {});
-    const auto& boards = f.Array("artboards");
-    for (size_t i = 0; i < boards.size(); ++i) {
-      Fields b(boards[i], Index("artboards", i), {"name", "bounds"});
+    size_t i = 0;
+    for (Value board : f.Array("artboards")) {
+      Fields b(board, Index("artboards", i++), {"name", "bounds"});
       double r[4];
       Fields::Numbers(b.Need("bounds"), b.At("bounds"), 4, r);
       doc_->artboards().push_back({b.String("name", ""), {r[0], r[1], r[2], r[3]}});
     }
     if (f.Find("customColors")) {
-      const auto& customs = f.Array("customColors");
-      for (size_t i = 0; i < customs.size(); ++i) ReadCustom(customs[i], Index("customColors", i));
+      i = 0;
+      for (Value custom : f.Array("customColors")) ReadCustom(custom, Index("customColors", i++));
     }
     if (f.Find("gradients")) {
-      const auto& gradients = f.Array("gradients");
-      for (size_t i = 0; i < gradients.size(); ++i) ReadGradient(gradients[i], Index("gradients", i));
+      i = 0;
+      for (Value gradient : f.Array("gradients")) ReadGradient(gradient, Index("gradients", i++));
     }
-    if (f.Find("stories")) stories_ = &f.Array("stories");
-    DocumentState& st = doc_->settings();
+    if (f.Find("stories"))
+      for (Value story : f.Array("stories")) stories_.push_back(story);
+    DocumentSettings& st = doc_->settings();
     st.rulerUnits = static_cast<int16_t>(f.Integer("rulerUnits", 0, 0, 5));
     st.colorModel = static_cast<int16_t>(f.Integer("colorModel", 2, 0, 2));
     st.scale = f.Number("scale", 1);
     if (!(st.scale > 0) || !std::isfinite(st.scale)) Fields::Fail("scale", "expected a number above 0");
-    if (const Json* d = f.Find("dictionary")) st.dictionary = ReadDictionary(*d, "dictionary", 1);
-    const auto& layers = f.Array("layers");
-    for (size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], Index("layers", i), LayerId::None, 0);
+    if (Value d = f.Find("dictionary")) st.dictionary = ReadDictionary(d, "dictionary", 1);
+    i = 0;
+    for (Value layer : f.Array("layers")) ReadLayer(layer, Index("layers", i++), LayerId::None, 0);
     ThreadStories();
     std::vector<LayerId> walk;
     doc_->ForEachArtAndLayerGroup([&](const Art& a) {
@@ -169,7 +183,7 @@ class Reader {
   }
 
  private:
-  void ReadCustom(const Json& j, const std::string& where) {
+  void ReadCustom(Value j, const std::string& where) {
     Fields f(j, where, {"name", "cmyk", "rgb", "lab", "spot", "registration"});
     CustomColor c;
     c.name = f.String("name", "");
@@ -177,14 +191,14 @@ class Reader {
     if (doc_->FindCustomColor(c.name) != CustomColorId::None) Fields::Fail(f.At("name"), "named twice");
     if ((f.Find("cmyk") != nullptr) + (f.Find("rgb") != nullptr) + (f.Find("lab") != nullptr) > 1)
       Fields::Fail(where, "give one of \"cmyk\", \"rgb\" and \"lab\"");
-    if (const Json* v = f.Find("cmyk")) {
-      Fields::Numbers(*v, f.At("cmyk"), 4, c.values.data());
-    } else if (const Json* rgb = f.Find("rgb")) {
+    if (Value v = f.Find("cmyk")) {
+      Fields::Numbers(v, f.At("cmyk"), 4, c.values.data());
+    } else if (Value rgb = f.Find("rgb")) {
       c.model = CustomColor::Model::Rgb;
-      Fields::Numbers(*rgb, f.At("rgb"), 3, c.values.data());
-    } else if (const Json* lab = f.Find("lab")) {
+      Fields::Numbers(rgb, f.At("rgb"), 3, c.values.data());
+    } else if (Value lab = f.Find("lab")) {
       c.model = CustomColor::Model::Lab;
-      Fields::Numbers(*lab, f.At("lab"), 3, c.values.data());
+      Fields::Numbers(lab, f.At("lab"), 3, c.values.data());
     } else {
       Fields::Fail(where, "expected \"cmyk\", \"rgb\" or \"lab\"");
     }
@@ -194,7 +208,7 @@ class Reader {
   }
 
   // `depth`: the containers around the layer's group.
-  void ReadLayer(const Json& j, const std::string& where, LayerId parent, int depth) {
+  void ReadLayer(Value j, const std::string& where, LayerId parent, int depth) {
     std::vector<std::string_view> known = {"name", "locked", "hidden", "printable", "art"};
     if (parent != LayerId::None) known.push_back("kind");
     Fields f(j, where, known);
@@ -210,12 +224,12 @@ class Reader {
 
   void ReadChildren(const Fields& f, ArtId container, int depth) {
     const char* key = doc_->IsLayerGroup(container) ? "art" : "children";
-    const auto& list = f.Array(key);
-    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At(key), i), container, depth);
+    size_t i = 0;
+    for (Value item : f.Array(key)) ReadArt(item, Index(f.At(key), i++), container, depth);
   }
 
   // `depth`: the containers around the art.
-  void ReadArt(const Json& j, const std::string& where, ArtId container, int depth) {
+  void ReadArt(Value j, const std::string& where, ArtId container, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
     if (depth > kMaxArtDepth)
       Fields::Fail(where, "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers");
@@ -230,13 +244,13 @@ class Reader {
     auto k = static_cast<ArtKind>(kind);
     std::vector<std::string_view> known = {"kind", "name",       "hidden",   "locked", "selected",   "opacity",
                                            "clip", "dictionary", "blendMode", "note",  "attributes", "key",
-                                           "mask", "isolatedBlending", "knockout", "effects"};
+                                           "mask", "isolatedBlending", "knockout", "effects", "tags"};
     if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock"});
     if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style", "guide"});
     if (k == ArtKind::CompoundPath) known.push_back("children");
     if (k == ArtKind::TextFrame)
       known.insert(known.end(), {"story", "thread", "type", "orientation", "matrix", "pathStart", "closed", "segments"});
-    if (k == ArtKind::Raster) known.insert(known.end(), {"image", "matrix", "overprint"});
+    if (k == ArtKind::Raster) known.insert(known.end(), {"image", "matrix", "overprint", "colorize"});
     if (k == ArtKind::Placed) known.insert(known.end(), {"file", "embedded", "matrix", "image"});
     Fields f(j, where, known);
     ArtId id = k == ArtKind::TextFrame
@@ -258,30 +272,38 @@ class Reader {
     a.keptAttributes = static_cast<uint32_t>(f.Integer("attributes", 0, 0, UINT32_MAX));
     if (a.keptAttributes & ~kKeptAttributeBits) Fields::Fail(f.At("attributes"), "only bits 0x10000 and 0x40000 are kept");
     if (f.Bool("key", false)) doc_->settings().keyArt = id;
-    if (const Json* d = f.Find("dictionary")) a.dictionary = ReadDictionary(*d, f.At("dictionary"), 1);
-    if (const Json* m = f.Find("mask")) ReadMask(*m, f.At("mask"), id, depth + 1);
-    if (const Json* e = f.Find("effects")) a.appearance = ReadEffects(*e, f.At("effects"));
+    if (Value d = f.Find("dictionary")) a.dictionary = ReadDictionary(d, f.At("dictionary"), 1);
+    if (Value m = f.Find("mask")) ReadMask(m, f.At("mask"), id, depth + 1);
+    if (Value e = f.Find("effects")) a.appearance = ReadEffects(e, f.At("effects"));
+    if (Value t = f.Find("tags")) ReadTags(t, f.At("tags"), &a.tags);
     if (k == ArtKind::Path) {
       a.closed = f.Bool("closed", false);
       a.guide = f.Bool("guide", false);
-      const auto& segments = f.Array("segments");
-      for (size_t i = 0; i < segments.size(); ++i)
-        a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
-      if (const Json* s = f.Find("style")) a.style = ReadStyle(*s, f.At("style"));
+      ReadSegments(f, a);
+      if (Value s = f.Find("style")) {
+        // Art drawn alike shares one style.
+        PathStyle style = ReadStyle(s, f.At("style"));
+        if (lastStyled_ != nullptr && lastStyled_->style() == style)
+          a.ShareStyle(*lastStyled_);
+        else
+          a.style() = std::move(style);
+        lastStyled_ = &a;
+      }
       return;
     }
     if (k == ArtKind::TextFrame) return ReadText(f, id);
     if (k == ArtKind::Raster) {
-      a.raster = ReadImage(f.Need("image"), f.At("image"));
-      a.raster.matrix = ReadMatrix(f, "matrix");
-      a.raster.overprint = f.Bool("overprint", false);
+      a.raster() = ReadImage(f.Need("image"), f.At("image"));
+      a.raster().matrix = ReadMatrix(f, "matrix");
+      a.raster().overprint = f.Bool("overprint", false);
+      if (Value c = f.Find("colorize")) a.raster().colorize = ReadColor(c, f.At("colorize"));
       return;
     }
     if (k == ArtKind::Placed) {
-      a.placed.file = f.String("file", "");
-      a.placed.embedded = f.Bool("embedded", false);
-      a.placed.matrix = ReadMatrix(f, "matrix");
-      a.placed.image = ReadImage(f.Need("image"), f.At("image"));
+      a.placed().file = f.String("file", "");
+      a.placed().embedded = f.Bool("embedded", false);
+      a.placed().matrix = ReadMatrix(f, "matrix");
+      a.placed().image = ReadImage(f.Need("image"), f.At("image"));
       return;
     }
     if (k == ArtKind::Group) {
@@ -291,15 +313,25 @@ class Reader {
     ReadChildren(f, id, depth + 1);
   }
 
+  // {"name": "text", ...}: the art's text tags.
+  static void ReadTags(Value j, const std::string& where, std::map<std::string, std::string>* tags) {
+    if (!j.IsObject()) Fields::Fail(where, "expected an object of text tags");
+    for (const auto& [name, value] : j.AsObject()) {
+      const std::string key(name);
+      if (!value.IsString()) Fields::Fail(where + "." + key, "expected a text");
+      (*tags)[key] = std::string(value.AsString());
+    }
+  }
+
   static Matrix ReadMatrix(const Fields& f, const char* key) {
-    const Json* v = f.Find(key);
+    Value v = f.Find(key);
     if (v == nullptr) return {};
     double m[6];
-    Fields::Numbers(*v, f.At(key), 6, m);
+    f.NumbersOf(v, key, 6, m);
     return {m[0], m[1], m[2], m[3], m[4], m[5]};
   }
 
-  static RasterImage ReadImage(const Json& j, const std::string& where) {
+  static RasterImage ReadImage(Value j, const std::string& where) {
     Fields f(j, where, {"width", "height", "colorSpace", "bitsPerPixel", "originalColorSpace", "flags", "pixels"});
     RasterImage r;
     r.width = static_cast<int32_t>(f.Integer("width", 0, 0, 65535));
@@ -319,16 +351,16 @@ class Reader {
     return r;
   }
 
-  void ReadGradient(const Json& j, const std::string& where) {
+  void ReadGradient(Value j, const std::string& where) {
     Fields f(j, where, {"name", "type", "stops"});
     Gradient g;
     g.name = f.String("name", "");
     if (g.name.empty()) Fields::Fail(f.At("name"), "expected a name");
     if (doc_->FindGradient(g.name) != GradientId::None) Fields::Fail(f.At("name"), "named twice");
     g.type = static_cast<Gradient::Type>(f.Choice("type", {"linear", "radial"}));
-    const auto& stops = f.Array("stops");
-    for (size_t i = 0; i < stops.size(); ++i) {
-      Fields s(stops[i], Index(f.At("stops"), i), {"ramp", "mid", "color", "opacity"});
+    size_t i = 0;
+    for (Value stopValue : f.Array("stops")) {
+      Fields s(stopValue, Index(f.At("stops"), i++), {"ramp", "mid", "color", "opacity"});
       GradientStop stop{s.Number("ramp", 0), s.Number("mid", 50), ReadColor(s.Need("color"), s.At("color")),
                         s.Number("opacity", 1)};
       if (stop.color.kind == Color::Kind::Gradient) Fields::Fail(s.At("color"), "a stop's colour is a solid colour");
@@ -350,7 +382,7 @@ class Reader {
     if (f.Find(key)) v = static_cast<int32_t>(f.Integer(key, 0, INT32_MIN, INT32_MAX));
   }
   void FeatureValue(const Fields& f, const char* key, std::optional<Color>& v) const {
-    if (const Json* c = f.Find(key)) v = ReadColor(*c, f.At(key));
+    if (Value c = f.Find(key)) v = ReadColor(c, f.At(key));
   }
 
   // Runs of features, each as long as its "length"; together exactly as long as the text.
@@ -358,12 +390,11 @@ class Reader {
   static void ReadRuns(const Fields& story, const char* key, size_t size, std::vector<F>& out, Read read) {
     out.assign(size, F{});
     if (!story.Find(key)) return;
-    const auto& runs = story.Array(key);
-    size_t at = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-      std::string where = Index(story.At(key), i);
-      F features = read(runs[i], where);
-      auto length = static_cast<size_t>(Fields(runs[i], where, {}).Integer("length", 0, 1, double(size)));
+    size_t at = 0, i = 0;
+    for (Value run : story.Array(key)) {
+      std::string where = Index(story.At(key), i++);
+      F features = read(run, where);
+      auto length = static_cast<size_t>(Fields(run, where, {}).Integer("length", 0, 1, double(size)));
       if (at + length > size) Fields::Fail(where, "runs past the end of the text");
       std::fill(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + length),
                 features);
@@ -374,28 +405,26 @@ class Reader {
 
   void ReadText(const Fields& f, ArtId id) {
     Art& a = *doc_->art(id);
-    a.text.orientation = static_cast<int16_t>(f.Integer("orientation", 0, 0, 1));
-    a.text.matrix = ReadMatrix(f, "matrix");
-    a.text.pathStart = f.Number("pathStart", 0);
-    if (a.text.type != TextType::Point) {
+    a.text().orientation = static_cast<int16_t>(f.Integer("orientation", 0, 0, 1));
+    a.text().matrix = ReadMatrix(f, "matrix");
+    a.text().pathStart = f.Number("pathStart", 0);
+    if (a.text().type != TextType::Point) {
       a.closed = f.Bool("closed", false);
-      const auto& segments = f.Array("segments");
-      for (size_t i = 0; i < segments.size(); ++i)
-        a.segments.push_back(ReadSegment(segments[i], Index(f.At("segments"), i)));
+      ReadSegments(f, a);
     }
-    double count = stories_ == nullptr ? 0 : static_cast<double>(stories_->size());
+    double count = static_cast<double>(stories_.size());
     if (count == 0) Fields::Fail(f.At("story"), "the document has no stories");
     auto index = static_cast<size_t>(f.Integer("story", 0, 0, count - 1));
     auto thread = static_cast<size_t>(f.Integer("thread", 0, 0, 1e6));
     auto& frames = threads_[index];
     if (frames.count(thread) != 0) Fields::Fail(f.At("thread"), "a story has one frame at each place of its thread");
-    if (thread > 0 && a.text.type == TextType::Point) Fields::Fail(f.At("thread"), "point text is not threaded");
+    if (thread > 0 && a.text().type == TextType::Point) Fields::Fail(f.At("thread"), "point text is not threaded");
     frames[thread] = id;
   }
 
   // Each story read into its first frame's, the other frames threaded after it in order.
   void ThreadStories() {
-    for (size_t i = 0; stories_ != nullptr && i < stories_->size(); ++i) {
+    for (size_t i = 0; i < stories_.size(); ++i) {
       std::string where = Index("stories", i);
       auto it = threads_.find(i);
       if (it == threads_.end()) Fields::Fail(where, "no text frame shows it");
@@ -409,10 +438,10 @@ class Reader {
           if (!doc_->Thread(frame, previous)) Fields::Fail(where, "point text is not threaded");
           previous = frame;
         }
-      Story& story = *doc_->story(doc_->art(first)->text.story);
-      Fields s((*stories_)[i], where, {"text", "chars", "paragraphs"});
+      Story& story = *doc_->story(doc_->art(first)->text().story);
+      Fields s(stories_[i], where, {"text", "chars", "paragraphs"});
       story.text = pexa_utf8::Utf8ToUtf16(s.String("text", ""));
-      ReadRuns(s, "chars", story.text.size(), story.chars, [this](const Json& j, const std::string& at) {
+      ReadRuns(s, "chars", story.text.size(), story.chars, [this](Value j, const std::string& at) {
         std::vector<std::string_view> known{"length"};
 #define PEXA_KNOWN(m) known.push_back(#m);
         PEXA_CHAR_ATTRIBUTES(PEXA_KNOWN)
@@ -424,7 +453,7 @@ class Reader {
 #undef PEXA_READ
         return features;
       });
-      ReadRuns(s, "paragraphs", story.text.size(), story.paras, [](const Json& j, const std::string& at) {
+      ReadRuns(s, "paragraphs", story.text.size(), story.paras, [](Value j, const std::string& at) {
         std::vector<std::string_view> known{"length"};
 #define PEXA_KNOWN(m) known.push_back(#m);
         PEXA_PARA_ATTRIBUTES(PEXA_KNOWN)
@@ -439,7 +468,7 @@ class Reader {
     }
   }
 
-  void ReadMask(const Json& j, const std::string& where, ArtId owner, int depth) {
+  void ReadMask(Value j, const std::string& where, ArtId owner, int depth) {
     Fields f(j, where, {"art", "linked", "disabled", "inverted", "clipping"});
     doc_->CreateMask(owner);
     OpacityMask& m = *doc_->art(owner)->mask;
@@ -448,28 +477,29 @@ class Reader {
     m.inverted = f.Bool("inverted", false);
     m.clipping = f.Bool("clipping", true);
     ArtId group = m.art;
-    const auto& list = f.Array("art");
-    for (size_t i = 0; i < list.size(); ++i) ReadArt(list[i], Index(f.At("art"), i), group, depth + 1);
+    size_t i = 0;
+    for (Value item : f.Array("art")) ReadArt(item, Index(f.At("art"), i++), group, depth + 1);
   }
 
-  static Dictionary ReadDictionary(const Json& j, const std::string& where, int depth) {
+  static Dictionary ReadDictionary(Value j, const std::string& where, int depth) {
     if (!j.IsObject()) Fields::Fail(where, "expected an object");
     if (depth > kMaxDictionaryDepth)
       Fields::Fail(where, "dictionaries nested deeper than " + std::to_string(kMaxDictionaryDepth) + " levels");
     Dictionary d;
-    for (const auto& [key, v] : j.AsObject()) {
+    for (const auto& [name, v] : j.AsObject()) {
+      const std::string key(name);
       std::string at = where + "." + key;
       if (v.IsBool()) {
         d[key] = v.AsBool();
       } else if (v.IsString()) {
-        d[key] = v.AsString();
-      } else if (const Json* n = v.Find("integer"); n && v.AsObject().size() == 1) {
-        d[key] = static_cast<int32_t>(Fields::IntegerOf(*n, at + ".integer", INT32_MIN, INT32_MAX));
-      } else if (const Json* r = v.Find("real"); r && v.AsObject().size() == 1) {
+        d[key] = std::string(v.AsString());
+      } else if (Value n = v.Find("integer"); n && v.AsObject().size() == 1) {
+        d[key] = static_cast<int32_t>(Fields::IntegerOf(n, at + ".integer", INT32_MIN, INT32_MAX));
+      } else if (Value r = v.Find("real"); r && v.AsObject().size() == 1) {
         if (!r->IsNumber()) Fields::Fail(at + ".real", "expected a number");
         d[key] = r->AsNumber();
-      } else if (const Json* n = v.Find("dictionary"); n && v.AsObject().size() == 1) {
-        d[key] = ReadDictionary(*n, at + ".dictionary", depth + 1);
+      } else if (Value n = v.Find("dictionary"); n && v.AsObject().size() == 1) {
+        d[key] = ReadDictionary(n, at + ".dictionary", depth + 1);
       } else {
         Fields::Fail(at, "expected true, false, a string, {\"integer\": n}, {\"real\": x} or {\"dictionary\": {...}}");
       }
@@ -477,29 +507,38 @@ class Reader {
     return d;
   }
 
-  static Segment ReadSegment(const Json& j, const std::string& where) {
+  // A selected path's anchors are selected unless a segment says otherwise.
+  static void ReadSegments(const Fields& f, Art& a) {
+    const JsonTape::Range list = f.Array("segments");
+    const std::string where = f.At("segments");
+    a.segments.reserve(list.size());
+    size_t i = 0;
+    for (Value segment : list) a.segments.push_back(ReadSegment(segment, Index(where, i++), a.selected ? 1 : 0));
+  }
+
+  static Segment ReadSegment(Value j, const std::string& where, uint16_t selection) {
     Fields f(j, where, {"p", "in", "out", "corner", "selection"});
     Segment s;
     double p[2];
-    Fields::Numbers(f.Need("p"), f.At("p"), 2, p);
+    f.NumbersOf(f.Need("p"), "p", 2, p);
     s.p = {p[0], p[1]};
     s.in = f.PointOf("in", s.p);
     s.out = f.PointOf("out", s.p);
     s.corner = f.Bool("corner", false);
-    s.selection = static_cast<uint16_t>(f.Integer("selection", 0, 0, UINT16_MAX));
+    s.selection = static_cast<uint16_t>(f.Integer("selection", selection, 0, UINT16_MAX));
     return s;
   }
 
-  Appearance ReadEffects(const Json& j, const std::string& where) const {
+  Appearance ReadEffects(Value j, const std::string& where) const {
     Fields f(j, where, {"first", "second", "fill", "stroke", "unsafe"});
     Appearance fx;
     const std::pair<const char*, std::vector<LiveEffect>*> lists[] = {
         {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
     for (const auto& [key, list] : lists) {
       if (f.Find(key) == nullptr) continue;
-      const auto& effects = f.Array(key);
-      for (size_t i = 0; i < effects.size(); ++i) {
-        Fields e(effects[i], Index(f.At(key), i), {"name", "dx", "dy", "radius", "opacity", "color"});
+      size_t i = 0;
+      for (Value item : f.Array(key)) {
+        Fields e(item, Index(f.At(key), i++), {"name", "dx", "dy", "radius", "opacity", "color"});
         LiveEffect effect;
         effect.name = e.String("name", "");
         effect.dx = e.Number("dx", 0);
@@ -508,7 +547,7 @@ class Reader {
         effect.opacity = e.Number("opacity", 1);
         if (!(effect.radius >= 0)) Fields::Fail(e.At("radius"), "expected a number from 0");
         if (!(effect.opacity >= 0 && effect.opacity <= 1)) Fields::Fail(e.At("opacity"), "expected a number from 0 to 1");
-        if (const Json* c = e.Find("color")) effect.color = ReadColor(*c, e.At("color"));
+        if (Value c = e.Find("color")) effect.color = ReadColor(c, e.At("color"));
         list->push_back(effect);
       }
     }
@@ -516,7 +555,7 @@ class Reader {
     return fx;
   }
 
-  Color ReadColor(const Json& j, const std::string& where) const {
+  Color ReadColor(Value j, const std::string& where) const {
     if (j.IsString() && j.AsString() == "none") return Color::None();
     const char* expected =
         "expected \"none\", {\"gray\": g}, {\"cmyk\": [...]}, {\"rgb\": [...]} or {\"custom\": name}";
@@ -556,24 +595,24 @@ class Reader {
     return c;
   }
 
-  PathStyle ReadStyle(const Json& j, const std::string& where) const {
+  PathStyle ReadStyle(Value j, const std::string& where) const {
     Fields f(j, where,
              {"fill", "fillPaint", "fillOverprint", "stroke", "strokePaint", "strokeOverprint", "strokeWidth", "cap",
               "join", "miterLimit", "dash", "dashOffset", "evenOdd"});
     PathStyle s;
-    if (const Json* c = f.Find("fill")) s.fill = ReadColor(*c, f.At("fill"));
+    if (Value c = f.Find("fill")) s.fill = ReadColor(c, f.At("fill"));
     s.fillPaint = f.Bool("fillPaint", s.fill.kind != Color::Kind::None);
     s.fillOverprint = f.Bool("fillOverprint", false);
-    if (const Json* c = f.Find("stroke")) s.stroke = ReadColor(*c, f.At("stroke"));
+    if (Value c = f.Find("stroke")) s.stroke = ReadColor(c, f.At("stroke"));
     s.strokePaint = f.Bool("strokePaint", s.stroke.kind != Color::Kind::None);
     s.strokeOverprint = f.Bool("strokeOverprint", false);
     s.strokeWidth = f.Number("strokeWidth", s.strokeWidth);
     s.cap = static_cast<LineCap>(f.Choice("cap", {"butt", "round", "projecting"}));
     s.join = static_cast<LineJoin>(f.Choice("join", {"miter", "round", "bevel"}));
     s.miterLimit = f.Number("miterLimit", s.miterLimit);
-    if (const Json* d = f.Find("dash")) {
+    if (Value d = f.Find("dash")) {
       if (!d->IsArray()) Fields::Fail(f.At("dash"), "expected an array of numbers");
-      for (const Json& v : d->AsArray()) {
+      for (Value v : d->AsArray()) {
         if (!v.IsNumber()) Fields::Fail(f.At("dash"), "expected an array of numbers");
         s.dash.values.push_back(v.AsNumber());
       }
@@ -584,16 +623,17 @@ class Reader {
   }
 
   std::unique_ptr<Document> doc_;
-  const Json::Array* stories_ = nullptr;
+  std::vector<Value> stories_;
+  const Art* lastStyled_ = nullptr;  // the path whose style was read last
   std::map<size_t, std::map<size_t, ArtId>> threads_;  // story index -> place in its thread -> frame
 };
 
 }  // namespace
 
 std::unique_ptr<Document> ReadDocumentJson(const std::string& text) {
-  Json root;
+  std::optional<JsonTape> tape;
   try {
-    root = Json::Parse(text, Json::DuplicateKeys::Refuse);
+    tape.emplace(JsonTape::Parse(text));
   } catch (const std::runtime_error& e) {
     std::string why = e.what();
     // The text nests deeper than any document the writer writes.
@@ -601,7 +641,7 @@ std::unique_ptr<Document> ReadDocumentJson(const std::string& text) {
       why = "art nested deeper than " + std::to_string(kMaxArtDepth) + " containers (" + why + ")";
     throw DocumentFormatError(why);
   }
-  return Reader().Read(root);
+  return Reader().Read(tape->Root());
 }
 
 std::unique_ptr<Document> LoadDocumentFile(const std::string& path) {
@@ -610,18 +650,19 @@ std::unique_ptr<Document> LoadDocumentFile(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) refuse(": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) refuse("");
-  const std::string tooLarge = ": it is larger than the " + std::to_string(kMaxDocumentFileBytes >> 20) +
+  const std::string tooLarge = ": it is larger than the " + std::to_string(kMaxJsonDocumentFileBytes >> 20) +
                                " MiB a document may hold";
   // A file's size is known before it is read; an endless one (a device, a pipe) stops at the cap.
-  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxDocumentFileBytes &&
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxJsonDocumentFileBytes &&
       !ec)
     refuse(tooLarge);
   std::string text;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
   std::vector<char> buffer(size_t{1} << 16);
   do {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     text.append(buffer.data(), static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxDocumentFileBytes) refuse(tooLarge);
+    if (text.size() > kMaxJsonDocumentFileBytes) refuse(tooLarge);
   } while (in);
   if (in.bad()) refuse("");
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);

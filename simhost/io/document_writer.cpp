@@ -1,8 +1,13 @@
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,13 +23,99 @@ namespace {
 bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool Same(Point a, Point b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 
-Json Numbers(std::initializer_list<double> values) {
-  Json a = Json::MakeArray();
-  for (double v : values) a.Push(v);
-  return a;
-}
+// Compact JSON written as it goes: members and items separated where they need it, numbers in
+// their shortest form that reads back the same. With a stream, the text goes to it a piece at a
+// time.
+class Out {
+ public:
+  explicit Out(std::ostream* sink = nullptr) : sink_(sink) {}
+  void Open(char bracket) {
+    Separate();
+    text_.push_back(bracket);
+    first_.push_back(true);
+    if (sink_ != nullptr && text_.size() > (size_t{1} << 20)) Flush();
+  }
+  void Flush() {
+    sink_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+  void Close(char bracket) {
+    text_.push_back(bracket);
+    first_.pop_back();
+  }
+  // The key of the open object's next member; its value follows.
+  void Key(std::string_view key) {
+    Separate();
+    Quote(key);
+    text_.push_back(':');
+    afterKey_ = true;
+  }
+  void Number(double d) {
+    if (!std::isfinite(d)) throw DocumentFormatError("the document holds a number that is not finite");
+    Separate();
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    text_.append(buf, ec == std::errc() ? end : buf);
+  }
+  void String(std::string_view s) {
+    Separate();
+    Quote(s);
+  }
+  void Bool(bool b) {
+    Separate();
+    text_ += b ? "true" : "false";
+  }
+  void Numbers(std::initializer_list<double> values) {
+    Open('[');
+    for (double v : values) Number(v);
+    Close(']');
+  }
+  void PointOf(Point p) { Numbers({p.x, p.y}); }
+  // A member of each kind: the key, then the value.
+  void Member(std::string_view key, double d) {
+    Key(key);
+    Number(d);
+  }
+  void Member(std::string_view key, std::string_view s) {
+    Key(key);
+    String(s);
+  }
+  void Member(std::string_view key, const char* s) { Member(key, std::string_view(s)); }
+  void Member(std::string_view key, bool b) {
+    Key(key);
+    Bool(b);
+  }
+  std::string Take() { return std::move(text_); }
 
-Json PointJson(Point p) { return Numbers({p.x, p.y}); }
+ private:
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (first_.empty()) return;
+    if (!first_.back()) text_.push_back(',');
+    first_.back() = false;
+  }
+  void Quote(std::string_view s) {
+    // Plain text is copied as it is; anything else goes through the escaping of every host file.
+    const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+      text_.push_back('"');
+      text_.append(s);
+      text_.push_back('"');
+    } else {
+      text_ += QuoteJson(std::string(s));
+    }
+  }
+  std::ostream* sink_;
+  std::string text_;
+  std::vector<bool> first_;
+  bool afterKey_ = false;
+};
 
 // Refuses art nested deeper than kMaxArtDepth containers, and dictionaries deeper than
 // kMaxDictionaryDepth, before anything recurses: the walk keeps its own stack.
@@ -60,260 +151,304 @@ void CheckDepth(const Document& doc) {
 
 class Writer {
  public:
-  explicit Writer(const Document& doc) : doc_(doc) {}
+  explicit Writer(const Document& doc, std::ostream* sink = nullptr) : doc_(doc), out_(sink) {}
 
-  Json DocumentJson() {
+  // The text, or what is left of it when it went to a stream.
+  std::string DocumentJson() {
     CheckDepth(doc_);
-    Json j = Json::MakeObject();
-    j.Set("format", "pexa-document");
-    j.Set("version", 1);
-    j.Set("rulerOrigin", PointJson(doc_.rulerOrigin()));
-    Json boards = Json::MakeArray();
+    out_.Open('{');
+    out_.Member("format", "pexa-document");
+    out_.Member("version", 1.0);
+    out_.Key("rulerOrigin");
+    out_.PointOf(doc_.rulerOrigin());
+    out_.Key("artboards");
+    out_.Open('[');
     for (const Artboard& b : doc_.artboards()) {
-      Json o = Json::MakeObject();
-      o.Set("name", b.name);
-      o.Set("bounds", Numbers({b.bounds.left, b.bounds.top, b.bounds.right, b.bounds.bottom}));
-      boards.Push(std::move(o));
+      out_.Open('{');
+      out_.Member("name", b.name);
+      out_.Key("bounds");
+      out_.Numbers({b.bounds.left, b.bounds.top, b.bounds.right, b.bounds.bottom});
+      out_.Close('}');
     }
-    j.Set("artboards", std::move(boards));
-    Json customs = Json::MakeArray();
-    for (const auto& [id, c] : doc_.customColors()) customs.Push(Custom(c));
-    if (!customs.AsArray().empty()) j.Set("customColors", std::move(customs));
-    Json gradients = Json::MakeArray();
-    for (const auto& [id, g] : doc_.gradients()) gradients.Push(GradientJson(g));
-    if (!gradients.AsArray().empty()) j.Set("gradients", std::move(gradients));
+    out_.Close(']');
+    if (!doc_.customColors().empty()) {
+      out_.Key("customColors");
+      out_.Open('[');
+      for (const auto& [id, c] : doc_.customColors()) Custom(c);
+      out_.Close(']');
+    }
+    if (!doc_.gradients().empty()) {
+      out_.Key("gradients");
+      out_.Open('[');
+      for (const auto& [id, g] : doc_.gradients()) GradientJson(g);
+      out_.Close(']');
+    }
     // Stories are numbered as the reader makes them: in the order their first frames are read.
     for (LayerId l : doc_.Sublayers(LayerId::None)) NumberStories(*doc_.art(doc_.layer(l)->group));
-    Json stories = Json::MakeArray();
-    for (StoryId id : storyOrder_) stories.Push(StoryJson(*doc_.story(id)));
-    if (!stories.AsArray().empty()) j.Set("stories", std::move(stories));
+    if (!storyOrder_.empty()) {
+      out_.Key("stories");
+      out_.Open('[');
+      for (StoryId id : storyOrder_) StoryJson(*doc_.story(id));
+      out_.Close(']');
+    }
     std::vector<LayerId> walk;
     doc_.ForEachArtAndLayerGroup([&](const Art& a) {
       if (a.layer() != LayerId::None) walk.push_back(a.layer());
     });
     for (size_t i = 0; i < walk.size(); ++i)
-      if (walk[i] == doc_.currentLayer() && i != 0) j.Set("currentLayer", static_cast<double>(i));
+      if (walk[i] == doc_.currentLayer() && i != 0) out_.Member("currentLayer", static_cast<double>(i));
     const DocumentState& st = doc_.state();
-    if (st.rulerUnits != 0) j.Set("rulerUnits", static_cast<double>(st.rulerUnits));
-    if (st.colorModel != 2) j.Set("colorModel", static_cast<double>(st.colorModel));
-    if (!Same(st.scale, 1)) j.Set("scale", st.scale);
-    if (!st.dictionary.empty()) j.Set("dictionary", DictionaryJson(st.dictionary));
-    Json list = Json::MakeArray();
-    for (LayerId l : doc_.Sublayers(LayerId::None)) list.Push(LayerJson(*doc_.layer(l)));
-    j.Set("layers", std::move(list));
-    return j;
+    if (st.rulerUnits != 0) out_.Member("rulerUnits", static_cast<double>(st.rulerUnits));
+    if (st.colorModel != 2) out_.Member("colorModel", static_cast<double>(st.colorModel));
+    if (!Same(st.scale, 1)) out_.Member("scale", st.scale);
+    if (!st.dictionary.empty()) {
+      out_.Key("dictionary");
+      DictionaryJson(st.dictionary);
+    }
+    out_.Key("layers");
+    out_.Open('[');
+    for (LayerId l : doc_.Sublayers(LayerId::None)) LayerJson(*doc_.layer(l), false);
+    out_.Close(']');
+    out_.Close('}');
+    return out_.Take();
   }
 
  private:
-  static Json Custom(const CustomColor& c) {
-    Json o = Json::MakeObject();
-    o.Set("name", c.name);
+  void Custom(const CustomColor& c) {
+    out_.Open('{');
+    out_.Member("name", c.name);
     const auto& v = c.values;
-    if (c.model == CustomColor::Model::Cmyk)
-      o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
-    else
-      o.Set(c.model == CustomColor::Model::Rgb ? "rgb" : "lab", Numbers({v[0], v[1], v[2]}));
-    if (!c.spot) o.Set("spot", false);
-    if (c.registration) o.Set("registration", true);
-    return o;
+    if (c.model == CustomColor::Model::Cmyk) {
+      out_.Key("cmyk");
+      out_.Numbers({v[0], v[1], v[2], v[3]});
+    } else {
+      out_.Key(c.model == CustomColor::Model::Rgb ? "rgb" : "lab");
+      out_.Numbers({v[0], v[1], v[2]});
+    }
+    if (!c.spot) out_.Member("spot", false);
+    if (c.registration) out_.Member("registration", true);
+    out_.Close('}');
   }
 
-  Json LayerJson(const Layer& l) const {
-    Json o = Json::MakeObject();
-    o.Set("name", l.name);
-    if (l.locked) o.Set("locked", true);
-    if (l.hidden) o.Set("hidden", true);
-    if (!l.printable) o.Set("printable", false);
-    o.Set("art", Children(*doc_.art(l.group)));
-    return o;
+  // A sublayer among its parent's art is tagged with its kind first.
+  void LayerJson(const Layer& l, bool tagged) {
+    out_.Open('{');
+    if (tagged) out_.Member("kind", "layer");
+    out_.Member("name", l.name);
+    if (l.locked) out_.Member("locked", true);
+    if (l.hidden) out_.Member("hidden", true);
+    if (!l.printable) out_.Member("printable", false);
+    out_.Key("art");
+    Children(*doc_.art(l.group));
+    out_.Close('}');
   }
 
-  Json Children(const Art& a) const {
-    Json list = Json::MakeArray();
+  void Children(const Art& a) {
+    out_.Open('[');
     for (ArtId id : a.children()) {
       const Art& child = *doc_.art(id);
-      if (child.layer() != LayerId::None) {
-        Json sub = LayerJson(*doc_.layer(child.layer()));
-        Json tagged = Json::MakeObject();
-        tagged.Set("kind", "layer");
-        for (const auto& [key, value] : sub.AsObject()) tagged.Set(key, value);
-        list.Push(std::move(tagged));
-      } else {
-        list.Push(ArtJson(child));
-      }
+      if (child.layer() != LayerId::None)
+        LayerJson(*doc_.layer(child.layer()), true);
+      else
+        ArtJson(child);
     }
-    return list;
+    out_.Close(']');
   }
 
   // The live effects: each list that has any, and "unsafe" when the parser may not change them.
-  Json EffectsJson(const Appearance& fx) const {
-    Json o = Json::MakeObject();
+  void EffectsJson(const Appearance& fx) {
+    out_.Open('{');
     const std::pair<const char*, const std::vector<LiveEffect>*> lists[] = {
         {"first", &fx.first}, {"second", &fx.second}, {"fill", &fx.fill}, {"stroke", &fx.stroke}};
     for (const auto& [key, list] : lists) {
       if (list->empty()) continue;
-      Json effects = Json::MakeArray();
+      out_.Key(key);
+      out_.Open('[');
       for (const LiveEffect& e : *list) {
-        Json j = Json::MakeObject();
-        j.Set("name", e.name);
-        if (!Same(e.dx, 0)) j.Set("dx", e.dx);
-        if (!Same(e.dy, 0)) j.Set("dy", e.dy);
-        if (!Same(e.radius, 0)) j.Set("radius", e.radius);
-        if (!Same(e.opacity, 1)) j.Set("opacity", e.opacity);
-        if (e.color != Color::Gray(1)) j.Set("color", ColorJson(e.color));
-        effects.Push(std::move(j));
+        out_.Open('{');
+        out_.Member("name", e.name);
+        if (!Same(e.dx, 0)) out_.Member("dx", e.dx);
+        if (!Same(e.dy, 0)) out_.Member("dy", e.dy);
+        if (!Same(e.radius, 0)) out_.Member("radius", e.radius);
+        if (!Same(e.opacity, 1)) out_.Member("opacity", e.opacity);
+        if (e.color != Color::Gray(1)) {
+          out_.Key("color");
+          ColorJson(e.color);
+        }
+        out_.Close('}');
       }
-      o.Set(key, std::move(effects));
+      out_.Close(']');
     }
-    if (fx.unsafe) o.Set("unsafe", true);
-    return o;
+    if (fx.unsafe) out_.Member("unsafe", true);
+    out_.Close('}');
   }
 
-  Json ArtJson(const Art& a) const {
-    Json o = Json::MakeObject();
+  void ArtJson(const Art& a) {
+    out_.Open('{');
     static constexpr const char* kKinds[] = {"group", "path", "compoundPath", "text", "raster", "placed"};
-    o.Set("kind", kKinds[static_cast<size_t>(a.kind())]);
-    if (!a.name.empty()) o.Set("name", a.name);
-    if (a.hidden) o.Set("hidden", true);
-    if (a.locked) o.Set("locked", true);
-    if (a.selected) o.Set("selected", true);
-    if (!Same(a.opacity, 1)) o.Set("opacity", a.opacity);
-    if (a.blendMode != 0) o.Set("blendMode", static_cast<double>(a.blendMode));
-    if (a.isolatedBlending) o.Set("isolatedBlending", true);
-    if (a.knockout) o.Set("knockout", true);
-    if (a.clip) o.Set("clip", true);
-    if (a.keptAttributes != 0) o.Set("attributes", static_cast<double>(a.keptAttributes));
-    if (!a.note.empty()) o.Set("note", a.note);
-    if (doc_.state().keyArt == a.id()) o.Set("key", true);
-    if (a.dictionary) o.Set("dictionary", DictionaryJson(*a.dictionary));
-    if (a.appearance != Appearance{}) o.Set("effects", EffectsJson(a.appearance));
+    out_.Member("kind", kKinds[static_cast<size_t>(a.kind())]);
+    if (!a.name.empty()) out_.Member("name", a.name);
+    if (a.hidden) out_.Member("hidden", true);
+    if (a.locked) out_.Member("locked", true);
+    if (a.selected) out_.Member("selected", true);
+    if (!Same(a.opacity, 1)) out_.Member("opacity", a.opacity);
+    if (a.blendMode != 0) out_.Member("blendMode", static_cast<double>(a.blendMode));
+    if (a.isolatedBlending) out_.Member("isolatedBlending", true);
+    if (a.knockout) out_.Member("knockout", true);
+    if (a.clip) out_.Member("clip", true);
+    if (a.keptAttributes != 0) out_.Member("attributes", static_cast<double>(a.keptAttributes));
+    if (!a.note.empty()) out_.Member("note", a.note);
+    if (!a.tags.empty()) {
+      out_.Key("tags");
+      out_.Open('{');
+      for (const auto& [name, value] : a.tags) out_.Member(name, value);
+      out_.Close('}');
+    }
+    if (doc_.state().keyArt == a.id()) out_.Member("key", true);
+    if (a.dictionary) {
+      out_.Key("dictionary");
+      DictionaryJson(*a.dictionary);
+    }
+    if (a.appearance != Appearance{}) {
+      out_.Key("effects");
+      EffectsJson(a.appearance);
+    }
     if (a.mask) {
-      Json m = Json::MakeObject();
-      m.Set("art", Children(*doc_.art(a.mask->art)));
-      if (!a.mask->linked) m.Set("linked", false);
-      if (a.mask->disabled) m.Set("disabled", true);
-      if (a.mask->inverted) m.Set("inverted", true);
-      if (!a.mask->clipping) m.Set("clipping", false);
-      o.Set("mask", std::move(m));
+      out_.Key("mask");
+      out_.Open('{');
+      out_.Key("art");
+      Children(*doc_.art(a.mask->art));
+      if (!a.mask->linked) out_.Member("linked", false);
+      if (a.mask->disabled) out_.Member("disabled", true);
+      if (a.mask->inverted) out_.Member("inverted", true);
+      if (!a.mask->clipping) out_.Member("clipping", false);
+      out_.Close('}');
     }
     switch (a.kind()) {
       case ArtKind::Group:
-        if (a.clipped) o.Set("clipped", true);
-        if (a.maskLock) o.Set("maskLock", true);
-        o.Set("children", Children(a));
+        if (a.clipped) out_.Member("clipped", true);
+        if (a.maskLock) out_.Member("maskLock", true);
+        out_.Key("children");
+        Children(a);
         break;
       case ArtKind::CompoundPath:
-        o.Set("children", Children(a));
+        out_.Key("children");
+        Children(a);
         break;
       case ArtKind::TextFrame:
-        TextJson(a, o);
+        TextJson(a);
         break;
       case ArtKind::Raster:
-        o.Set("image", ImageJson(a.raster));
-        if (!(a.raster.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.raster.matrix));
-        if (a.raster.overprint) o.Set("overprint", true);
+        out_.Key("image");
+        ImageJson(a.raster());
+        if (!(a.raster().matrix == Matrix{})) MatrixJson("matrix", a.raster().matrix);
+        if (a.raster().overprint) out_.Member("overprint", true);
+        if (a.raster().colorize) {
+          out_.Key("colorize");
+          ColorJson(*a.raster().colorize);
+        }
         break;
       case ArtKind::Placed:
-        o.Set("file", a.placed.file);
-        if (a.placed.embedded) o.Set("embedded", true);
-        if (!(a.placed.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.placed.matrix));
-        o.Set("image", ImageJson(a.placed.image));
+        out_.Member("file", a.placed().file);
+        if (a.placed().embedded) out_.Member("embedded", true);
+        if (!(a.placed().matrix == Matrix{})) MatrixJson("matrix", a.placed().matrix);
+        out_.Key("image");
+        ImageJson(a.placed().image);
         break;
-      case ArtKind::Path: {
-        if (a.closed) o.Set("closed", true);
-        if (a.guide) o.Set("guide", true);
-        Json segments = Json::MakeArray();
-        for (const Segment& s : a.segments) segments.Push(SegmentJson(s));
-        o.Set("segments", std::move(segments));
-        Json style = StyleJson(a.style);
-        if (!style.AsObject().empty()) o.Set("style", std::move(style));
+      case ArtKind::Path:
+        if (a.closed) out_.Member("closed", true);
+        if (a.guide) out_.Member("guide", true);
+        SegmentsJson(a);
+        StyleJson(a.style());
         break;
-      }
     }
-    return o;
+    out_.Close('}');
   }
 
-  static Json MatrixJson(const Matrix& m) { return Numbers({m.a, m.b, m.c, m.d, m.tx, m.ty}); }
-
-  static Json ImageJson(const RasterImage& r) {
-    Json o = Json::MakeObject();
-    o.Set("width", static_cast<double>(r.width));
-    o.Set("height", static_cast<double>(r.height));
-    o.Set("colorSpace", static_cast<double>(r.colorSpace));
-    o.Set("bitsPerPixel", static_cast<double>(r.bitsPerPixel));
-    if (r.originalColorSpace != 255) o.Set("originalColorSpace", static_cast<double>(r.originalColorSpace));
-    if (r.flags != 0) o.Set("flags", static_cast<double>(r.flags));
-    o.Set("pixels", EncodeBase64(r.pixels));
-    return o;
+  void MatrixJson(const char* key, const Matrix& m) {
+    out_.Key(key);
+    out_.Numbers({m.a, m.b, m.c, m.d, m.tx, m.ty});
   }
 
-  Json GradientJson(const Gradient& g) const {
-    Json o = Json::MakeObject();
-    o.Set("name", g.name);
-    if (g.type == Gradient::Type::Radial) o.Set("type", "radial");
-    Json stops = Json::MakeArray();
+  void ImageJson(const RasterImage& r) {
+    out_.Open('{');
+    out_.Member("width", static_cast<double>(r.width));
+    out_.Member("height", static_cast<double>(r.height));
+    out_.Member("colorSpace", static_cast<double>(r.colorSpace));
+    out_.Member("bitsPerPixel", static_cast<double>(r.bitsPerPixel));
+    if (r.originalColorSpace != 255) out_.Member("originalColorSpace", static_cast<double>(r.originalColorSpace));
+    if (r.flags != 0) out_.Member("flags", static_cast<double>(r.flags));
+    out_.Member("pixels", EncodeBase64(r.pixels));
+    out_.Close('}');
+  }
+
+  void GradientJson(const Gradient& g) {
+    out_.Open('{');
+    out_.Member("name", g.name);
+    if (g.type == Gradient::Type::Radial) out_.Member("type", "radial");
+    out_.Key("stops");
+    out_.Open('[');
     for (const GradientStop& st : g.stops) {
-      Json j = Json::MakeObject();
-      j.Set("ramp", st.rampPoint);
-      if (!Same(st.midPoint, 50)) j.Set("mid", st.midPoint);
-      j.Set("color", ColorJson(st.color));
-      if (!Same(st.opacity, 1)) j.Set("opacity", st.opacity);
-      stops.Push(std::move(j));
+      out_.Open('{');
+      out_.Member("ramp", st.rampPoint);
+      if (!Same(st.midPoint, 50)) out_.Member("mid", st.midPoint);
+      out_.Key("color");
+      ColorJson(st.color);
+      if (!Same(st.opacity, 1)) out_.Member("opacity", st.opacity);
+      out_.Close('}');
     }
-    o.Set("stops", std::move(stops));
-    return o;
+    out_.Close(']');
+    out_.Close('}');
   }
 
-  static void FeatureValue(Json& o, const char* key, const std::optional<std::string>& v) {
-    if (v) o.Set(key, *v);
+  void FeatureValue(const char* key, const std::optional<std::string>& v) {
+    if (v) out_.Member(key, *v);
   }
-  static void FeatureValue(Json& o, const char* key, const std::optional<bool>& v) {
-    if (v) o.Set(key, *v);
+  void FeatureValue(const char* key, const std::optional<bool>& v) {
+    if (v) out_.Member(key, *v);
   }
   template <class T>
-  static void FeatureValue(Json& o, const char* key, const std::optional<T>& v) {
-    if (v) o.Set(key, static_cast<double>(*v));
+  void FeatureValue(const char* key, const std::optional<T>& v) {
+    if (v) out_.Member(key, static_cast<double>(*v));
   }
-  void FeatureValue(Json& o, const char* key, const std::optional<Color>& v) const {
-    if (v) o.Set(key, ColorJson(*v));
+  void FeatureValue(const char* key, const std::optional<Color>& v) {
+    if (!v) return;
+    out_.Key(key);
+    ColorJson(*v);
   }
 
   // Runs of equal features, each with its length in UTF-16 units; none when all are unassigned.
   template <class F, class Write>
-  static Json Runs(const std::vector<F>& list, Write write) {
-    Json runs = Json::MakeArray();
+  void Runs(const char* key, const std::vector<F>& list, Write write) {
+    if (list.empty() || std::all_of(list.begin(), list.end(), [](const F& f) { return f == F{}; })) return;
+    out_.Key(key);
+    out_.Open('[');
     for (size_t i = 0; i < list.size();) {
       size_t j = i;
       while (j < list.size() && list[j] == list[i]) ++j;
-      Json r = write(list[i]);
-      r.Set("length", static_cast<double>(j - i));
-      runs.Push(std::move(r));
+      out_.Open('{');
+      write(list[i]);
+      out_.Member("length", static_cast<double>(j - i));
+      out_.Close('}');
       i = j;
     }
-    bool plain = list.empty() || (runs.AsArray().size() == 1 && list[0] == F{});
-    return plain ? Json() : runs;
+    out_.Close(']');
   }
 
-  Json StoryJson(const Story& st) const {
-    Json o = Json::MakeObject();
-    o.Set("text", pexa_utf8::Utf16ToUtf8(st.text));
-    Json chars = Runs(st.chars, [this](const CharFeatures& f) {
-      Json j = Json::MakeObject();
-#define PEXA_WRITE(m) FeatureValue(j, #m, f.m);
+  void StoryJson(const Story& st) {
+    out_.Open('{');
+    out_.Member("text", pexa_utf8::Utf16ToUtf8(st.text));
+    Runs("chars", st.chars, [this](const CharFeatures& f) {
+#define PEXA_WRITE(m) FeatureValue(#m, f.m);
       PEXA_CHAR_ATTRIBUTES(PEXA_WRITE)
 #undef PEXA_WRITE
-      return j;
     });
-    if (!chars.IsNull()) o.Set("chars", std::move(chars));
-    Json paras = Runs(st.paras, [this](const ParaFeatures& f) {
-      Json j = Json::MakeObject();
-#define PEXA_WRITE(m) FeatureValue(j, #m, f.m);
+    Runs("paragraphs", st.paras, [this](const ParaFeatures& f) {
+#define PEXA_WRITE(m) FeatureValue(#m, f.m);
       PEXA_PARA_ATTRIBUTES(PEXA_WRITE)
 #undef PEXA_WRITE
-      return j;
     });
-    if (!paras.IsNull()) o.Set("paragraphs", std::move(paras));
-    return o;
+    out_.Close('}');
   }
 
   // Walks the art as ArtJson writes it (a mask before its art's children).
@@ -322,149 +457,205 @@ class Writer {
       const Art& a = *doc_.art(id);
       if (a.mask) NumberStories(*doc_.art(a.mask->art));
       if (a.kind() == ArtKind::TextFrame) {
-        const Story* st = doc_.story(a.text.story);
-        if (st != nullptr && !st->frames.empty() && st->frames.front() == id) storyOrder_.push_back(a.text.story);
+        const Story* st = doc_.story(a.text().story);
+        if (st != nullptr && !st->frames.empty() && st->frames.front() == id) {
+          storyIndex_.emplace(a.text().story, storyOrder_.size());
+          storyOrder_.push_back(a.text().story);
+        }
       }
       NumberStories(a);
     }
   }
 
-  void TextJson(const Art& a, Json& o) const {
-    auto index = std::find(storyOrder_.begin(), storyOrder_.end(), a.text.story) - storyOrder_.begin();
-    o.Set("story", static_cast<double>(index));
-    if (const Story* st = doc_.story(a.text.story)) {
+  void TextJson(const Art& a) {
+    auto index = storyIndex_.find(a.text().story);
+    out_.Member("story", static_cast<double>(index == storyIndex_.end() ? storyOrder_.size() : index->second));
+    if (const Story* st = doc_.story(a.text().story)) {
       auto at = std::find(st->frames.begin(), st->frames.end(), a.id()) - st->frames.begin();
-      if (at != 0) o.Set("thread", static_cast<double>(at));
+      if (at != 0) out_.Member("thread", static_cast<double>(at));
     }
     static constexpr const char* kTypes[] = {"point", "area", "path"};
-    if (a.text.type != TextType::Point) o.Set("type", kTypes[static_cast<size_t>(a.text.type)]);
-    if (a.text.orientation != 0) o.Set("orientation", static_cast<double>(a.text.orientation));
-    if (!(a.text.matrix == Matrix{})) o.Set("matrix", MatrixJson(a.text.matrix));
-    if (!Same(a.text.pathStart, 0)) o.Set("pathStart", a.text.pathStart);
-    if (a.text.type != TextType::Point) {
-      if (a.closed) o.Set("closed", true);
-      Json segments = Json::MakeArray();
-      for (const Segment& seg : a.segments) segments.Push(SegmentJson(seg));
-      o.Set("segments", std::move(segments));
+    if (a.text().type != TextType::Point) out_.Member("type", kTypes[static_cast<size_t>(a.text().type)]);
+    if (a.text().orientation != 0) out_.Member("orientation", static_cast<double>(a.text().orientation));
+    if (!(a.text().matrix == Matrix{})) MatrixJson("matrix", a.text().matrix);
+    if (!Same(a.text().pathStart, 0)) out_.Member("pathStart", a.text().pathStart);
+    if (a.text().type != TextType::Point) {
+      if (a.closed) out_.Member("closed", true);
+      SegmentsJson(a);
     }
   }
 
-  static Json DictionaryJson(const Dictionary& d) {
-    Json o = Json::MakeObject();
+  void DictionaryJson(const Dictionary& d) {
+    out_.Open('{');
     for (const auto& [key, value] : d) {
+      out_.Key(key);
       if (auto* b = std::get_if<bool>(&value)) {
-        o.Set(key, *b);
+        out_.Bool(*b);
       } else if (auto* s = std::get_if<std::string>(&value)) {
-        o.Set(key, *s);
-      } else if (auto* d = std::get_if<Boxed<Dictionary>>(&value)) {
-        Json tagged = Json::MakeObject();
-        tagged.Set("dictionary", DictionaryJson(**d));
-        o.Set(key, std::move(tagged));
+        out_.String(*s);
+      } else if (auto* inner = std::get_if<Boxed<Dictionary>>(&value)) {
+        out_.Open('{');
+        out_.Key("dictionary");
+        DictionaryJson(**inner);
+        out_.Close('}');
       } else {
-        Json tagged = Json::MakeObject();
+        out_.Open('{');
         if (auto* i = std::get_if<int32_t>(&value))
-          tagged.Set("integer", static_cast<double>(*i));
+          out_.Member("integer", static_cast<double>(*i));
         else
-          tagged.Set("real", std::get<double>(value));
-        o.Set(key, std::move(tagged));
+          out_.Member("real", std::get<double>(value));
+        out_.Close('}');
       }
     }
-    return o;
+    out_.Close('}');
   }
 
-  static Json SegmentJson(const Segment& s) {
-    Json o = Json::MakeObject();
-    o.Set("p", PointJson(s.p));
-    if (!Same(s.in, s.p)) o.Set("in", PointJson(s.in));
-    if (!Same(s.out, s.p)) o.Set("out", PointJson(s.out));
-    if (s.corner) o.Set("corner", true);
-    if (s.selection != 0) o.Set("selection", static_cast<double>(s.selection));
-    return o;
+  // A selected path's anchors are selected unless a segment says otherwise.
+  void SegmentsJson(const Art& a) {
+    const uint16_t selection = a.selected ? 1 : 0;
+    out_.Key("segments");
+    out_.Open('[');
+    for (const Segment& s : a.segments) {
+      out_.Open('{');
+      out_.Key("p");
+      out_.PointOf(s.p);
+      if (!Same(s.in, s.p)) {
+        out_.Key("in");
+        out_.PointOf(s.in);
+      }
+      if (!Same(s.out, s.p)) {
+        out_.Key("out");
+        out_.PointOf(s.out);
+      }
+      if (s.corner) out_.Member("corner", true);
+      if (s.selection != selection) out_.Member("selection", static_cast<double>(s.selection));
+      out_.Close('}');
+    }
+    out_.Close(']');
   }
 
-  Json ColorJson(const Color& c) const {
-    if (c.kind == Color::Kind::None) return Json("none");
-    Json o = Json::MakeObject();
+  void ColorJson(const Color& c) {
+    if (c.kind == Color::Kind::None) return out_.String("none");
+    out_.Open('{');
     const auto& v = c.values;
     switch (c.kind) {
       case Color::Kind::Gray:
-        o.Set("gray", v[0]);
+        out_.Member("gray", v[0]);
         break;
       case Color::Kind::Cmyk:
-        o.Set("cmyk", Numbers({v[0], v[1], v[2], v[3]}));
+        out_.Key("cmyk");
+        out_.Numbers({v[0], v[1], v[2], v[3]});
         break;
       case Color::Kind::Rgb:
-        o.Set("rgb", Numbers({v[0], v[1], v[2]}));
+        out_.Key("rgb");
+        out_.Numbers({v[0], v[1], v[2]});
         break;
       case Color::Kind::Custom: {
         const CustomColor* custom = doc_.customColor(c.custom);
         if (custom == nullptr) throw DocumentFormatError("a colour refers to a custom colour the document lacks");
-        o.Set("custom", custom->name);
-        if (!Same(c.tint, 0)) o.Set("tint", c.tint);
+        out_.Member("custom", custom->name);
+        if (!Same(c.tint, 0)) out_.Member("tint", c.tint);
         break;
       }
       case Color::Kind::Gradient: {
         const Gradient* g = doc_.gradient(c.gradient);
         if (g == nullptr) throw DocumentFormatError("a colour refers to a gradient the document lacks");
-        o.Set("gradient", g->name);
-        o.Set("origin", PointJson(c.origin));
-        if (!Same(c.angle, 0)) o.Set("angle", c.angle);
-        o.Set("length", c.length);
-        if (!(c.matrix == Matrix{})) o.Set("matrix", MatrixJson(c.matrix));
-        if (!Same(c.hiliteAngle, 0)) o.Set("hiliteAngle", c.hiliteAngle);
-        if (!Same(c.hiliteLength, 0)) o.Set("hiliteLength", c.hiliteLength);
+        out_.Member("gradient", g->name);
+        out_.Key("origin");
+        out_.PointOf(c.origin);
+        if (!Same(c.angle, 0)) out_.Member("angle", c.angle);
+        out_.Member("length", c.length);
+        if (!(c.matrix == Matrix{})) MatrixJson("matrix", c.matrix);
+        if (!Same(c.hiliteAngle, 0)) out_.Member("hiliteAngle", c.hiliteAngle);
+        if (!Same(c.hiliteLength, 0)) out_.Member("hiliteLength", c.hiliteLength);
         break;
       }
       case Color::Kind::None:
         break;
     }
-    return o;
+    out_.Close('}');
   }
 
-  Json StyleJson(const PathStyle& s) const {
+  // Written only when some member differs from the default style.
+  void StyleJson(const PathStyle& s) {
     const PathStyle d;
-    Json o = Json::MakeObject();
-    if (!(s.fill == d.fill)) o.Set("fill", ColorJson(s.fill));
-    if (s.fillPaint != (s.fill.kind != Color::Kind::None)) o.Set("fillPaint", s.fillPaint);
-    if (s.fillOverprint) o.Set("fillOverprint", true);
-    if (!(s.stroke == d.stroke)) o.Set("stroke", ColorJson(s.stroke));
-    if (s.strokePaint != (s.stroke.kind != Color::Kind::None)) o.Set("strokePaint", s.strokePaint);
-    if (s.strokeOverprint) o.Set("strokeOverprint", true);
-    if (!Same(s.strokeWidth, d.strokeWidth)) o.Set("strokeWidth", s.strokeWidth);
-    if (s.cap != d.cap) o.Set("cap", s.cap == LineCap::Round ? "round" : "projecting");
-    if (s.join != d.join) o.Set("join", s.join == LineJoin::Round ? "round" : "bevel");
-    if (!Same(s.miterLimit, d.miterLimit)) o.Set("miterLimit", s.miterLimit);
-    if (!s.dash.values.empty()) {
-      Json values = Json::MakeArray();
-      for (double v : s.dash.values) values.Push(v);
-      o.Set("dash", std::move(values));
+    const bool fill = !(s.fill == d.fill), fillPaint = s.fillPaint != (s.fill.kind != Color::Kind::None);
+    const bool stroke = !(s.stroke == d.stroke), strokePaint = s.strokePaint != (s.stroke.kind != Color::Kind::None);
+    const bool width = !Same(s.strokeWidth, d.strokeWidth), miter = !Same(s.miterLimit, d.miterLimit);
+    const bool dashOffset = !Same(s.dash.offset, 0);
+    if (!fill && !fillPaint && !s.fillOverprint && !stroke && !strokePaint && !s.strokeOverprint && !width &&
+        s.cap == d.cap && s.join == d.join && !miter && s.dash.values.empty() && !dashOffset && !s.evenOdd)
+      return;
+    out_.Key("style");
+    out_.Open('{');
+    if (fill) {
+      out_.Key("fill");
+      ColorJson(s.fill);
     }
-    if (!Same(s.dash.offset, 0)) o.Set("dashOffset", s.dash.offset);
-    if (s.evenOdd) o.Set("evenOdd", true);
-    return o;
+    if (fillPaint) out_.Member("fillPaint", s.fillPaint);
+    if (s.fillOverprint) out_.Member("fillOverprint", true);
+    if (stroke) {
+      out_.Key("stroke");
+      ColorJson(s.stroke);
+    }
+    if (strokePaint) out_.Member("strokePaint", s.strokePaint);
+    if (s.strokeOverprint) out_.Member("strokeOverprint", true);
+    if (width) out_.Member("strokeWidth", s.strokeWidth);
+    if (s.cap != d.cap) out_.Member("cap", s.cap == LineCap::Round ? "round" : "projecting");
+    if (s.join != d.join) out_.Member("join", s.join == LineJoin::Round ? "round" : "bevel");
+    if (miter) out_.Member("miterLimit", s.miterLimit);
+    if (!s.dash.values.empty()) {
+      out_.Key("dash");
+      out_.Open('[');
+      for (double v : s.dash.values) out_.Number(v);
+      out_.Close(']');
+    }
+    if (dashOffset) out_.Member("dashOffset", s.dash.offset);
+    if (s.evenOdd) out_.Member("evenOdd", true);
+    out_.Close('}');
   }
 
   const Document& doc_;
+  Out out_;
   std::vector<StoryId> storyOrder_;
+  std::unordered_map<StoryId, size_t> storyIndex_;
 };
 
 }  // namespace
 
-std::string WriteDocumentJson(const Document& doc) {
-  Json j = Writer(doc).DocumentJson();
-  try {
-    return j.PrettyCompact();
-  } catch (const std::runtime_error&) {
-    throw DocumentFormatError("the document holds a number that is not finite");
-  }
+std::string WriteDocumentJson(const Document& doc, const DocumentWriteOptions& options) {
+  std::string text = Writer(doc).DocumentJson();
+  return options.pretty ? PrettyJson(text) : text;
 }
 
-void SaveDocumentFile(const Document& doc, const std::string& path) {
-  std::string text = WriteDocumentJson(doc);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+void SaveDocumentFile(const Document& doc, const std::string& path, const DocumentWriteOptions& options) {
+  // Compact text goes to the file as it is written, the indented form laid out from it whole.
+  // Written beside the file and moved over it when whole, so that a document the format cannot
+  // hold leaves the file as it was.
+  const std::filesystem::path part = path + ".part";
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  std::error_code ec;
+  try {
+    if (options.pretty)
+      out << WriteDocumentJson(doc, options);
+    else if (out)
+      out << Writer(doc, &out).DocumentJson();
+  } catch (...) {
+    out.close();
+    std::filesystem::remove(part, ec);
+    throw;
+  }
   out.close();
-  if (!out) throw DocumentFormatError("cannot write the document " + path);
+  if (out) std::filesystem::rename(part, path, ec);
+  if (out && ec && std::filesystem::is_regular_file(path)) {
+    // Where a move does not replace a file.
+    std::filesystem::remove(path, ec);
+    std::filesystem::rename(part, path, ec);
+  }
+  if (!out || ec) {
+    std::filesystem::remove(part, ec);
+    throw DocumentFormatError("cannot write the document " + path);
+  }
 }
 
 }  // namespace simhost

@@ -801,7 +801,7 @@ class Importer {
       Art& a = *doc_->art(path);
       a.segments = std::move(s.segments);
       a.closed = s.closed;
-      a.style = style;
+      a.style() = style;
     }
     return made;
   }
@@ -1123,10 +1123,10 @@ class Importer {
     LayerId l = scratch.AddLayer("measure", 0);
     ArtId frame = scratch.NewTextFrame(TextType::Point, Place::InsideTop, scratch.layer(l)->group);
     Art& a = *scratch.art(frame);
-    a.text.matrix = Compose(ctm, Matrix{1, 0, 0, -1, chunk.at.x, chunk.at.y});
-    FillStory(*scratch.story(a.text.story), chunk);
+    a.text().matrix = Compose(ctm, Matrix{1, 0, 0, -1, chunk.at.x, chunk.at.y});
+    FillStory(*scratch.story(a.text().story), chunk);
     std::optional<FrameLayout> layout = LayOutFrame(scratch, frame, MachineFonts());
-    auto inverse = Inverse(a.text.matrix);
+    auto inverse = Inverse(a.text().matrix);
     if (!layout || !inverse || layout->lines.empty() || layout->lines.back().runs.empty() ||
         layout->lines.back().runs.back().glyphs.empty())
       return chunk.at;
@@ -1221,8 +1221,8 @@ class Importer {
       frames.push_back(made);
       Art& a = *doc_->art(made);
       // Text space (y up) to the element's space (y down), then to the page.
-      a.text.matrix = Compose(ctm, Matrix{1, 0, 0, -1, c.at.x, c.at.y});
-      Story& story = *doc_->story(a.text.story);
+      a.text().matrix = Compose(ctm, Matrix{1, 0, 0, -1, c.at.x, c.at.y});
+      Story& story = *doc_->story(a.text().story);
       FillStory(story, c);
       if (c.anchor != 0)
         for (ParaFeatures& para : story.paras) para.justification = c.anchor;
@@ -1238,7 +1238,7 @@ class Importer {
   void PaintInBox(const TextState& t, const std::vector<ArtId>& frames, ArtId text, const Matrix& ctm) {
     std::optional<Rect> box = UserBox(text, ctm);
     for (size_t k = 0; k < frames.size(); ++k) {
-      Story& story = *doc_->story(doc_->art(frames[k])->text.story);
+      Story& story = *doc_->story(doc_->art(frames[k])->text().story);
       const Chunk& c = t.chunks[k];
       for (size_t i = 0; i < c.painted.size() && i < story.chars.size(); ++i) {
         if (c.painted[i] < 0) continue;
@@ -1313,14 +1313,14 @@ class Importer {
     if (embedded) {
       ArtId made = doc_->NewArt(ArtKind::Raster, Place::InsideBottom, into);
       image.matrix = place;
-      doc_->art(made)->raster = std::move(image);
+      doc_->art(made)->raster() = std::move(image);
       return made;
     }
     ArtId made = doc_->NewArt(ArtKind::Placed, Place::InsideBottom, into);
     Art& a = *doc_->art(made);
-    a.placed.file = file;
-    a.placed.image = std::move(image);
-    a.placed.matrix = place;
+    a.placed().file = file;
+    a.placed().image = std::move(image);
+    a.placed().matrix = place;
     return made;
   }
 

@@ -274,7 +274,15 @@ Rgb PixelColor(const Document& doc, const RasterImage& r, const uint8_t* p, int3
   auto u = [&](int k) { return p[k] / 255.0; };
   Color c;
   switch (r.colorSpace & ~0x10) {
-    case 0: c = Color::Gray(r.bitsPerPixel == 1 ? ((p[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1) : 1 - u(0)); break;
+    case 0:
+      c = Color::Gray(r.bitsPerPixel == 1 ? ((p[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1) : 1 - u(0));
+      // Colourised: the ink shows in the colour, as a tint of it over white paper.
+      if (r.colorize) {
+        const Rgb full = PaintColor(doc, *r.colorize).value_or(Rgb{0, 0, 0});
+        const double ink = c.values[0];
+        return {1 - ink * (1 - full.r), 1 - ink * (1 - full.g), 1 - ink * (1 - full.b)};
+      }
+      break;
     case 1: c = Color::Rgb(u(0), u(1), u(2)); break;
     case 2: c = Color::Cmyk(u(0), u(1), u(2), u(3)); break;
     case 3: c = Color::Gray(1 - u(0)); break;
@@ -512,10 +520,10 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
       PaintText(cr, doc, *a);
       break;
     case ArtKind::Raster:
-      PaintRaster(cr, doc, a->raster, a->raster.matrix);
+      PaintRaster(cr, doc, a->raster(), a->raster().matrix);
       break;
     case ArtKind::Placed:
-      PaintRaster(cr, doc, a->placed.image, a->placed.matrix);
+      PaintRaster(cr, doc, a->placed().image, a->placed().matrix);
       break;
   }
   if (!effects.empty()) {

@@ -19,7 +19,7 @@ ASErr GetAIColor(ATEApplicationPaintRef paint, AIColor* color) {
 }
 
 ASErr CreateATEApplicationPaint(const AIColor* color, ATEApplicationPaintRef* paint) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   Color c;
   if (doc == nullptr || color == nullptr || paint == nullptr || !ColorOf(*doc, *color, &c)) return kBadParameterCode;
   *paint = MakePaintRef(c);

@@ -73,7 +73,7 @@ ASErr DuplicateArt(AIArtHandle art, int16_t paintOrder, AIArtHandle prep, AIArtH
 }
 
 ASErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
-  Layer* l = LiveLayer(layer);
+  const Layer* l = LiveLayer(layer);
   if (l == nullptr || group == nullptr) return kBadParameterCode;
   *group = ArtHandle(l->group);
   return kNoErr;
@@ -81,7 +81,7 @@ ASErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
 
 ASErr GetLayerOfArt(AIArtHandle art, AILayerHandle* layer) {
   if (LiveArt(art) == nullptr || layer == nullptr) return kBadParameterCode;
-  Document& doc = *CurrentDocument();
+  const Document& doc = *CurrentDocument();
   ArtId id = ArtIdOf(art);
   // Art inside an opacity mask belongs to the layer of the art the mask belongs to.
   for (ArtId owner = doc.MaskOwnerOf(id); owner != ArtId::None; owner = doc.MaskOwnerOf(owner)) id = owner;
@@ -232,7 +232,7 @@ ASErr GetArtOrder(AIArtHandle first, AIArtHandle second, int16_t* order) {
 }
 
 ASErr GetKeyArt(AIArtHandle* art) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || art == nullptr) return kBadParameterCode;
   const Art* key = doc->art(doc->state().keyArt);
   *art = key != nullptr && IsSelected(*doc, *key) ? ArtHandle(key->id()) : nullptr;
@@ -264,7 +264,7 @@ ASBoolean HasDictionary(AIArtHandle art) {
 }
 
 ASErr SetArtName(AIArtHandle art, AIUnicodeStringHandle name) {
-  Art* a = LiveArt(art);
+  Art* a = EditArt(art);
   std::string text;
   if (a == nullptr || !ReadHostString(name, &text)) return kBadParameterCode;
   a->name = text;
@@ -312,7 +312,7 @@ ASBoolean MayHaveMask(AIArtHandle art) {
 
 ASErr TransferAttributes(AIArtHandle source, AIArtHandle destination, uint32_t which) {
   const Art* from = LiveArt(source);
-  Art* to = LiveArt(destination);
+  Art* to = EditArt(destination);
   if (from == nullptr || to == nullptr || to->layer() != LayerId::None) return kBadParameterCode;
   if (which & kTransferName) to->name = from->name;
   if (which & kTransferDictionary) to->dictionary = from->dictionary;
@@ -327,7 +327,7 @@ ASErr TransferAttributes(AIArtHandle source, AIArtHandle destination, uint32_t w
 }
 
 ASErr SetNote(AIArtHandle art, AIUnicodeStringHandle note) {
-  Art* a = LiveArt(art);
+  Art* a = EditArt(art);
   std::string text;
   if (a == nullptr || !ReadHostString(note, &text)) return kBadParameterCode;
   a->note = text;
@@ -369,7 +369,7 @@ void StampArt(const Document& doc, const Art& a, Stamp& s) {
   for (const Segment& seg : a.segments) {
     s.Value(seg.p); s.Value(seg.in); s.Value(seg.out); s.Value(seg.corner); s.Value(seg.selection);
   }
-  const PathStyle& st = a.style;
+  const PathStyle& st = a.style();
   s.Value(st.fillPaint); s.Value(st.fill.kind); s.Value(st.fill.values); s.Value(st.fill.custom); s.Value(st.fill.tint);
   s.Value(st.strokePaint); s.Value(st.stroke.kind); s.Value(st.stroke.values); s.Value(st.stroke.custom);
   s.Value(st.stroke.tint); s.Value(st.strokeWidth); s.Value(st.cap); s.Value(st.join); s.Value(st.miterLimit);
@@ -390,13 +390,13 @@ void StampArt(const Document& doc, const Art& a, Stamp& s) {
     if (const Art* m = doc.art(a.mask->art)) StampArt(doc, *m, s);
   }
   if (a.kind() == ArtKind::Placed) {
-    for (char c : a.placed.file) s.Value(c);
-    s.Value(a.placed.embedded);
-    s.Placement(a.placed.matrix);
-    for (uint8_t byte : a.placed.image.pixels) s.Value(byte);
+    for (char c : a.placed().file) s.Value(c);
+    s.Value(a.placed().embedded);
+    s.Placement(a.placed().matrix);
+    for (uint8_t byte : a.placed().image.pixels) s.Value(byte);
   }
   if (a.kind() == ArtKind::Raster) {
-    const RasterImage& r = a.raster;
+    const RasterImage& r = a.raster();
     s.Value(r.width); s.Value(r.height); s.Value(r.colorSpace); s.Value(r.bitsPerPixel); s.Value(r.overprint);
     s.Placement(r.matrix);
     for (uint8_t byte : r.pixels) s.Value(byte);

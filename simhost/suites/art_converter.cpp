@@ -17,7 +17,7 @@ int PartsOf(int32_t flags) {
 }
 
 ASErr InPlace(AIArtHandle* art, ArtKind kind, int parts) {
-  Art* a = art == nullptr ? nullptr : LiveArt(*art);
+  const Art* a = art == nullptr ? nullptr : LiveArt(*art);
   bool shape = a != nullptr && (a->kind() == ArtKind::Path || a->kind() == ArtKind::CompoundPath);
   if (a == nullptr || (kind == ArtKind::TextFrame ? a->kind() != kind : !shape)) return kBadParameterCode;
   ArtId made = OutlineInPlace(*CurrentDocument(), a->id(), parts);

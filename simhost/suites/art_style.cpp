@@ -147,7 +147,7 @@ ASBoolean ArtHasEffects(AIArtHandle art) {
 // The paint stays the art's own: a style's path style is that of the first art it was made for,
 // which may differ in what the handle does not tell apart (overprint).
 ASErr SetArtStyle(AIArtHandle art, AIArtStyleHandle style) {
-  Art* a = LiveArt(art);
+  Art* a = EditArt(art);
   const StyleParts* parts = PartsOfStyle(style);
   if (a == nullptr || parts == nullptr) return kBadParameterCode;
   if (Host::Current().Service<ArtStyleFaults>().applyKeepsStyle) return kNoErr;

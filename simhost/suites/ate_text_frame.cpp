@@ -27,7 +27,7 @@ ATEErr IsEqual(ATETextFrameRef a, ATETextFrameRef b, ATEBool8* equal) {
 ATEErr GetStory(ATETextFrameRef ref, ATEStoryRef* story) {
   Art* a = FrameOf(ref);
   if (a == nullptr || story == nullptr) return kATEBadParameter;
-  *story = MakeStoryRef(a->text.story);
+  *story = MakeStoryRef(a->text().story);
   return kATENoError;
 }
 
@@ -35,21 +35,21 @@ ATEErr GetTextRange(ATETextFrameRef ref, ATETextRangeRef* range) {
   Art* a = FrameOf(ref);
   if (a == nullptr || range == nullptr) return kATEBadParameter;
   FrameLayout f = FrameLayoutOf(a->id());
-  *range = MakeRangeRef({a->text.story, static_cast<int32_t>(f.start), static_cast<int32_t>(f.end)});
+  *range = MakeRangeRef({a->text().story, static_cast<int32_t>(f.start), static_cast<int32_t>(f.end)});
   return kATENoError;
 }
 
 ATEErr GetType(ATETextFrameRef ref, int32_t* type) {
   Art* a = FrameOf(ref);
   if (a == nullptr || type == nullptr) return kATEBadParameter;
-  *type = static_cast<int32_t>(a->text.type);
+  *type = static_cast<int32_t>(a->text().type);
   return kATENoError;
 }
 
 ATEErr GetMatrix(ATETextFrameRef ref, AIRealMatrix* matrix) {
   Art* a = FrameOf(ref);
   if (a == nullptr || matrix == nullptr) return kATEBadParameter;
-  *matrix = ToHostMatrix(a->text.type == TextType::Point ? a->text.matrix : Matrix{});
+  *matrix = ToHostMatrix(a->text().type == TextType::Point ? a->text().matrix : Matrix{});
   return kATENoError;
 }
 
@@ -58,7 +58,7 @@ ATEErr GetTextLinesIterator(ATETextFrameRef ref, ATETextLinesIteratorRef* lines)
   if (a == nullptr || lines == nullptr) return kATEBadParameter;
   TextObject o{TextRefKind::LinesIterator};
   o.layout = FrameLayoutOf(a->id());
-  o.span.story = a->text.story;
+  o.span.story = a->text().story;
   *lines = CurrentTextRefs().Make<ATETextLinesIteratorRef>(std::move(o));
   return kATENoError;
 }

@@ -15,8 +15,8 @@ constexpr int32_t kVersion = kAIBlendStyleSuiteVersion;
 
 // Art whose blending may change: not a layer's group.
 Art* Blendable(AIArtHandle h) {
-  Art* a = LiveArt(h);
-  return a != nullptr && a->layer() == LayerId::None ? a : nullptr;
+  const Art* a = LiveArt(h);
+  return a != nullptr && a->layer() == LayerId::None ? EditArt(h) : nullptr;
 }
 
 int32_t GetBlendingMode(AIArtHandle art) {

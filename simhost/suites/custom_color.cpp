@@ -68,8 +68,8 @@ ASErr NewCustomColor(const AICustomColor* color, AIUnicodeStringHandle name, AIC
 
 bool Used(const Document& doc, CustomColorId id) {
   for (const auto& [artId, a] : doc.state().arts)
-    if ((a.style.fill.kind == Color::Kind::Custom && a.style.fill.custom == id) ||
-        (a.style.stroke.kind == Color::Kind::Custom && a.style.stroke.custom == id))
+    if ((a.style().fill.kind == Color::Kind::Custom && a.style().fill.custom == id) ||
+        (a.style().stroke.kind == Color::Kind::Custom && a.style().stroke.custom == id))
       return true;
   return false;
 }
@@ -77,7 +77,7 @@ bool Used(const Document& doc, CustomColorId id) {
 ASErr DeleteCustomColor(AICustomColorHandle custom) {
   Document* doc = CurrentDocument();
   if (Live(custom) == nullptr || Used(*doc, CustomIdOf(custom))) return kBadParameterCode;
-  doc->settings().customColors.erase(CustomIdOf(custom));
+  doc->DeleteCustomColor(CustomIdOf(custom));
   return kNoErr;
 }
 
@@ -112,14 +112,14 @@ ASErr SetCustomColorName(AICustomColorHandle custom, AIUnicodeStringHandle name)
 }
 
 ASErr CountCustomColors(int32_t* count) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || count == nullptr) return kBadParameterCode;
   *count = static_cast<int32_t>(doc->customColors().size());
   return kNoErr;
 }
 
 ASErr GetNthCustomColor(int32_t n, AICustomColorHandle* custom) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || custom == nullptr || n < 0 || static_cast<size_t>(n) >= doc->customColors().size())
     return kBadParameterCode;
   *custom = CustomHandle(std::next(doc->customColors().begin(), n)->first);
@@ -127,7 +127,7 @@ ASErr GetNthCustomColor(int32_t n, AICustomColorHandle* custom) {
 }
 
 ASErr GetCustomColorByName(AIUnicodeStringHandle name, AICustomColorHandle* custom) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   std::string text;
   if (doc == nullptr || custom == nullptr || !ReadHostString(name, &text)) return kBadParameterCode;
   CustomColorId id = doc->FindCustomColor(text);

@@ -14,21 +14,21 @@ namespace {
 constexpr char kName[] = kAIDocumentSuite;
 
 ASErr GetRulerOrigin(AIRealPoint* point) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || point == nullptr) return kBadParameterCode;
   *point = {doc->rulerOrigin().x, doc->rulerOrigin().y};
   return kNoErr;
 }
 
-template <int16_t DocumentState::*Field, int16_t Low, int16_t High>
+template <int16_t DocumentSettings::*Field, int16_t Low, int16_t High>
 ASErr GetNumber(int16_t* value) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || value == nullptr) return kBadParameterCode;
   *value = doc->state().*Field;
   return kNoErr;
 }
 
-template <int16_t DocumentState::*Field, int16_t Low, int16_t High>
+template <int16_t DocumentSettings::*Field, int16_t Low, int16_t High>
 ASErr SetNumber(int16_t value) {
   Document* doc = CurrentDocument();
   if (doc == nullptr || value < Low || value > High) return kBadParameterCode;
@@ -37,7 +37,7 @@ ASErr SetNumber(int16_t value) {
 }
 
 ASErr GetModified(ASBoolean* modified) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || modified == nullptr) return kBadParameterCode;
   *modified = doc->state().modified;
   return kNoErr;
@@ -89,7 +89,7 @@ ASErr GetTextSelection(AIArtHandle*** matches, int32_t* count) {
 }
 
 ASErr GetTextEditing(ASBoolean* editing) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || editing == nullptr) return kBadParameterCode;
   // Text is being edited while some of this document's text is selected as text: a story that
   // went with its last frame (or belongs to another document) takes its selection along.
@@ -100,7 +100,7 @@ ASErr GetTextEditing(ASBoolean* editing) {
 }
 
 ASErr GetScale(double* scale) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || scale == nullptr) return kBadParameterCode;
   *scale = doc->state().scale;
   return kNoErr;
@@ -117,15 +117,15 @@ std::vector<SPSuiteFn> DocumentTable() {
   constexpr bool later = V != 16;
   ServedTable<kName, V, AIDocumentSuite, DocumentLayout<V>> t;
   t.template Put<&AIDocumentSuite::Function0, GetRulerOrigin>()
-      .template Put<&AIDocumentSuite::GetDocumentRulerUnits, GetNumber<&DocumentState::rulerUnits, 0, 5>>()
-      .template Put<&AIDocumentSuite::SetDocumentRulerUnits, SetNumber<&DocumentState::rulerUnits, 0, 5>>()
+      .template Put<&AIDocumentSuite::GetDocumentRulerUnits, GetNumber<&DocumentSettings::rulerUnits, 0, 5>>()
+      .template Put<&AIDocumentSuite::SetDocumentRulerUnits, SetNumber<&DocumentSettings::rulerUnits, 0, 5>>()
       .template Put<&AIDocumentSuite::GetDocumentModified, GetModified>()
       .template Put<&AIDocumentSuite::SetDocumentModified, SetModified>()
       .template Put<&AIDocumentSuite::UpdateAfterSelectionChange, Sync>()
       .template Put<&AIDocumentSuite::GetDocument, GetDocument>()
       .template Put<&AIDocumentSuite::GetDocumentDictionary, GetDictionary>()
-      .template Put<&AIDocumentSuite::GetDocumentColorModel, GetNumber<&DocumentState::colorModel, 0, 2>>()
-      .template Put<&AIDocumentSuite::SetDocumentColorModel, SetNumber<&DocumentState::colorModel, 0, 2>>()
+      .template Put<&AIDocumentSuite::GetDocumentColorModel, GetNumber<&DocumentSettings::colorModel, 0, 2>>()
+      .template Put<&AIDocumentSuite::SetDocumentColorModel, SetNumber<&DocumentSettings::colorModel, 0, 2>>()
       .template Put<&AIDocumentSuite::SyncDocument, Sync>()
       .template Put<&AIDocumentSuite::SuspendTextReflow, SuspendTextReflow>()
       .template Put<&AIDocumentSuite::ResumeTextReflow, ResumeTextReflow>()

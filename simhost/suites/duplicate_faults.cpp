@@ -21,7 +21,7 @@ void ForEachPath(Document& doc, ArtId id, const std::function<void(Art&)>& visit
 void ApplyToText(const DuplicateFaults& f, Document& doc, ArtId source, ArtId duplicate) {
   if (f.keepTextThreaded) doc.Thread(duplicate, source);
   if (f.changeFont) {
-    Story* story = doc.story(doc.art(duplicate)->text.story);
+    Story* story = doc.story(doc.art(duplicate)->text().story);
     if (story != nullptr && f.changeFont->index < story->chars.size())
       story->chars[f.changeFont->index].font = f.changeFont->font;
   }
@@ -51,6 +51,7 @@ void DuplicateFaults::Apply(Document& doc, ArtId source, ArtId duplicate) const 
       moved = true;
     });
   }
+  if (afterDuplicate) afterDuplicate(doc, source);
 }
 
 }  // namespace simhost

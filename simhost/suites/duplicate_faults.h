@@ -1,10 +1,12 @@
 // Faults of the Art suite's duplication that a test switches on (a Host service), so that the
 // checks of working copies are seen to catch them: a text duplicate that stays threaded to its
 // source's story or has one character in another font, a duplicate that shares a child with its
-// source, one shifted as a whole and one with a moved handle. Off by default; the Art suite
+// source, one shifted as a whole and one with a moved handle; and whatever else a test has
+// happen just after a duplicate is made. Off by default; the Art suite
 // applies them to each duplicate it makes.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,9 @@ struct DuplicateFaults {
   Point shift{0, 0};
   // The out handle of the first anchor of the duplicate's first path moves by this.
   Point outHandleShift{0, 0};
+  // Runs once a duplicate is made, for what happens meanwhile outside the plug-in (another hand
+  // changing the source, time passing); given the document and the source.
+  std::function<void(Document&, ArtId)> afterDuplicate;
 
   void Apply(Document& doc, ArtId source, ArtId duplicate) const;
 };

@@ -54,21 +54,21 @@ ASErr DeleteGradient(AIGradientHandle h) {
   Document& doc = *CurrentDocument();
   GradientId id = GradientIdOf(h);
   bool used = false;
-  doc.ForEachArt([&](const Art& a) { used = used || Paints(a.style.fill, id) || Paints(a.style.stroke, id); });
+  doc.ForEachArt([&](const Art& a) { used = used || Paints(a.style().fill, id) || Paints(a.style().stroke, id); });
   if (used) return kBadParameterCode;
   doc.DeleteGradient(id);
   return kNoErr;
 }
 
 ASErr CountGradients(int32_t* count) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || count == nullptr) return kBadParameterCode;
   *count = static_cast<int32_t>(doc->gradients().size());
   return kNoErr;
 }
 
 ASErr GetNthGradient(int32_t n, AIGradientHandle* out) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || out == nullptr || n < 0 || static_cast<size_t>(n) >= doc->gradients().size())
     return kBadParameterCode;
   *out = GradientHandle(std::next(doc->gradients().begin(), n)->first);
@@ -76,7 +76,7 @@ ASErr GetNthGradient(int32_t n, AIGradientHandle* out) {
 }
 
 ASErr GetGradientByName(AIUnicodeStringHandle name, AIGradientHandle* out) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   std::string text;
   if (doc == nullptr || out == nullptr || !ReadHostString(name, &text)) return kBadParameterCode;
   GradientId id = doc->FindGradient(text);

@@ -11,12 +11,12 @@ namespace {
 constexpr char kName[] = kAIGroupSuite;
 constexpr int32_t kVersion = kAIGroupSuiteVersion;
 
-Art* Group(AIArtHandle h) { return LiveArtOf(h, ArtKind::Group); }
+const Art* Group(AIArtHandle h) { return LiveArtOf(h, ArtKind::Group); }
 
 // A layer's group is never a clip group.
 Art* SettableGroup(AIArtHandle h) {
-  Art* g = Group(h);
-  return g != nullptr && g->layer() == LayerId::None ? g : nullptr;
+  const Art* g = Group(h);
+  return g != nullptr && g->layer() == LayerId::None ? EditArt(h) : nullptr;
 }
 
 template <bool Art::*Field>

@@ -1,6 +1,7 @@
 #include "simhost/suites/handles.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/utf8.h"
 #include "simhost/suites/unicode_strings.h"
@@ -26,12 +27,12 @@ bool PaintTarget(Document& doc, int16_t paintOrder, AIArtHandle prep, Place* pla
   if (!PlaceOf(paintOrder, place)) return false;
   if (paintOrder == 5 || paintOrder == 6 || prep == nullptr) {
     if (paintOrder <= 2) return false;
-    const Layer* l = doc.layer(doc.currentLayer());
+    const Layer* l = std::as_const(doc).layer(doc.currentLayer());
     if (l == nullptr) return false;
     *target = l->group;
     return true;
   }
-  if (doc.art(ArtIdOf(prep)) == nullptr) return false;
+  if (std::as_const(doc).art(ArtIdOf(prep)) == nullptr) return false;
   *target = ArtIdOf(prep);
   return true;
 }

@@ -40,24 +40,39 @@ inline Document* CurrentDocument() {
   return host.HasDocument() ? &host.CurrentDocument() : nullptr;
 }
 
-// The art a handle names in the current document, or null.
-inline Art* LiveArt(AIArtHandle h) {
+// The art a handle names in the current document, or null: Live... to read it, Edit... to
+// change it (the document keeps it for the undo history first, so read through Live...).
+inline const Art* LiveArt(AIArtHandle h) {
+  const Document* doc = CurrentDocument();
+  return doc == nullptr || h == nullptr ? nullptr : doc->art(ArtIdOf(h));
+}
+inline Art* EditArt(AIArtHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->art(ArtIdOf(h));
 }
 // The art a handle names when it is of that kind, or null.
-inline Art* LiveArtOf(AIArtHandle h, ArtKind kind) {
-  Art* a = LiveArt(h);
+inline const Art* LiveArtOf(AIArtHandle h, ArtKind kind) {
+  const Art* a = LiveArt(h);
   return a != nullptr && a->kind() == kind ? a : nullptr;
 }
-inline Layer* LiveLayer(AILayerHandle h) {
+inline Art* EditArtOf(AIArtHandle h, ArtKind kind) {
+  return LiveArtOf(h, kind) != nullptr ? EditArt(h) : nullptr;
+}
+inline const Layer* LiveLayer(AILayerHandle h) {
+  const Document* doc = CurrentDocument();
+  return doc == nullptr || h == nullptr ? nullptr : doc->layer(LayerIdOf(h));
+}
+inline Layer* EditLayer(AILayerHandle h) {
   Document* doc = CurrentDocument();
   return doc == nullptr || h == nullptr ? nullptr : doc->layer(LayerIdOf(h));
 }
 // A mask's owner art while it keeps its mask, or null.
-inline Art* LiveMaskOwner(AIMaskRef h) {
-  Art* a = LiveArt(HandleOf<AIArtHandle>(MaskOwnerOf(h)));
+inline const Art* LiveMaskOwner(AIMaskRef h) {
+  const Art* a = LiveArt(HandleOf<AIArtHandle>(MaskOwnerOf(h)));
   return a != nullptr && a->mask ? a : nullptr;
+}
+inline Art* EditMaskOwner(AIMaskRef h) {
+  return LiveMaskOwner(h) != nullptr ? EditArt(HandleOf<AIArtHandle>(MaskOwnerOf(h))) : nullptr;
 }
 
 // Matrices between the host's record and the document's; reading refuses (false) a null

@@ -12,7 +12,7 @@ constexpr char kName[] = kAIHardSoftSuite;
 
 template <Point (*Convert)(Point, Point)>
 ASErr ConvertPoint(const AIRealPoint* in, AIRealPoint* out) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || in == nullptr || out == nullptr) return kBadParameterCode;
   Point p = Convert({in->h, in->v}, doc->rulerOrigin());
   *out = {p.x, p.y};
@@ -21,7 +21,7 @@ ASErr ConvertPoint(const AIRealPoint* in, AIRealPoint* out) {
 
 template <Matrix (*Convert)(const Matrix&, Point)>
 ASErr ConvertMatrix(AIRealMatrix* matrix) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || matrix == nullptr) return kBadParameterCode;
   *matrix = ToHostMatrix(Convert(FromHostMatrix(*matrix), doc->rulerOrigin()));
   return kNoErr;

@@ -10,14 +10,14 @@ namespace {
 constexpr char kName[] = kAIIsolationModeSuite;
 
 const Art* Isolated() {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   return doc == nullptr ? nullptr : doc->art(doc->state().isolatedArt);
 }
 
 ASErr Enter(AIArtHandle art, ASBoolean invisibleOthers) {
   const Art* a = LiveArt(art);
   if (a == nullptr || a->kind() != ArtKind::Group || Isolated() != nullptr) return kBadParameterCode;
-  DocumentState& s = CurrentDocument()->settings();
+  DocumentSettings& s = CurrentDocument()->settings();
   s.isolatedArt = a->id();
   s.isolationHidesOthers = invisibleOthers != 0;
   return kNoErr;

@@ -15,14 +15,14 @@ constexpr char kName[] = kAILayerSuite;
 constexpr int32_t kVersion = kAILayerSuiteVersion;
 
 ASErr CountLayers(int32_t* count) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || count == nullptr) return kBadParameterCode;
   *count = static_cast<int32_t>(doc->Sublayers(LayerId::None).size());
   return kNoErr;
 }
 
 ASErr GetNthLayer(int32_t n, AILayerHandle* layer) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || layer == nullptr) return kBadParameterCode;
   std::vector<LayerId> top = doc->Sublayers(LayerId::None);
   if (n < 0 || static_cast<size_t>(n) >= top.size()) return kBadParameterCode;
@@ -31,7 +31,7 @@ ASErr GetNthLayer(int32_t n, AILayerHandle* layer) {
 }
 
 ASErr GetCurrentLayer(AILayerHandle* layer) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || layer == nullptr) return kBadParameterCode;
   *layer = LayerHandle(doc->currentLayer());
   return kNoErr;
@@ -44,7 +44,7 @@ ASErr SetCurrentLayer(AILayerHandle layer) {
 }
 
 ASErr GetFirstLayer(AILayerHandle* layer) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || layer == nullptr) return kBadParameterCode;
   std::vector<LayerId> top = doc->Sublayers(LayerId::None);
   *layer = top.empty() ? nullptr : LayerHandle(top.front());
@@ -115,7 +115,7 @@ ASErr GetLayerTitle(AILayerHandle layer, AIUnicodeStringHandle title) {
 }
 
 ASErr SetLayerTitle(AILayerHandle layer, AIUnicodeStringHandle title) {
-  Layer* l = LiveLayer(layer);
+  Layer* l = EditLayer(layer);
   std::string text;
   if (l == nullptr || !ReadHostString(title, &text)) return kBadParameterCode;
   l->name = text;
@@ -125,7 +125,7 @@ ASErr SetLayerTitle(AILayerHandle layer, AIUnicodeStringHandle title) {
 template <bool Layer::*Field, bool Inverted>
 constexpr auto GetFlag = ReadFlag<LiveLayer, Field, AILayerHandle, Inverted>;
 template <bool Layer::*Field, bool Inverted>
-constexpr auto SetFlag = WriteFlag<LiveLayer, Field, AILayerHandle, Inverted>;
+constexpr auto SetFlag = WriteFlag<EditLayer, Field, AILayerHandle, Inverted>;
 
 ASErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child) {
   const Layer* l = LiveLayer(layer);
@@ -151,7 +151,7 @@ std::vector<LayerId> PreorderLayers(const Document& doc) {
 }
 
 ASErr GetLayerByTitle(AILayerHandle* layer, AIUnicodeStringHandle title) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   std::string text;
   if (doc == nullptr || layer == nullptr || !ReadHostString(title, &text)) return kBadParameterCode;
   *layer = nullptr;

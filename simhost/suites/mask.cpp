@@ -52,8 +52,12 @@ ASErr SetEditingArt(AIMaskRef mask, ASBoolean editing) {
   return kNoErr;
 }
 
-OpacityMask* LiveMask(AIMaskRef mask) {
-  Art* owner = LiveMaskOwner(mask);
+const OpacityMask* LiveMask(AIMaskRef mask) {
+  const Art* owner = LiveMaskOwner(mask);
+  return owner != nullptr ? &*owner->mask : nullptr;
+}
+OpacityMask* EditMask(AIMaskRef mask) {
+  Art* owner = EditMaskOwner(mask);
   return owner != nullptr ? &*owner->mask : nullptr;
 }
 
@@ -62,7 +66,7 @@ constexpr auto GetFlag = AnswerFlag<LiveMask, Field, AIMaskRef>;
 template <bool OpacityMask::*Field>
 ASErr SetFlag(AIMaskRef mask, ASBoolean flag) {
   if (Host::Current().Service<MaskHooks>().keptFlag == Field && LiveMask(mask) != nullptr) return kNoErr;
-  return WriteFlag<LiveMask, Field, AIMaskRef>(mask, flag);
+  return WriteFlag<EditMask, Field, AIMaskRef>(mask, flag);
 }
 
 ASErr Copy(AIArtHandle source, AIArtHandle destination) {

@@ -44,7 +44,7 @@ bool Matches(const Document& doc, const Art& a, const AIMatchingArtSpec* specs, 
 
 ASErr Query(AIArtHandle inside, const AIMatchingArtSpec* specs, int16_t numSpecs, AIArtHandle*** matches,
             int32_t* count) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || matches == nullptr || count == nullptr || numSpecs < 0 || (numSpecs > 0 && specs == nullptr))
     return kBadParameterCode;
   std::vector<ArtId> found;
@@ -82,7 +82,7 @@ ASErr GetMatchingArtFromArt(AIArtHandle group, const AIMatchingArtSpec* specs, i
 }
 
 ASBoolean IsSomeArtSelected() {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr) return false;
   bool any = false;
   doc->ForEachArt([&](const Art& a) { any = any || IsSelected(*doc, a); });

@@ -20,7 +20,8 @@ namespace {
 
 constexpr char kName[] = kAIPathSuite;
 
-Art* PathArt(AIArtHandle h) { return LiveArtOf(h, ArtKind::Path); }
+const Art* PathArt(AIArtHandle h) { return LiveArtOf(h, ArtKind::Path); }
+Art* EditPathArt(AIArtHandle h) { return EditArtOf(h, ArtKind::Path); }
 
 bool InRange(const Art& a, size_t first, size_t count) { return first <= a.segments.size() && count <= a.segments.size() - first; }
 
@@ -38,7 +39,7 @@ ASErr GetSegmentCount(AIArtHandle path, uint16_t* count) {
 }
 
 ASErr SetSegmentCount(AIArtHandle path, uint16_t count) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr) return kBadParameterCode;
   a->segments.resize(count, Segment::Corner({0, 0}));
   return kNoErr;
@@ -52,7 +53,7 @@ ASErr GetSegments(AIArtHandle path, uint16_t first, uint16_t count, AIPathSegmen
 }
 
 ASErr SetSegments(AIArtHandle path, uint16_t first, uint16_t count, const AIPathSegment* segments) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr || (count > 0 && segments == nullptr) || !InRange(*a, first, count)) return kBadParameterCode;
   for (size_t i = 0; i < count; ++i) {
     Segment& s = a->segments[first + i];
@@ -67,7 +68,7 @@ ASErr SetSegments(AIArtHandle path, uint16_t first, uint16_t count, const AIPath
 }
 
 ASErr InsertSegments(AIArtHandle path, uint16_t after, uint16_t count, const AIPathSegment* segments) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr || (count > 0 && segments == nullptr) || after > a->segments.size() ||
       a->segments.size() + count > UINT16_MAX)
     return kBadParameterCode;
@@ -78,7 +79,7 @@ ASErr InsertSegments(AIArtHandle path, uint16_t after, uint16_t count, const AIP
 }
 
 ASErr DeleteSegments(AIArtHandle path, uint16_t first, uint16_t count) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr || !InRange(*a, first, count)) return kBadParameterCode;
   a->segments.erase(a->segments.begin() + first, a->segments.begin() + first + count);
   return kNoErr;
@@ -87,7 +88,7 @@ ASErr DeleteSegments(AIArtHandle path, uint16_t first, uint16_t count) {
 template <bool Art::*Field>
 constexpr auto GetFlag = ReadFlag<PathArt, Field, AIArtHandle>;
 template <bool Art::*Field>
-constexpr auto SetFlag = WriteFlag<PathArt, Field, AIArtHandle>;
+constexpr auto SetFlag = WriteFlag<EditPathArt, Field, AIArtHandle>;
 
 ASErr GetSegmentSelected(AIArtHandle path, uint16_t index, uint16_t* selection) {
   const Art* a = PathArt(path);
@@ -97,7 +98,7 @@ ASErr GetSegmentSelected(AIArtHandle path, uint16_t index, uint16_t* selection) 
 }
 
 ASErr SetSegmentSelected(AIArtHandle path, uint16_t index, uint16_t selection) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr || index >= a->segments.size() || selection > kSegmentInAndOutSelected) return kBadParameterCode;
   a->segments[index].selection = selection;
   FollowAnchors(*a);
@@ -105,7 +106,7 @@ ASErr SetSegmentSelected(AIArtHandle path, uint16_t index, uint16_t selection) {
 }
 
 ASErr Reverse(AIArtHandle path) {
-  Art* a = PathArt(path);
+  Art* a = EditPathArt(path);
   if (a == nullptr) return kBadParameterCode;
   std::reverse(a->segments.begin(), a->segments.end());
   for (Segment& s : a->segments) std::swap(s.in, s.out);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr char kName[] = kAIPathStyleSuite;
 
-Art* Painted(AIArtHandle h) {
-  Art* a = LiveArt(h);
+const Art* Painted(AIArtHandle h) {
+  const Art* a = LiveArt(h);
   return a != nullptr && a->kind() != ArtKind::Group ? a : nullptr;
 }
 
@@ -32,7 +32,7 @@ ASErr GetPathStyle(AIArtHandle art, AIPathStyle* style, ASBoolean* first, ASBool
 }
 
 ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
-  Art* a = Painted(art);
+  Art* a = Painted(art) != nullptr ? EditArt(art) : nullptr;
   if (a == nullptr || style == nullptr) return kBadParameterCode;
   Document& doc = *CurrentDocument();
   PathStyle s;
@@ -40,9 +40,9 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
   if (const PathWriteFaults* faults = CurrentPathWriteFaults(); faults != nullptr && faults->dropOverprint)
     s.fillOverprint = s.strokeOverprint = false;
   if (a->kind() == ArtKind::Path) {
-    a->style = s;
+    a->style() = s;
   } else {
-    for (ArtId c : a->children()) doc.art(c)->style = s;
+    for (ArtId c : a->children()) doc.art(c)->style() = s;
   }
   a->clip = style->clip != 0;
   return kNoErr;
@@ -50,12 +50,50 @@ ASErr SetStyle(AIArtHandle art, const AIPathStyle* style) {
 
 ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style, int32_t, int32_t) { return SetStyle(art, style); }
 
-ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second) {
+void PaintSide(PathStyle* s, const Color& c, bool stroke) {
+  if (stroke) {
+    s->stroke = c;
+    s->strokePaint = true;
+  } else {
+    s->fill = c;
+    s->fillPaint = true;
+  }
+}
+
+ASErr PaintArt(AIArtHandle art, const AIColor* color, ASBoolean stroke) {
+  Art* a = EditArt(art);
   Document* doc = CurrentDocument();
+  Color c;
+  if (a == nullptr || doc == nullptr || color == nullptr || !ColorOf(*doc, *color, &c)) return kBadParameterCode;
+  switch (a->kind()) {
+    case ArtKind::Path: PaintSide(&a->style(), c, stroke != 0); return kNoErr;
+    case ArtKind::CompoundPath:
+      for (ArtId child : a->children()) PaintSide(&doc->art(child)->style(), c, stroke != 0);
+      return kNoErr;
+    case ArtKind::TextFrame: {
+      Story* story = doc->story(a->text().story);
+      if (story == nullptr) return kBadParameterCode;
+      for (CharFeatures& f : story->chars) {
+        (stroke != 0 ? f.strokeColor : f.fillColor) = c;
+        (stroke != 0 ? f.stroke : f.fill) = true;
+      }
+      return kNoErr;
+    }
+    case ArtKind::Raster: {
+      const int16_t base = static_cast<int16_t>(a->raster().colorSpace & ~0x10);
+      if (base == 0 || a->raster().bitsPerPixel == 1) a->raster().colorize = c;
+      return kNoErr;
+    }
+    default: return kBadParameterCode;
+  }
+}
+
+ASErr GetCurrentPathStyle(AIPathStyle* style, AIPathStyleMap* map, ASBoolean* first, ASBoolean* second) {
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || style == nullptr) return kBadParameterCode;
   const PathStyle* found = nullptr;
   doc->ForEachArt([&](const Art& a) {
-    if (found == nullptr && a.kind() == ArtKind::Path && IsSelected(*doc, a)) found = &a.style;
+    if (found == nullptr && a.kind() == ArtKind::Path && IsSelected(*doc, a)) found = &a.style();
   });
   PathStyle byDefault;
   byDefault.fillPaint = true;
@@ -73,7 +111,7 @@ template <int32_t V>
 std::vector<SPSuiteFn> PathStyleTable() {
   return ServedTable<kName, V, AIPathStyleSuite>()
       .template Put<&AIPathStyleSuite::SetArtStyle, SetStyle>()
-      .template Put<&AIPathStyleSuite::ApplyStyleToArt, SetStyle>()
+      .template Put<&AIPathStyleSuite::PaintArt, PaintArt>()
       .template Put<&AIPathStyleSuite::GetPathStyle, GetPathStyle>()
       .template Put<&AIPathStyleSuite::SetPathStyle, SetPathStyle>()
       .template Put<&AIPathStyleSuite::GetCurrentPathStyle, GetCurrentPathStyle>()

@@ -6,6 +6,7 @@
 
 #include "simhost/document/bounds.h"
 #include "simhost/suites/handles.h"
+#include "simhost/suites/raster_channels.h"
 #include "simhost/suites/raster_hooks.h"
 #include "simhost/suites/served.h"
 
@@ -15,12 +16,19 @@ namespace {
 
 constexpr char kName[] = kAIRasterSuite;
 
-Art* RasterArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::Raster); }
+// Raster art, for reading or changing (its pixels are shared until changed).
+Art* RasterArt(AIArtHandle art) { return EditArtOf(art, ArtKind::Raster); }
+
+// Raster art of the document, or a channel raster of a split.
+RasterImage* ImageOf(AIArtHandle art) {
+  Art* a = RasterArt(art);
+  return a != nullptr ? &a->raster() : ChannelRasterOf(art);
+}
 
 ASErr GetRasterInfo(AIArtHandle art, AIRasterRecord* info) {
-  Art* a = RasterArt(art);
-  if (a == nullptr || info == nullptr) return kBadParameterCode;
-  const RasterImage& r = a->raster;
+  RasterImage* image = ImageOf(art);
+  if (image == nullptr || info == nullptr) return kBadParameterCode;
+  const RasterImage& r = *image;
   *info = {r.flags, {0, 0, r.width, r.height}, r.RowBytes(), r.colorSpace, r.bitsPerPixel, r.originalColorSpace};
   return kNoErr;
 }
@@ -34,7 +42,7 @@ ASErr SetRasterInfo(AIArtHandle art, const AIRasterRecord* info) {
   if (width < 0 || height < 0 || width > kMaxInt || height > kMaxInt ||
       !RasterImage::ValidFormat(info->colorSpace, info->bitsPerPixel))
     return kBadParameterCode;
-  RasterImage next = a->raster;
+  RasterImage next = a->raster();
   next.colorSpace = info->colorSpace;
   next.bitsPerPixel = info->bitsPerPixel;
   // No side has a limit of its own: only the raster's bytes do.
@@ -46,18 +54,18 @@ ASErr SetRasterInfo(AIArtHandle art, const AIRasterRecord* info) {
   next.originalColorSpace = info->originalColorSpace;
   next.flags = info->flags;
   size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
-  const RasterImage& was = a->raster;
+  const RasterImage& was = a->raster();
   if (next.width != was.width || next.height != was.height || next.colorSpace != was.colorSpace ||
       next.bitsPerPixel != was.bitsPerPixel)
     next.pixels.assign(bytes, 0);
-  a->raster = std::move(next);
+  a->raster() = std::move(next);
   return kNoErr;
 }
 
 ASErr GetRasterMatrix(AIArtHandle art, AIRealMatrix* matrix) {
   Art* a = RasterArt(art);
   if (a == nullptr || matrix == nullptr) return kBadParameterCode;
-  *matrix = ToHostMatrix(a->raster.matrix);
+  *matrix = ToHostMatrix(a->raster().matrix);
   const std::array<double, 6>& off = Host::Current().Service<RasterHooks>().matrixReadOffset;
   *matrix = {matrix->a + off[0], matrix->b + off[1], matrix->c + off[2],
              matrix->d + off[3], matrix->tx + off[4], matrix->ty + off[5]};
@@ -66,7 +74,7 @@ ASErr GetRasterMatrix(AIArtHandle art, AIRealMatrix* matrix) {
 
 ASErr SetRasterMatrix(AIArtHandle art, const AIRealMatrix* matrix) {
   Art* a = RasterArt(art);
-  return a != nullptr && ReadHostMatrix(matrix, &a->raster.matrix) ? kNoErr : kBadParameterCode;
+  return a != nullptr && ReadHostMatrix(matrix, &a->raster().matrix) ? kNoErr : kBadParameterCode;
 }
 
 ASErr GetRasterBoundingBox(AIArtHandle art, AIRealRect* bounds) {
@@ -124,9 +132,9 @@ bool CopyTile(RasterImage& r, const AISlice* art, AITile* tile, const AISlice* w
 }
 
 ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
-  Art* a = RasterArt(art);
+  RasterImage* image = ImageOf(art);
   RasterHooks& hooks = Host::Current().Service<RasterHooks>();
-  if (a == nullptr || !CopyTile(a->raster, artSlice, tile, workSlice, true, hooks.tileReadPixels))
+  if (image == nullptr || !CopyTile(*image, artSlice, tile, workSlice, true, hooks.tileReadPixels))
     return kBadParameterCode;
   hooks.tileReads.push_back(*artSlice);
   return kNoErr;
@@ -134,7 +142,7 @@ ASErr GetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
 
 ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
   Art* a = RasterArt(art);
-  if (a == nullptr || !CopyTile(a->raster, artSlice, tile, workSlice, false)) return kBadParameterCode;
+  if (a == nullptr || !CopyTile(a->raster(), artSlice, tile, workSlice, false)) return kBadParameterCode;
   Host::Current().Service<RasterHooks>().tileWrites.push_back(*artSlice);
   return kNoErr;
 }
@@ -142,7 +150,7 @@ ASErr SetRasterTile(AIArtHandle art, const AISlice* artSlice, AITile* tile, cons
 ASErr GetOverprint(AIArtHandle art, ASBoolean* overprint) {
   Art* a = RasterArt(art);
   if (a == nullptr || overprint == nullptr) return kBadParameterCode;
-  *overprint = a->raster.overprint;
+  *overprint = a->raster().overprint;
   return kNoErr;
 }
 
@@ -150,7 +158,7 @@ ASErr SetOverprint(AIArtHandle art, ASBoolean overprint) {
   Art* a = RasterArt(art);
   if (a == nullptr) return kBadParameterCode;
   if (Host::Current().Service<RasterHooks>().keepOverprint) return kNoErr;
-  a->raster.overprint = overprint != 0;
+  a->raster().overprint = overprint != 0;
   return kNoErr;
 }
 
@@ -167,6 +175,8 @@ void InstallRasterSuite(Host& host) {
                           .Put<&AIRasterSuite::GetRasterBoundingBox, GetRasterBoundingBox>()
                           .Put<&AIRasterSuite::GetRasterTile, GetRasterTile>()
                           .Put<&AIRasterSuite::SetRasterTile, SetRasterTile>()
+                          .Put<&AIRasterSuite::SplitChannels, SplitChannels>()
+                          .Put<&AIRasterSuite::TraceRasterOutline, TraceRasterOutline>()
                           .Put<&AIRasterSuite::GetOverprint, GetOverprint>()
                           .Put<&AIRasterSuite::SetOverprint, SetOverprint>()
                           .Take());

@@ -12,6 +12,7 @@
 #include "simhost/document/art.h"
 
 #include "sdk/suites/ai_raster.h"
+#include "sdk/suites/ai_rasterize.h"
 
 namespace simhost {
 
@@ -43,6 +44,18 @@ struct RasterizeHooks {
   std::optional<Size> nextSize;
   // The raster is put directly above the art it was to go into or beside, not where asked.
   bool nextOutside = false;
+  // The next rendering of this rasterise type answers 'PARM' and makes nothing.
+  std::optional<int32_t> refuseType;
+};
+
+// Every Rasterize call that reached the rendering, in order: what it asked for.
+struct RasterizeLog {
+  struct Call {
+    AIRasterizeSettings settings;
+    AIRealRect area;  // as passed; all zero when none was
+    int16_t paintOrder;
+  };
+  std::vector<Call> calls;
 };
 
 struct MaskHooks {

@@ -17,7 +17,7 @@ constexpr char kName[] = kAIRasterizeSuite;
 // The live art of a set; false for a set the host did not hand out.
 bool ArtOf(AIArtSet set, std::vector<ArtId>* arts) {
   std::vector<ArtId>* s = Host::Current().Service<ArtSets>().Find(set);
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (s == nullptr || doc == nullptr) return false;
   arts->clear();
   for (ArtId id : *s)
@@ -62,7 +62,14 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   request.alignAt72 = (settings->options & kRasterizeOptionsDontAlign) == 0;
   request.textAsArt = (settings->options & kRasterizeOptionsOutlineText) != 0;
   RasterizeHooks& hooks = Host::Current().Service<RasterizeHooks>();
+  if (paintOrder == 0) paintOrder = kPlaceAboveAll;  // the default order puts the raster in front
+  if (hooks.refuseType && *hooks.refuseType == settings->type) {
+    hooks.refuseType.reset();
+    return kBadParameterCode;
+  }
   if (!area || !PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
+  Host::Current().Service<RasterizeLog>().calls.push_back(
+      {*settings, bounds != nullptr ? *bounds : AIRealRect{}, paintOrder});
   if (hooks.nextSize) {
     image.width = hooks.nextSize->width;
     image.height = hooks.nextSize->height;
@@ -84,7 +91,7 @@ ASErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   }
   ArtId made = doc->NewArt(ArtKind::Raster, place, target);
   if (made == ArtId::None) return kBadParameterCode;
-  doc->art(made)->raster = std::move(image);
+  doc->art(made)->raster() = std::move(image);
   *raster = ArtHandle(made);
   hooks = {};
   return kNoErr;

@@ -59,6 +59,7 @@ void InstallIsolationModeSuite(Host& host);
 void InstallCustomColorSuite(Host& host);
 void InstallBlendStyleSuite(Host& host);
 void InstallArtStyleSuite(Host& host);
+void InstallTagSuite(Host& host);
 #ifndef _WIN32
 void InstallColorConversionSuite(Host& host);
 #endif
@@ -102,6 +103,7 @@ void InstallStandardSuites(Host& host) {
   InstallPreferenceSuite(host);
   InstallAnnotatorSuite(host);
   InstallHitTestSuite(host);
+  InstallTagSuite(host);
 #ifndef _WIN32
   // Text, rasterising, outlining and colour conversion need the Linux text engine, renderer and
   // colour management.

@@ -10,6 +10,7 @@
 namespace simhost {
 
 void SuiteCalls::Record(const char* suite, int32_t version, size_t position, std::string arguments) {
+  if (!enabled_) return;
   calls_.push_back(SuiteCall{suite, version, position, std::move(arguments)});
 }
 

@@ -1,5 +1,7 @@
 // A journal of calls into the host's suites: which suite, version and position was called and
-// with which arguments, so that a test can see what the plug-in asked for.
+// with which arguments, so that a test can see what the plug-in asked for. It records nothing
+// until a test (or a step) that reads it turns recording on with SetEnabled(true): a long run,
+// a benchmark or pexa-host on a large document would otherwise keep millions of entries.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,16 +25,17 @@ struct SuiteCall {
 
 class SuiteCalls {
  public:
+  // Appends the call while recording is on.
   void Record(const char* suite, int32_t version, size_t position, std::string arguments);
   const std::vector<SuiteCall>& All() const { return calls_; }
   void Clear() { calls_.clear(); }
-  // Recording is on unless a long run (a benchmark) turns it off.
+  // The one switch: off until turned on.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
 
  private:
   std::vector<SuiteCall> calls_;
-  bool enabled_ = true;
+  bool enabled_ = false;
 };
 
 // The journal of the current host.

@@ -57,10 +57,10 @@ void Clamp(const Story& story, TextSpan& span) {
   span.end = std::clamp(span.end, span.start, size);
 }
 
-Art* LiveTextFrame(ArtId id) { return LiveArtOf(ArtHandle(id), ArtKind::TextFrame); }
+Art* LiveTextFrame(ArtId id) { return EditArtOf(ArtHandle(id), ArtKind::TextFrame); }
 
 FrameLayout FrameLayoutOf(ArtId frame) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr) return {};
   return LayOutFrame(*doc, frame, MachineFonts()).value_or(FrameLayout{});
 }

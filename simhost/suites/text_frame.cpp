@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kName[] = kAITextFrameSuite;
 
-Art* FrameArt(AIArtHandle art) { return LiveArtOf(art, ArtKind::TextFrame); }
+Art* FrameArt(AIArtHandle art) { return EditArtOf(art, ArtKind::TextFrame); }
 
 ASErr NewPointText(int16_t paintOrder, AIArtHandle prep, int16_t orientation, AIRealPoint anchor, AIArtHandle* out) {
   Document* doc = CurrentDocument();
@@ -26,8 +26,8 @@ ASErr NewPointText(int16_t paintOrder, AIArtHandle prep, int16_t orientation, AI
   ArtId id = doc->NewTextFrame(TextType::Point, place, target);
   if (id == ArtId::None) return kBadParameterCode;
   Art& a = *doc->art(id);
-  a.text.orientation = orientation;
-  a.text.matrix = {1, 0, 0, 1, anchor.h, anchor.v};
+  a.text().orientation = orientation;
+  a.text().matrix = {1, 0, 0, 1, anchor.h, anchor.v};
   *out = ArtHandle(id);
   return kNoErr;
 }
@@ -50,8 +50,8 @@ ASErr NewPathText(TextType type, int16_t paintOrder, AIArtHandle prep, int16_t o
   Art& a = *doc->art(id);
   a.segments = std::move(segments);
   a.closed = closed;
-  a.text.orientation = orientation;
-  a.text.pathStart = start;
+  a.text().orientation = orientation;
+  a.text().pathStart = start;
   // A path always lies in a container (only a mask's group has none), so it can always go.
   static_cast<void>(doc->Delete(ArtIdOf(path)));
   *out = ArtHandle(id);
@@ -71,29 +71,29 @@ ASErr NewOnPathText(int16_t paintOrder, AIArtHandle prep, int16_t orientation, A
 ASErr GetType(AIArtHandle art, int16_t* type) {
   Art* a = FrameArt(art);
   if (a == nullptr || type == nullptr) return kBadParameterCode;
-  *type = static_cast<int16_t>(a->text.type);
+  *type = static_cast<int16_t>(a->text().type);
   return kNoErr;
 }
 
 ASErr GetOrientation(AIArtHandle art, int16_t* orientation) {
   Art* a = FrameArt(art);
   if (a == nullptr || orientation == nullptr) return kBadParameterCode;
-  *orientation = a->text.orientation;
+  *orientation = a->text().orientation;
   return kNoErr;
 }
 
 ASErr SetOrientation(AIArtHandle art, int16_t orientation) {
   Art* a = FrameArt(art);
   if (a == nullptr || (orientation != 0 && orientation != 1)) return kBadParameterCode;
-  a->text.orientation = orientation;
+  a->text().orientation = orientation;
   return kNoErr;
 }
 
 ASErr GetATETextRange(AIArtHandle art, ATETextRangeRef* range) {
   Art* a = FrameArt(art);
-  const Story* s = a == nullptr ? nullptr : LiveStory(a->text.story);
+  const Story* s = a == nullptr ? nullptr : LiveStory(a->text().story);
   if (s == nullptr || range == nullptr) return kBadParameterCode;
-  *range = MakeRangeRef({a->text.story, 0, static_cast<int32_t>(s->text.size())});
+  *range = MakeRangeRef({a->text().story, 0, static_cast<int32_t>(s->text.size())});
   return kNoErr;
 }
 
@@ -122,7 +122,7 @@ ASErr CreateOutline(AIArtHandle art, AIArtHandle* outline) {
 
 ASErr Neighbour(AIArtHandle art, AIArtHandle* out, int step) {
   Art* a = FrameArt(art);
-  const Story* s = a == nullptr ? nullptr : LiveStory(a->text.story);
+  const Story* s = a == nullptr ? nullptr : LiveStory(a->text().story);
   if (s == nullptr || out == nullptr) return kBadParameterCode;
   auto at = std::find(s->frames.begin(), s->frames.end(), a->id()) - s->frames.begin() + step;
   *out = at >= 0 && static_cast<size_t>(at) < s->frames.size() ? ArtHandle(s->frames[static_cast<size_t>(at)]) : nullptr;
@@ -135,23 +135,23 @@ ASErr GetPreviousFrame(AIArtHandle art, AIArtHandle* previous) { return Neighbou
 ASErr GetMatrix(AIArtHandle art, AIRealMatrix* matrix) {
   Art* a = FrameArt(art);
   if (a == nullptr || matrix == nullptr) return kBadParameterCode;
-  *matrix = ToHostMatrix(a->text.type == TextType::Point ? a->text.matrix : Matrix{});
+  *matrix = ToHostMatrix(a->text().type == TextType::Point ? a->text().matrix : Matrix{});
   return kNoErr;
 }
 
 ASErr SetMatrix(AIArtHandle art, const AIRealMatrix* matrix) {
   Art* a = FrameArt(art);
   Matrix m;
-  if (a == nullptr || a->text.type != TextType::Point || !ReadHostMatrix(matrix, &m)) return kBadParameterCode;
+  if (a == nullptr || a->text().type != TextType::Point || !ReadHostMatrix(matrix, &m)) return kBadParameterCode;
   if (m.a * m.d - m.b * m.c == 0) return kBadParameterCode;  // would flatten the text to nothing
-  a->text.matrix = m;
+  a->text().matrix = m;
   return kNoErr;
 }
 
 ASErr IsFitting(AIArtHandle art, ASBoolean* fits) {
   Art* a = FrameArt(art);
   if (a == nullptr || fits == nullptr) return kBadParameterCode;
-  *fits = !LayOutStory(*CurrentDocument(), a->text.story, MachineFonts()).overflows;
+  *fits = !LayOutStory(*CurrentDocument(), a->text().story, MachineFonts()).overflows;
   return kNoErr;
 }
 

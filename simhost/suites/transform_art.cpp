@@ -30,16 +30,16 @@ void Transform(Document& doc, ArtId id, const Matrix& m, double lineScale, int32
   if (flags & kTransformObjects) {
     // What places text, images and gradients moves with the art.
     auto then = [&m](Matrix& placed) { placed = Multiply(placed, m); };
-    if (a->kind() == ArtKind::TextFrame && a->text.type == TextType::Point) then(a->text.matrix);
-    if (a->kind() == ArtKind::Raster) then(a->raster.matrix);
-    if (a->kind() == ArtKind::Placed) then(a->placed.matrix);
-    for (Color* c : {&a->style.fill, &a->style.stroke})
+    if (a->kind() == ArtKind::TextFrame && a->text().type == TextType::Point) then(a->text().matrix);
+    if (a->kind() == ArtKind::Raster) then(a->raster().matrix);
+    if (a->kind() == ArtKind::Placed) then(a->placed().matrix);
+    for (Color* c : {&a->style().fill, &a->style().stroke})
       if (c->kind == Color::Kind::Gradient) then(c->matrix);
   }
   if ((flags & kScaleLines) && a->kind() == ArtKind::Path) {
-    a->style.strokeWidth *= lineScale;
-    for (double& d : a->style.dash.values) d *= lineScale;
-    a->style.dash.offset *= lineScale;
+    a->style().strokeWidth *= lineScale;
+    for (double& d : a->style().dash.values) d *= lineScale;
+    a->style().dash.offset *= lineScale;
   }
   if (flags & kTransformChildren) {
     std::vector<ArtId> children = a->children();

@@ -33,7 +33,7 @@ ASErr SetSilent(ASBoolean silent) {
 }
 
 ASErr GetUndoCounts(int32_t* undos, int32_t* redos) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr || undos == nullptr || redos == nullptr) return kBadParameterCode;
   *undos = static_cast<int32_t>(doc->history().UndoCount());
   *redos = static_cast<int32_t>(doc->history().RedoCount());
@@ -41,7 +41,7 @@ ASErr GetUndoCounts(int32_t* undos, int32_t* redos) {
 }
 
 ASErr GetUndoTexts(AIUnicodeStringHandle undo, AIUnicodeStringHandle redo) {
-  Document* doc = CurrentDocument();
+  const Document* doc = CurrentDocument();
   if (doc == nullptr) return kBadParameterCode;
   const std::string* u = doc->history().UndoText();
   const std::string* r = doc->history().RedoText();

@@ -212,15 +212,15 @@ class Flow {
       }
       firstLine_ = true;
       x_ = 0;
-      if (a->text.type == TextType::InPath) {
+      if (a->text().type == TextType::InPath) {
         box_ = OutlineBounds(a->segments, true, {});
         if (!box_) {
           ++frame_;
           continue;
         }
-      } else if (a->text.type == TextType::OnPath) {
+      } else if (a->text().type == TextType::OnPath) {
         walk_ = Walk(*a);
-        x_ = a->text.pathStart * walk_.total();
+        x_ = a->text().pathStart * walk_.total();
       }
       return;
     }
@@ -250,7 +250,7 @@ class Flow {
     while (frame_ < out_.frames.size()) {
       size_t lineStart = *g == 0 ? paraStart : *g < glyphs.size() ? glyphs[*g].cluster : contentEnd;
       const Art& art = FrameArt();
-      TextType type = art.text.type;
+      TextType type = art.text().type;
       double indent = para.startIndent.value_or(0) + (firstOfParagraph ? para.firstLineIndent.value_or(0) : 0);
       std::optional<double> width;
       if (type == TextType::InPath)
@@ -327,7 +327,7 @@ class Flow {
                               Compose(Translate(s.dx, st.baselineShift + s.dy), em));
         } else {
           Matrix toText = Compose(Translate(x + s.dx, baseline + st.baselineShift + s.dy), em);
-          pg.toPage = type == TextType::Point ? Compose(art.text.matrix, toText) : toText;
+          pg.toPage = type == TextType::Point ? Compose(art.text().matrix, toText) : toText;
         }
         pg.origin = pg.toPage.Apply({0, 0});
         line.runs.back().glyphs.push_back(pg);
@@ -392,7 +392,7 @@ StoryLayout LayOutStory(const Document& doc, StoryId id, FontLibrary& fonts) {
 std::optional<FrameLayout> LayOutFrame(const Document& doc, ArtId frame, FontLibrary& fonts) {
   const Art* a = doc.art(frame);
   if (a == nullptr || a->kind() != ArtKind::TextFrame) return std::nullopt;
-  StoryLayout story = LayOutStory(doc, a->text.story, fonts);
+  StoryLayout story = LayOutStory(doc, a->text().story, fonts);
   for (FrameLayout& f : story.frames)
     if (f.frame == frame) return std::move(f);
   return std::nullopt;

@@ -41,7 +41,7 @@ ArtId OutlineText(Document& doc, ArtId frame, Place place, ArtId target, FontLib
       Art& p = *doc.art(path);
       p.segments = contour;
       p.closed = true;
-      p.style = g.style;
+      p.style() = g.style;
     }
   }
   return group;

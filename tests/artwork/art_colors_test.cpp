@@ -162,11 +162,11 @@ class SolidFillTest : public ArtSuiteHostTest {
 
 TEST_F(SolidFillTest, APaintedSolidFillIsReadAndAnythingElseLeavesTheColourAlone) {
   const ArtId gray = AddRect(doc(), 0, 10, 10, 0);
-  doc().art(gray)->style.fill = simhost::Color::Gray(0.25);
+  doc().art(gray)->style().fill = simhost::Color::Gray(0.25);
   const ArtId unpainted = AddRect(doc(), 0, 10, 10, 0);
-  doc().art(unpainted)->style.fillPaint = false;
+  doc().art(unpainted)->style().fillPaint = false;
   const ArtId none = AddRect(doc(), 0, 10, 10, 0);
-  doc().art(none)->style.fill = simhost::Color::None();
+  doc().art(none)->style().fill = simhost::Color::None();
   const ArtId group = AddGroup(doc());
 
   AIColor color = Process(9, 9, 9, 9);

@@ -27,8 +27,8 @@ inline simhost::ArtId AddRect(simhost::Document& doc, double left, double top, d
   a.segments = {Segment::Corner({left, top}), Segment::Corner({right, top}), Segment::Corner({right, bottom}),
                 Segment::Corner({left, bottom})};
   a.closed = true;
-  a.style.fillPaint = true;
-  a.style.fill = simhost::Color::Gray(1);
+  a.style().fillPaint = true;
+  a.style().fill = simhost::Color::Gray(1);
   return id;
 }
 

@@ -48,7 +48,7 @@ class ArtSnapshotTest : public CraftHostTest {
   ArtId Rect(ArtId target = ArtId::None) { return AddRect(doc(), 0, 10, 10, 0, Place::InsideBottom, target); }
   ArtId TextFrame(const std::u16string& text, ArtId target = ArtId::None) {
     ArtId frame = doc().NewTextFrame(simhost::TextType::Point, Place::InsideBottom, target);
-    doc().story(doc().art(frame)->text.story)->Insert(0, text, {});
+    doc().story(doc().art(frame)->text().story)->Insert(0, text, {});
     return frame;
   }
   ArtId MaskArtOf(ArtId owner) {
@@ -63,13 +63,13 @@ TEST_F(ArtSnapshotTest, ItemsInPreOrderWithTheirRecords) {
   doc().settings().scale = 2;
   ArtId group = AddGroup(doc());
   ArtId rect = AddRect(doc(), 0, 10, 20, 0, Place::InsideBottom, group);
-  doc().art(rect)->style.strokePaint = true;
-  doc().art(rect)->style.stroke = simhost::Color::Cmyk(0, 1, 0, 0);
-  doc().art(rect)->style.strokeWidth = 3;
+  doc().art(rect)->style().strokePaint = true;
+  doc().art(rect)->style().stroke = simhost::Color::Cmyk(0, 1, 0, 0);
+  doc().art(rect)->style().strokeWidth = 3;
   ArtId compound = doc().NewArt(ArtKind::CompoundPath, Place::InsideBottom, group);
   AddRect(doc(), 0, 10, 10, 0, Place::InsideBottom, compound);
   ArtId hole = AddRect(doc(), 2, 8, 8, 2, Place::InsideBottom, compound);
-  doc().art(hole)->style.evenOdd = true;
+  doc().art(hole)->style().evenOdd = true;
   ArtId clipGroup = AddGroup(doc(), Place::InsideBottom, group);
   doc().art(clipGroup)->clipped = true;
   ArtId clip = Rect(clipGroup);
@@ -185,19 +185,19 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
     Scene sc;
     sc.group = AddGroup(doc());
     sc.rect = Rect(sc.group);
-    doc().art(sc.rect)->style.fill = simhost::Color::Cmyk(0.5, 0.2, 0, 0);
+    doc().art(sc.rect)->style().fill = simhost::Color::Cmyk(0.5, 0.2, 0, 0);
     sc.stroked = Rect(sc.group);
-    doc().art(sc.stroked)->style.strokePaint = true;
-    doc().art(sc.stroked)->style.stroke = simhost::Color::Gray(1);
+    doc().art(sc.stroked)->style().strokePaint = true;
+    doc().art(sc.stroked)->style().stroke = simhost::Color::Gray(1);
     sc.spot = doc().AddCustomColor({"Spot " + std::to_string(static_cast<int>(sc.group)), {}, {0, 1, 0, 0}});
     sc.spotted = Rect(sc.group);
-    doc().art(sc.spotted)->style.fill = simhost::Color::Custom(sc.spot);
+    doc().art(sc.spotted)->style().fill = simhost::Color::Custom(sc.spot);
     sc.raster = doc().NewArt(ArtKind::Raster, Place::InsideBottom, sc.group);
-    doc().art(sc.raster)->raster = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 0, 20}, {0, 0, 0, 0}};
+    doc().art(sc.raster)->raster() = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 0, 20}, {0, 0, 0, 0}};
     sc.masked = Rect(sc.group);
     sc.maskRect = AddRect(doc(), 2, 8, 8, 2, Place::InsideTop, MaskArtOf(sc.masked));
     sc.maskRaster = doc().NewArt(ArtKind::Raster, Place::InsideBottom, MaskArtOf(sc.masked));
-    doc().art(sc.maskRaster)->raster = doc().art(sc.raster)->raster;
+    doc().art(sc.maskRaster)->raster() = doc().art(sc.raster)->raster();
     sc.nestedRect = AddRect(doc(), 3, 7, 7, 3, Place::InsideTop, MaskArtOf(sc.maskRect));
     return sc;
   };
@@ -208,13 +208,13 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
   const std::vector<Case> cases = {
       {"name", [](Doc& d, const Scene& s) { d.art(s.rect)->name = "renamed"; }},
       {"opacity", [](Doc& d, const Scene& s) { d.art(s.rect)->opacity = 0.999; }},
-      {"colour component", [](Doc& d, const Scene& s) { d.art(s.rect)->style.fill.values[1] = 0.21; }},
+      {"colour component", [](Doc& d, const Scene& s) { d.art(s.rect)->style().fill.values[1] = 0.21; }},
       {"spot name", [](Doc& d, const Scene& s) { d.customColor(s.spot)->name += "x"; }},
       {"anchor", [](Doc& d, const Scene& s) { d.art(s.rect)->segments[2].p.x = 10.5; }},
-      {"stroke cap", [](Doc& d, const Scene& s) { d.art(s.stroked)->style.cap = simhost::LineCap::Round; }},
+      {"stroke cap", [](Doc& d, const Scene& s) { d.art(s.stroked)->style().cap = simhost::LineCap::Round; }},
       {"mask content", [](Doc& d, const Scene& s) { d.art(s.maskRect)->segments[0].p.y = 9; }},
-      {"image edited in place", [](Doc& d, const Scene& s) { d.art(s.raster)->raster.pixels[3] = 9; }},
-      {"image in a mask edited", [](Doc& d, const Scene& s) { d.art(s.maskRaster)->raster.pixels[0] = 9; }},
+      {"image edited in place", [](Doc& d, const Scene& s) { d.art(s.raster)->raster().pixels[3] = 9; }},
+      {"image in a mask edited", [](Doc& d, const Scene& s) { d.art(s.maskRaster)->raster().pixels[0] = 9; }},
       {"mask inside a mask", [](Doc& d, const Scene& s) { d.art(s.nestedRect)->segments[1].p.x = 6; }},
       {"art style", [&](Doc&, const Scene& s) {
          hostArtStyle = reinterpret_cast<decltype(hostArtStyle)>(host().Suites().Slot(kAIArtStyleSuite, 8, 0));
@@ -307,7 +307,7 @@ TEST_F(ArtSnapshotTest, FingerprintBytesAreLimited) {
   ArtId group = AddGroup(doc());
   for (int i = 0; i < 1500; ++i) {
     ArtId rect = Rect(group);
-    doc().art(rect)->style.fill = simhost::Color::Gradient(g, {0, 0}, 0, 10);
+    doc().art(rect)->style().fill = simhost::Color::Gradient(g, {0, 0}, 0, 10);
   }
   EXPECT_EQ(Refusal({group}), "源图层快照过大，请拆分后识别");
 }

@@ -24,7 +24,7 @@ class PathStyleFingerprintTest : public CraftHostTest {
   }
   ArtId Styled() {
     ArtId path = AddRect(doc(), 0, 10, 10, 0);
-    simhost::PathStyle& s = doc().art(path)->style;
+    simhost::PathStyle& s = doc().art(path)->style();
     s.fill = simhost::Color::Cmyk(0.1, 0.2, 0.3, 0.4);
     s.strokePaint = true;
     s.stroke = simhost::Color::Rgb(1, 0, 0);
@@ -54,7 +54,7 @@ TEST_F(PathStyleFingerprintTest, EqualStylesAgreeAndEachFieldCounts) {
     SCOPED_TRACE(what);
     ArtId path = Styled();
     const std::string before = Fingerprint(path);
-    change(doc().art(path)->style);
+    change(doc().art(path)->style());
     EXPECT_NE(Fingerprint(path), before);
   }
   ArtId clip = Styled();
@@ -79,7 +79,7 @@ TEST_F(PathStyleFingerprintTest, FillsTheItemsPaintAndAnswersTheStyle) {
   EXPECT_EQ(item.miterLimit, 4);
 
   // An unpainted side is the empty colour, whatever colour the style still holds.
-  doc().art(path)->style.strokePaint = false;
+  doc().art(path)->style().strokePaint = false;
   ArtSnapshotItem unstroked;
   Fingerprint(path, &unstroked);
   EXPECT_EQ(unstroked.stroke.kind, 0);

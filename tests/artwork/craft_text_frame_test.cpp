@@ -18,10 +18,10 @@ class TextFrameSnapshotTest : public CraftHostTest {
  protected:
   ArtId Frame(const std::u16string& text, const CharFeatures& features = {}) {
     ArtId frame = doc().NewTextFrame(simhost::TextType::Point, simhost::Place::InsideTop, ArtId::None);
-    doc().story(doc().art(frame)->text.story)->Insert(0, text, features);
+    doc().story(doc().art(frame)->text().story)->Insert(0, text, features);
     return frame;
   }
-  simhost::Story& StoryOf(ArtId frame) { return *doc().story(doc().art(frame)->text.story); }
+  simhost::Story& StoryOf(ArtId frame) { return *doc().story(doc().art(frame)->text().story); }
   std::string Snapshot(ArtId frame, ArtSnapshotItem* out = nullptr) {
     ArtSnapshotItem local;
     std::string fp;

@@ -34,7 +34,7 @@ class WorkingCopyTest : public CraftHostTest {
     doc().art(frame_)->segments = {simhost::Segment::Corner({40, 10}), simhost::Segment::Corner({60, 10}),
                                    simhost::Segment::Corner({60, 0}), simhost::Segment::Corner({40, 0})};
     doc().art(frame_)->closed = true;
-    doc().story(doc().art(frame_)->text.story)->Insert(0, u"text", {});
+    doc().story(doc().art(frame_)->text().story)->Insert(0, u"text", {});
     snapshot_ = BuildArtSnapshot(craft(), {ArtHandle(group_)}, "");
     sources_ = SnapshotSourceSet(snapshot_);
   }
@@ -99,7 +99,7 @@ TEST_F(WorkingCopyTest, EachFaultOfTheCopyGivesItsText) {
       {"opened", none, [this](simhost::Document& d, ArtId c) { d.art(Child(c, 0))->closed = false; },
        "UV 副本路径结构不一致"},
       {"other text", none,
-       [this](simhost::Document& d, ArtId c) { d.story(d.art(Child(c, 2))->text.story)->text[0] = u'T'; },
+       [this](simhost::Document& d, ArtId c) { d.story(d.art(Child(c, 2))->text().story)->text[0] = u'T'; },
        "铺底文字副本的内容或样式发生变化"},
       {"text threaded with the source", none, [this](simhost::Document& d, ArtId c) { d.Thread(Child(c, 2), frame_); },
        "铺底文字副本仍与原稿串接，已停止生成"},

@@ -23,7 +23,7 @@ using simhost::Place;
 decltype(AIMaskSuite::Copy) hostCopy = nullptr;
 ASErr CopyDroppingContent(AIArtHandle source, AIArtHandle destination) {
   ASErr code = hostCopy(source, destination);
-  simhost::Art* to = simhost::LiveArt(destination);
+  simhost::Art* to = simhost::EditArt(destination);
   if (code == kNoErr && to != nullptr && to->mask) to->mask->art = ArtId::None;
   return code;
 }

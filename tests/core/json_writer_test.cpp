@@ -2,9 +2,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/json/json_parser.h"
 #include "core/json/json_writer.h"
@@ -86,6 +89,42 @@ TEST(SerializeJson, NumbersFollowPrintfGeneralFormInTheCLocale) {
   JsonValue point = MakeJsonPoint(0.5, 1.0 / 3);
   EXPECT_EQ(SerializeJson(point, 17), "[0.5,0.33333333333333331]");
   EXPECT_EQ(SerializeJson(MakeJsonNumber(1.0 / 3), 40), "0.3333333333333333148296162562473909929395");
+}
+
+// Every number written as C's printf writes it with %.*g: random numbers over every magnitude
+// the tree holds, the neighbours of powers of ten, exact halves at the rounding digit and whole
+// numbers, at each precision from 1 to 17.
+TEST(SerializeJson, NumbersAreExactlyPrintfsAtEveryPrecision) {
+  std::vector<double> values;
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> exponent(-7, 6);
+  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  for (int k = -6; k <= 7; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double x = p, n = 0; n < 4; ++n) {
+      values.push_back(x);
+      x = std::nextafter(x, 0.0);
+    }
+    for (double x = p, n = 0; n < 4; ++n) {
+      values.push_back(x);
+      x = std::nextafter(x, 1e300);
+    }
+  }
+  for (double half : {0.5, 1.5, 2.5, 0.125, 0.375, 1.25, 1.0625, 2.675, 9.5, 99.5, 1e-5, 9999999.5, 1e7})
+    values.push_back(half);
+  for (int n = 1; n < 3000; n += 7) values.push_back(n);
+  for (double tiny : {9.999999e-6, 1.5e-300, 4.9e-324, 0.0}) values.push_back(tiny);
+  std::erase_if(values, [](double x) { return x > kMaxJsonNumberMagnitude; });
+  for (int precision = 1; precision <= 17; ++precision) {
+    for (double x : values) {
+      for (double v : {x, -x}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.*g", precision, v);
+        ASSERT_EQ(SerializeJson(MakeJsonNumber(v), precision), expected) << "precision " << precision;
+      }
+    }
+  }
 }
 
 TEST(SerializeJson, WritesCompactTextWithMembersInKeyOrder) {

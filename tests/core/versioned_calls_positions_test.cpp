@@ -345,6 +345,7 @@ TEST_F(VersionedCallsTest, EachCallUsesThePositionAndFormOfTheObtainedVersion) {
   for (const Row& row : Rows()) {
     OnlyVersion(row.suite, *row.versions, row.version);
     auto& journal = host().Service<simhost::SuiteCalls>();
+    journal.SetEnabled(true);
     journal.Clear();
     const ASErr code = row.call(host().Basic());
     const std::string label = std::string(row.what) + " on v" + std::to_string(row.version);

@@ -124,6 +124,7 @@ TEST_F(AddToolTest, RegistersWithTheRecordOfTheVersionAndLeavesNoStringBehind) {
 TEST_F(AddToolTest, WithoutStringSuitesTextCallsAnswerParmAndCallNoTool) {
   ReleaseStringSuites(host().Basic());
   auto& journal = host().Service<simhost::SuiteCalls>();
+  journal.SetEnabled(true);
   for (int32_t version : {16, 17, 18, 19}) {
     OnlyVersion(version);
     ToolSuiteHandle tools(host().Basic());

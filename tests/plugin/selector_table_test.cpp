@@ -32,7 +32,9 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
-                                          "Barcode Text", "Get Key Art Index", "Draw Rectangle"}));
+                                          "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",
+                                          "Query Art", "Get Bounds", "Path Snapshot", "Draw Batch", "Palette Color",
+                                          "Clone Batch", "Transform Art"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

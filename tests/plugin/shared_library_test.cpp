@@ -136,8 +136,24 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Prepress Capabilities",
        R"({"data":{"available":true,"bleedOutline":1,"imageBackground":1,"trapping":3,"underbase":6,"uv":3,)"
        R"("uvQuality":1,"whiteQuality":1},"engine":"PexaRur","protocol":1,"type":"success"})"},
+      {"Trap", R"({"type":"error","msg":"Please select objects to trap"})"},
+      {"Bleed", R"({"type":"error","msg":"please select artwork and pexa_cut line"})"},
       {"Get Key Art Index", kNoKeyObject},
       {"Draw Rectangle", kNoKeyObject},
+      // The empty document's layer group, with the finite inverted bounds of art without geometry.
+      {"Query Art",
+       R"({"type":"success","msg":"ok","data":{"scope":"document","scanned":1,"matched":1,"limit":5000,)"
+       R"("truncated":false,"items":[{"uid":1,"artType":"GroupArt","art_type":"GroupArt","scanIndex":0,)"
+       R"("selectionIndex":-1,"select_index":-1,"name":"Layer 1","bounds":[1e+07,-1e+07,-1e+07,1e+07]}]}})"},
+      {"Get Bounds", R"({"type":"error","msg":"Please select at least one object"})"},
+      {"Path Snapshot",
+       R"({"data":{"cleaned":false,"protocol":1,"writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
+      {"Draw Batch",
+       R"({"data":{"cleaned":false,"protocol":1,"writeAttempted":false},"msg":"Missing JSON value","type":"error"})"},
+      {"Palette Color",
+       R"({"type":"error","msg":"RUR填色失败：Missing JSON value","data":{"backend":"rur","applied":0}})"},
+      {"Clone Batch", R"({"type":"error","msg":"缺少克隆条目 items"})"},
+      {"Transform Art", R"({"type":"error","msg":"缺少变换条目 items"})"},
   };
   for (const char* craft : {"Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow", "Barcode Text"})
     built.emplace(craft, R"({"durationMs":D,"engine":"PexaRur","msg":"Missing JSON value","protocol":2,"type":"error"})");

@@ -104,11 +104,11 @@ void ExpectOneCopy(simhost::Document& doc, const std::string& token, const std::
   const simhost::Art& c = *doc.art(copies[0]);
   EXPECT_EQ(c.parent(), s.parent());
   EXPECT_EQ(doc.art(s.parent())->children().front(), c.id());
-  EXPECT_NE(c.text.story, s.text.story);
-  EXPECT_EQ(c.text.matrix, s.text.matrix);
-  EXPECT_EQ(doc.story(c.text.story)->text, doc.story(s.text.story)->text);
-  EXPECT_EQ(doc.story(c.text.story)->chars, doc.story(s.text.story)->chars);
-  EXPECT_EQ(doc.story(c.text.story)->frames, std::vector<ArtId>{c.id()});
+  EXPECT_NE(c.text().story, s.text().story);
+  EXPECT_EQ(c.text().matrix, s.text().matrix);
+  EXPECT_EQ(doc.story(c.text().story)->text, doc.story(s.text().story)->text);
+  EXPECT_EQ(doc.story(c.text().story)->chars, doc.story(s.text().story)->chars);
+  EXPECT_EQ(doc.story(c.text().story)->frames, std::vector<ArtId>{c.id()});
   // The duplicate of the selected frame came selected; the selection was put back.
   EXPECT_FALSE(c.selected);
   ASSERT_TRUE(doc.Delete(c.id()));
@@ -148,8 +148,8 @@ TEST_F(BarcodeTextTest, AFrameThreadedWithAnotherGetsAnUnthreadedCopy) {
   EXPECT_EQ(Ask("Barcode Text", Copy(token)), Copied(token));
   const simhost::Art& source = *doc().art(Named(token));
   const simhost::Art& copy = *doc().art(Named(token + "_copy"));
-  EXPECT_EQ(doc().story(source.text.story)->frames.size(), 2u);
-  EXPECT_EQ(doc().story(copy.text.story)->frames, std::vector<ArtId>{copy.id()});
+  EXPECT_EQ(doc().story(source.text().story)->frames.size(), 2u);
+  EXPECT_EQ(doc().story(copy.text().story)->frames, std::vector<ArtId>{copy.id()});
 }
 
 TEST_F(BarcodeTextTest, RefusalsLeaveTheDocumentAsItWas) {
@@ -283,7 +283,7 @@ TEST_F(BarcodeTextTest, AFailedDisposalIsAddedToTheMessage) {
   const std::vector<ArtId> marked = doc().FindByName(token);
   ASSERT_EQ(marked.size(), 2u);
   const ArtId copy = marked[0] == source ? marked[1] : marked[0];
-  EXPECT_EQ(doc().story(doc().art(copy)->text.story)->frames.size(), 3u);
+  EXPECT_EQ(doc().story(doc().art(copy)->text().story)->frames.size(), 3u);
   EXPECT_FALSE(doc().art(copy)->selected);
   EXPECT_TRUE(doc().art(source)->selected);
   EXPECT_TRUE(doc().art(Named(kToken))->selected);

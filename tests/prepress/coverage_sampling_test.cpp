@@ -47,7 +47,7 @@ class CoverageSamplingTest : public pexa_test::OutlineEngineHostTest {
   // A square of `side` artwork units with its bottom-left corner at the origin, in `color`.
   simhost::ArtId Square(double side, simhost::Color color = simhost::Color::Gray(1), double opacity = 1) {
     const simhost::ArtId id = pexa_test::AddRect(doc(), 0, side, side, 0);
-    doc().art(id)->style.fill = color;
+    doc().art(id)->style().fill = color;
     doc().art(id)->opacity = opacity;
     return id;
   }

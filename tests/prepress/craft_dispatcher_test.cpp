@@ -84,7 +84,7 @@ TEST_F(CraftDispatcherTest, TheReadinessGateLetsOnlyReleaseAndProbeThroughUntilT
     const char* whenReady;
     const char* protocol;
   } cases[] = {
-      {"Trap Workflow", R"({"protocol":2,"session":"s1","action":"generate","input":{}})", pexa_test::kNotBuilt, "2"},
+      {"Trap Workflow", R"({"protocol":2,"session":"s1","action":"generate","input":{}})", "Missing field: name", "2"},
       {"Underbase Workflow", R"({"protocol":1,"session":"s1","action":"copy"})", "未知的轮廓操作", "1"},
       {"Barcode Text", R"({"protocol":1,"token":"t","action":"copy"})", "条码文字标识无效", "1"},
   };

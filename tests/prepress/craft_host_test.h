@@ -54,6 +54,15 @@ class CraftHostTest : public HostTest {
 // What a workflow whose drawing is not built answers to "generate".
 inline constexpr char kNotBuilt[] = "此工艺尚未在本版插件中提供，请更新插件后重试";
 
+// A complete Trap Workflow "input" (name "陷印", the panel's defaults), and what its generate
+// answers when nothing is selected.
+inline constexpr char kTrapInput[] =
+    R"({"name":"陷印","distance":0.1,"blackDistance":0.2,"spotDistance":0.1,"horizontal":100,"vertical":100,)"
+    R"("corner":0,"miter":-1,"threshold":5,"reverse":false,"toWhite":false,"images":false,"cms":false,)"
+    R"("minDeltaE":3,"pullback":false,"pullbackDistance":0.1,"blackThreshold":85,"pullbackMaxDeltaE":10,)"
+    R"("pullbackLightness":10})";
+inline constexpr char kTrapNothingSelected[] = "请先在画布中选择要生成陷印的内容";
+
 // The error envelope of the craft selectors.
 inline std::string CraftError(const std::string& msg, const std::string& protocol) {
   return R"({"durationMs":D,"engine":"PexaRur","msg":")" + msg + R"(","protocol":)" + protocol + R"(,"type":"error"})";

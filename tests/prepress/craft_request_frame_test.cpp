@@ -56,7 +56,7 @@ TEST_F(CraftRequestFrameTest, SessionIdsAreCheckedForEveryActionWithEachWorkflow
 }
 
 // Only the four members, each of its kind; "generate" needs "input" before the session id is
-// looked up; the drawing that is not built yet is refused, never answered as success, and
+// looked up; a drawing that is not built yet is refused, never answered as success, and
 // records no id.
 TEST_F(CraftRequestFrameTest, EachRefusalOfTheFrameHasItsText) {
   for (const Workflow& w : kWorkflows) {
@@ -70,7 +70,9 @@ TEST_F(CraftRequestFrameTest, EachRefusalOfTheFrameHasItsText) {
         {std::string(R"({"protocol":)") + w.protocol + R"(,"action":"probe"})", "Missing field: session"},
         {std::string(R"({"protocol":)") + w.protocol + R"(,"session":7,"action":"probe"})", "Expected string"},
         {Request(w, "s1", "generate"), "Missing field: input"},
-        {Request(w, "s1", "generate", R"(,"input":{})"), kNotBuilt},
+        // Trap Workflow draws: its parameters are checked first.
+        {Request(w, "s1", "generate", R"(,"input":{})"),
+         std::string(w.selector) == "Trap Workflow" ? "Missing field: name" : kNotBuilt},
         {Request(w, "s1", "copy", R"(,"input":{})"), w.unknownAction},
         {Request(w, "s1", "Probe"), w.unknownAction},
     };

@@ -14,6 +14,7 @@ using pexa::TrapSessions;
 using pexa::UvSessions;
 using pexa_test::CraftError;
 using pexa_test::kNotBuilt;
+using pexa_test::kTrapNothingSelected;
 
 constexpr char kTrapUsed[] = "本次陷印请求已处理，请检查画布后重新生成";
 constexpr char kOutlineUsed[] = "本次铺底请求已处理，请检查画布后重新生成";
@@ -36,7 +37,11 @@ void Fill(pexa::CraftSessionMap& sessions, int count, Tick tick) {
 class CraftSessionsTest : public pexa_test::CraftHostTest {
  protected:
   void SetUp() override { Start(); }
-  std::string TrapGenerate(const std::string& session) { return Ask("Trap Workflow", Generate("2", session)); }
+  // With a complete input, so the id is looked up; nothing is selected, so no id is recorded.
+  std::string TrapGenerate(const std::string& session) {
+    return Ask("Trap Workflow", R"({"protocol":2,"session":")" + session + R"(","action":"generate","input":)" +
+                                    pexa_test::kTrapInput + "}");
+  }
   size_t HeldIds() { return TrapSessions().size() + OutlineSessions().size() + UvSessions().size(); }
   void RecordOneIdEach() {
     pexa::RecordCraftSession(TrapSessions(), "t", 1, CraftEviction::kSmallestTick);
@@ -49,9 +54,9 @@ TEST_F(CraftSessionsTest, AnIdStaysUsedForTwentyMinutesOnTheTickClock) {
   pexa::RecordCraftSession(TrapSessions(), "s1", 1000, CraftEviction::kSmallestTick);
   win32sim::SetTickCount(1201000);
   EXPECT_EQ(TrapGenerate("s1"), CraftError(kTrapUsed, "2"));
-  EXPECT_EQ(TrapGenerate("s2"), CraftError(kNotBuilt, "2"));
+  EXPECT_EQ(TrapGenerate("s2"), CraftError(kTrapNothingSelected, "2"));
   win32sim::SetTickCount(1201001);
-  EXPECT_EQ(TrapGenerate("s1"), CraftError(kNotBuilt, "2"));
+  EXPECT_EQ(TrapGenerate("s1"), CraftError(kTrapNothingSelected, "2"));
   EXPECT_FALSE(TrapSessions().contains("s1"));  // swept by the generate that found it expired
 }
 
@@ -68,7 +73,7 @@ TEST_F(CraftSessionsTest, UnderbaseAndBleedOutlineShareTheirIdsAndTheOtherWorkfl
   pexa::RecordCraftSession(OutlineSessions(), "u1", 10, CraftEviction::kSmallestId);
   EXPECT_EQ(Ask("Bleed Outline", Generate("1", "u1")), CraftError(kOutlineUsed, "1"));
   EXPECT_EQ(Ask("Underbase Workflow", Generate("1", "u1")), CraftError(kOutlineUsed, "1"));
-  EXPECT_EQ(TrapGenerate("u1"), CraftError(kNotBuilt, "2"));
+  EXPECT_EQ(TrapGenerate("u1"), CraftError(kTrapNothingSelected, "2"));
   EXPECT_EQ(Ask("UV Workflow", Generate("2", "u1")), CraftError(kNotBuilt, "2"));
   pexa::RecordCraftSession(UvSessions(), "v1", 10, CraftEviction::kSmallestTick);
   EXPECT_EQ(Ask("UV Workflow", Generate("2", "v1")), CraftError(kUvUsed, "2"));

@@ -83,7 +83,7 @@ TEST_F(ImageTrapWriterTest, TheRasterLiesAtTheBottomWithItsRecordMatrixPixelsAnd
   EXPECT_EQ(Children()[0], above);
   const simhost::Art& art = *doc().art(Children()[1]);
   ASSERT_EQ(art.kind(), simhost::ArtKind::Raster);
-  const simhost::RasterImage& r = art.raster;
+  const simhost::RasterImage& r = art.raster();
   EXPECT_EQ(r.width, 1000);
   EXPECT_EQ(r.height, 500);
   EXPECT_EQ(r.colorSpace, kAlphaCMYKColorSpace);
@@ -118,8 +118,8 @@ TEST_F(ImageTrapWriterTest, ARasterisedSquareReadsBackAlphaFirstAndIsWrittenAsTh
   simhost::Art& p = *doc().art(square);
   for (simhost::Point c : {simhost::Point{0, 10}, {10, 10}, {10, 0}, {0, 0}}) p.segments.push_back(simhost::Segment::Corner(c));
   p.closed = true;
-  p.style.fillPaint = true;
-  p.style.fill = simhost::Color::Cmyk(0.2, 0.4, 0.6, 0);
+  p.style().fillPaint = true;
+  p.style().fill = simhost::Color::Cmyk(0.2, 0.4, 0.6, 0);
   const auto* sets = static_cast<const AIArtSetSuite*>(HostTable(kAIArtSetSuite, kAIArtSetSuiteVersion));
   const auto* rasterize = static_cast<const AIRasterizeSuite*>(HostTable(kAIRasterizeSuite, kAIRasterizeSuiteVersion11));
   const auto* raster = static_cast<const AIRasterSuite*>(HostTable(kAIRasterSuite, kAIRasterSuiteVersion));
@@ -152,7 +152,7 @@ TEST_F(ImageTrapWriterTest, ARasterisedSquareReadsBackAlphaFirstAndIsWrittenAsTh
   ASSERT_EQ(Write(Grid(10, 10), trap), "");
   ASSERT_NE(Children().back(), simhost::ArtIdOf(made));  // the trap raster, at the bottom
   const simhost::Art& written = *doc().art(Children().back());
-  EXPECT_EQ(written.raster.pixels, doc().art(simhost::ArtIdOf(made))->raster.pixels);
+  EXPECT_EQ(written.raster().pixels, doc().art(simhost::ArtIdOf(made))->raster().pixels);
 }
 
 TEST_F(ImageTrapWriterTest, EveryReadBackFailsOnTheHostThatSpoilsIt) {

@@ -50,7 +50,7 @@ class ImageWhiteBackgroundTest : public pexa_test::OutlineEngineHostTest {
   // content, with a white patch in its middle (unless `patch` is off).
   simhost::ArtId Photo(simhost::ArtId container, bool border = true, bool patch = true) {
     const simhost::ArtId id = doc().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideBottom, container);
-    simhost::RasterImage& r = doc().art(id)->raster;
+    simhost::RasterImage& r = doc().art(id)->raster();
     r.width = r.height = kSide;
     r.colorSpace = kRGBColorSpace;
     r.bitsPerPixel = 24;
@@ -103,10 +103,10 @@ TEST_F(ImageWhiteBackgroundTest, AllClearsEveryWhitePatchEdgeOnlyWhatJoinsTheBor
     EXPECT_EQ(Children(group)[2], below);
     const simhost::Art& cleaned = *doc().art(Children(group)[1]);
     ASSERT_EQ(cleaned.kind(), simhost::ArtKind::Raster);
-    EXPECT_EQ(cleaned.raster.colorSpace, kAlphaRGBColorSpace);
-    EXPECT_EQ(AlphaAt(cleaned.raster, 1, 1), 0);      // the border
-    EXPECT_EQ(AlphaAt(cleaned.raster, 5, 5), 255);    // the content
-    EXPECT_EQ(AlphaAt(cleaned.raster, 10, 10), c.patch);
+    EXPECT_EQ(cleaned.raster().colorSpace, kAlphaRGBColorSpace);
+    EXPECT_EQ(AlphaAt(cleaned.raster(), 1, 1), 0);      // the border
+    EXPECT_EQ(AlphaAt(cleaned.raster(), 5, 5), 255);    // the content
+    EXPECT_EQ(AlphaAt(cleaned.raster(), 10, 10), c.patch);
     EXPECT_EQ(Children(workspace_).size(), 0u);
     EXPECT_EQ(engine_->rendered, 1u);
     ASSERT_TRUE(doc().Delete(group));

@@ -141,7 +141,7 @@ class InkAmountMaskTest : public pexa_test::OutlineEngineHostTest {
     if (!a.mask) return nullptr;
     const auto& children = doc().art(a.mask->art)->children();
     if (children.size() != 1 || doc().art(children[0])->kind() != simhost::ArtKind::Raster) return nullptr;
-    return &doc().art(children[0])->raster;
+    return &doc().art(children[0])->raster();
   }
 };
 

@@ -68,8 +68,8 @@ class OutlineEngineHostTest : public ArtSuiteHostTest {
     simhost::Art& a = *doc().art(id);
     for (const simhost::Point& p : anchors) a.segments.push_back(simhost::Segment::Corner(p));
     a.closed = closed;
-    a.style.fillPaint = true;
-    a.style.fill = simhost::Color::Gray(1);
+    a.style().fillPaint = true;
+    a.style().fill = simhost::Color::Gray(1);
     return id;
   }
 

@@ -125,13 +125,13 @@ TEST_F(OutlineReadersTest, APathIsFilledByItsOwnRule) {
   // A figure eight drawn in one path: both loops count under either rule.
   ArtId eight = AddPolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true);
   for (bool evenOdd : {false, true}) {
-    doc().art(eight)->style.evenOdd = evenOdd;
+    doc().art(eight)->style().evenOdd = evenOdd;
     EXPECT_DOUBLE_EQ(std::fabs(TotalArea(Region(eight))), 50);
   }
   // A square wound twice over itself is a hole under even-odd only.
   ArtId twice = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
   EXPECT_DOUBLE_EQ(TotalArea(Region(twice)), 100);
-  doc().art(twice)->style.evenOdd = true;
+  doc().art(twice)->style().evenOdd = true;
   EXPECT_EQ(Region(twice), clip::PathsD{});
 }
 
@@ -145,8 +145,8 @@ TEST_F(OutlineReadersTest, ACompoundPathTakesItsFirstMembersFillRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.firstEvenOdd) + std::to_string(c.secondEvenOdd));
     ArtId compound = doc().NewArt(simhost::ArtKind::CompoundPath, simhost::Place::InsideBottom, ArtId::None);
-    doc().art(AddSquare(0, 0, 10, compound))->style.evenOdd = c.firstEvenOdd;
-    doc().art(AddSquare(2, 2, 6, compound))->style.evenOdd = c.secondEvenOdd;
+    doc().art(AddSquare(0, 0, 10, compound))->style().evenOdd = c.firstEvenOdd;
+    doc().art(AddSquare(2, 2, 6, compound))->style().evenOdd = c.secondEvenOdd;
     // A member of fewer than three points adds nothing.
     AddPolyline({{50, 50}, {60, 60}}, true, compound);
     EXPECT_DOUBLE_EQ(TotalArea(Region(compound)), c.area);

@@ -36,7 +36,7 @@ class RasterBandsTest : public pexa_test::SuiteHostTest {
   // A width x height raster of the space, all bytes 0.
   simhost::ArtId Raster(int32_t width, int32_t height, int16_t colorSpace, int16_t bits) {
     simhost::ArtId id = doc().NewArt(simhost::ArtKind::Raster, simhost::Place::InsideTop, simhost::ArtId::None);
-    simhost::RasterImage& r = doc().art(id)->raster;
+    simhost::RasterImage& r = doc().art(id)->raster();
     r.width = width;
     r.height = height;
     r.colorSpace = colorSpace;
@@ -57,7 +57,7 @@ TEST_F(RasterBandsTest, ABandLandsOnItsRowsInTheRastersChannelOrder) {
   std::vector<uint8_t> pixels(2 * 3 * 4);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i + 1);
   ASSERT_EQ(Write(art, {1, 2, 3, order}, pixels), "");
-  const std::vector<uint8_t>& raster = doc().art(art)->raster.pixels;
+  const std::vector<uint8_t>& raster = doc().art(art)->raster().pixels;
   for (size_t p = 0; p < 15; ++p) {
     SCOPED_TRACE(p);
     const bool written = p >= 3 && p < 9;

@@ -166,6 +166,7 @@ TEST_F(TrapInkTest, MeasuresEachColourOnceAndSendsGrayAsLightness) {
   EXPECT_EQ(cms.conversions, 2u);
 
   cmsHost().ClearConversions();
+  host().Service<simhost::SuiteCalls>().SetEnabled(true);
   cms.MeasureLab(Gray(0.4));
   ASSERT_EQ(cmsHost().Conversions().size(), 1u);
   const simhost::ColorConversion& sent = cmsHost().Conversions()[0];

@@ -83,7 +83,7 @@ TEST_F(TrapOutlineWriterTest, BandsBecomeClosedCornerPathsOfOneCompoundPathAtThe
     const simhost::Art& path = *doc().art(members[m]);
     EXPECT_EQ(path.kind(), simhost::ArtKind::Path);
     EXPECT_TRUE(path.closed);
-    EXPECT_EQ(path.style, style);
+    EXPECT_EQ(path.style(), style);
     std::vector<simhost::Segment> expected;
     for (const clip::PointD& p : written[m]) expected.push_back(simhost::Segment::Corner({p.x, p.y}));
     EXPECT_EQ(path.segments, expected);
@@ -127,7 +127,7 @@ TEST_F(TrapOutlineWriterTest, TheColourAndOverprintReadBackAsWritten) {
     SCOPED_TRACE(c.name);
     AIArtHandle out = nullptr;
     ASSERT_EQ(Write({kBands[0]}, c.color, c.overprint, nullptr, &out), 1u);
-    const simhost::PathStyle& style = doc().art(Children(ArtIdOf(out))[0])->style;
+    const simhost::PathStyle& style = doc().art(Children(ArtIdOf(out))[0])->style();
     EXPECT_EQ(style.fill, c.stored);
     EXPECT_EQ(style.fillOverprint, c.overprint);
     EXPECT_FALSE(style.strokePaint);

@@ -37,9 +37,9 @@ class UvAppearanceFilterTest : public pexa_test::OutlineEngineHostTest {
   // A filled and stroked square.
   ArtId Square(ArtId target = ArtId::None) {
     ArtId id = AddPolyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true, target);
-    doc().art(id)->style.strokePaint = true;
-    doc().art(id)->style.stroke = simhost::Color::Gray(1);
-    doc().art(id)->style.strokeWidth = 2;
+    doc().art(id)->style().strokePaint = true;
+    doc().art(id)->style().stroke = simhost::Color::Gray(1);
+    doc().art(id)->style().strokeWidth = 2;
     return id;
   }
   // A shadow after the paint, a feather before it and a glow on the stroke.
@@ -103,8 +103,8 @@ TEST_F(UvAppearanceFilterTest, EachModeRemovesItsEffectsAndTheReadBackShowsIt) {
     EXPECT_EQ(doc().art(copy)->appearance, c.left);
     EXPECT_EQ(Styles()->ArtHasEffects(ArtHandle(copy)), c.left.HasEffects());
     // The paint is untouched.
-    EXPECT_TRUE(doc().art(copy)->style.Fills());
-    EXPECT_TRUE(doc().art(copy)->style.Strokes());
+    EXPECT_TRUE(doc().art(copy)->style().Fills());
+    EXPECT_TRUE(doc().art(copy)->style().Strokes());
   }
 }
 

@@ -36,13 +36,13 @@ class ArtConverterTest : public pexa_test::HostSuitesTest {
     Art& p = *doc.art(id);
     for (Point c : points) p.segments.push_back(simhost::Segment::Corner(c));
     p.closed = closed;
-    p.style = style;
+    p.style() = style;
     return id;
   }
   // The filled area of an outline result: every path inside it, holes counting against.
   double FilledArea(ArtId id) {
     const Art* a = host().CurrentDocument().art(id);
-    if (a->kind() == simhost::ArtKind::Path) return a->style.Fills() ? simhost::PathArea(a->segments) : 0;
+    if (a->kind() == simhost::ArtKind::Path) return a->style().Fills() ? simhost::PathArea(a->segments) : 0;
     double sum = 0;
     for (ArtId c : a->children()) {
       const Art* child = host().CurrentDocument().art(c);
@@ -122,8 +122,8 @@ TEST_F(ArtConverterTest, AFilledStrokedPathKeepsItsFillBesideTheStrokeOutline) {
   const Art& fill = *host().CurrentDocument().art(group.children()[1]);
   EXPECT_EQ(outline.kind(), simhost::ArtKind::CompoundPath);
   EXPECT_NEAR(FilledArea(outline.id()), 12 * 12 - 8 * 8, 1e-4);
-  EXPECT_EQ(fill.style.fill, simhost::Color::Rgb(1, 0, 0));
-  EXPECT_FALSE(fill.style.strokePaint);
+  EXPECT_EQ(fill.style().fill, simhost::Color::Rgb(1, 0, 0));
+  EXPECT_FALSE(fill.style().strokePaint);
 }
 
 // The area of a glyph as FreeType holds its curves, in em.

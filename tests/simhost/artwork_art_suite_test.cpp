@@ -159,9 +159,9 @@ TEST_F(ArtSuiteTest, BoundsThroughAMatrixAreTheExactExtremaWithAndWithoutStroke)
     Art& a = *doc().art(id);
     a.segments = k.segments;
     a.closed = k.closed;
-    a.style.strokePaint = true;
-    a.style.stroke = Color::Gray(1);
-    a.style.strokeWidth = k.strokeWidth;
+    a.style().strokePaint = true;
+    a.style().stroke = Color::Gray(1);
+    a.style().strokeWidth = k.strokeWidth;
     HeldArtSuites suites(basic());
     AIRealRect plain{}, stroked{};
     ASSERT_EQ(suites.At<AIArtTransformBoundsFn>(17)(ArtHandle(id), &k.matrix, kNoStrokeBounds, &plain), kNoErr);

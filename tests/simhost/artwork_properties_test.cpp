@@ -143,7 +143,7 @@ TEST_F(PropertiesTest, OpacityMasksHoldAnyArtNestAndCopyDeeply) {
 TEST_F(PropertiesTest, TransformsTakeUserFrameMatricesAndHardSoftConvertsBetweenTheFrames) {
   doc().rulerOrigin() = {100, 700};
   ArtId square = Square();
-  doc().art(square)->style.strokeWidth = 2;
+  doc().art(square)->style().strokeWidth = 2;
   ASSERT_TRUE(doc().CreateMask(square));
   ArtId maskPath = Polygon({{0, 0}, {1, 0}, {1, 1}}, Place::InsideTop, doc().art(square)->mask->art);
   pexa::ScopedSuite transform(basic(), kAITransformArtSuite, 3);
@@ -177,7 +177,7 @@ TEST_F(PropertiesTest, TransformsTakeUserFrameMatricesAndHardSoftConvertsBetween
     EXPECT_NEAR(doc().art(square)->segments[i].p.x, out.h, 1e-9);
     EXPECT_NEAR(doc().art(square)->segments[i].p.y, out.v, 1e-9);
   }
-  EXPECT_EQ(doc().art(square)->style.strokeWidth, 6);
+  EXPECT_EQ(doc().art(square)->style().strokeWidth, 6);
   EXPECT_EQ(doc().art(maskPath)->segments[1].p, apply(hardened, {1, 0}));  // a linked mask moves along
 
   EXPECT_EQ(transform.As<AITransformArtSuite>()->TransformArt(ArtHandle(square), nullptr, 1, 1), kBadParameterCode);
@@ -291,7 +291,7 @@ TEST_F(PropertiesTest, PathStylesReadBackEveryFieldWritten) {
     EXPECT_EQ(first, 1);  // the fill and the stroke were read from the art
     EXPECT_EQ(second, 1);
   }
-  EXPECT_EQ(doc().art(front)->style, doc().art(backmost)->style);
+  EXPECT_EQ(doc().art(front)->style(), doc().art(backmost)->style());
   style.fill.color.kind = kGradient;
   EXPECT_EQ(At<AIPathStyleSetPathStyleFn>(held, 24)(ArtHandle(square), &style, 0, 0), kBadParameterCode);
   EXPECT_EQ(At<AIPathStyleSetPathStyleFn>(held, 24)(ArtHandle(LayerGroup()), &style, 0, 0), kBadParameterCode);
@@ -341,7 +341,7 @@ TEST_F(PropertiesTest, ColoursBlendingStylesIsolationAndDocumentSettings) {
   double values[4]{};
   ASSERT_EQ(cc.GetCustomColorAppearance(CustomHandle(gold), 0.5, &space, values), kNoErr);
   EXPECT_EQ(values[2], 0.4);
-  doc().art(square)->style.fill = Color::Custom(gold);
+  doc().art(square)->style().fill = Color::Custom(gold);
   EXPECT_EQ(cc.DeleteCustomColor(CustomHandle(gold)), kBadParameterCode);  // in use
 
   pexa::ScopedSuite blends(basic(), kAIBlendStyleSuite, 5);

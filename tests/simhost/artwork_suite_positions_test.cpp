@@ -44,6 +44,7 @@ std::function<void(const void*, size_t)> With(A... args) {
 
 class SuitePositionsTest : public pexa_test::ArtworkTest {
  protected:
+  void SetUp() override { journal().SetEnabled(true); }
   simhost::SuiteCalls& journal() { return host().Service<simhost::SuiteCalls>(); }
 };
 

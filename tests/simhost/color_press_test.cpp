@@ -68,8 +68,8 @@ class ColorPressTest : public pexa_test::HostSuitesTest {
     simhost::Art& p = *doc.art(id);
     for (Point c : {Point{left, 10}, {left + 10, 10}, {left + 10, 0}, {left, 0}}) p.segments.push_back(simhost::Segment::Corner(c));
     p.closed = true;
-    p.style.fillPaint = true;
-    p.style.fill = fill;
+    p.style().fillPaint = true;
+    p.style().fill = fill;
     return id;
   }
 
@@ -162,7 +162,7 @@ TEST_F(ColorPressTest, SeparationsAreRelativeColorimetricWithBlackPointCompensat
   AIArtHandle made = nullptr;
   ASSERT_EQ(rasterize->Rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &made, nullptr), kNoErr);
   ASSERT_EQ(sets->DisposeArtSet(&set), kNoErr);
-  const simhost::RasterImage& r = simhost::LiveArt(made)->raster;
+  const simhost::RasterImage& r = simhost::LiveArt(made)->raster();
   const struct {
     int x;
     std::vector<float> inks;

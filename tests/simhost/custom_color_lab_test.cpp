@@ -34,7 +34,7 @@ TEST_F(LabCustomColorTest, ALabDefinitionIsKeptShownAndWritten) {
   EXPECT_NEAR(shown->b, shown->r, 1e-3);
 
   const std::string text = WriteDocumentJson(doc);
-  EXPECT_NE(text.find("\"lab\": [50, 0, 0]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"lab\":[50,0,0]"), std::string::npos) << text;
   EXPECT_EQ(WriteDocumentJson(*ReadDocumentJson(text)), text);
 }
 

@@ -19,9 +19,9 @@ ArtId AddPath(Document& doc, std::vector<Segment> segments, bool closed, ArtId w
   Art& a = *doc.art(id);
   a.segments = std::move(segments);
   a.closed = closed;
-  a.style.strokePaint = true;
-  a.style.stroke = Color::Gray(1);
-  a.style.strokeWidth = 6;
+  a.style().strokePaint = true;
+  a.style().stroke = Color::Gray(1);
+  a.style().strokeWidth = 6;
   return id;
 }
 
@@ -83,12 +83,12 @@ TEST(DocumentBounds, StrokeCountsOnlyWhenPaintedAndTransformMovesTheGeometry) {
   Matrix turn{0, 1, -1, 0, 10, 20};
   ExpectRect(ArtBounds(*doc, id, {.transform = &turn}), {-30, 120, 10, 20});
 
-  a.style.stroke = Color::None();
+  a.style().stroke = Color::None();
   ExpectRect(ArtBounds(*doc, id, {.stroke = true}), {0, 40, 100, 0});
-  a.style.stroke = Color::Gray(1);
-  a.style.strokePaint = false;
+  a.style().stroke = Color::Gray(1);
+  a.style().strokePaint = false;
   ExpectRect(ArtBounds(*doc, id, {.stroke = true}), {0, 40, 100, 0});
-  a.style.strokePaint = true;
+  a.style().strokePaint = true;
   a.clip = true;  // clipping paths are never painted
   ExpectRect(ArtBounds(*doc, id, {.stroke = true}), {0, 40, 100, 0});
 }
@@ -118,7 +118,7 @@ TEST(DocumentBounds, ContainersUniteClipAndSkipHidden) {
   ArtId compound = doc->NewArt(ArtKind::CompoundPath, Place::InsideTop);
   ArtId front = AddPath(*doc, Box(0, 0, 10, 10), true, compound);
   AddPath(*doc, Box(20, 0, 30, 10), true, compound);
-  doc->art(front)->style.strokeWidth = 50;
+  doc->art(front)->style().strokeWidth = 50;
   ExpectRect(ArtBounds(*doc, compound, {.stroke = true}), {-3, 13, 33, -3});
 
   EXPECT_FALSE(ArtBounds(*doc, doc->NewArt(ArtKind::Group, Place::InsideTop)).has_value());

@@ -132,8 +132,8 @@ std::unique_ptr<Document> Sample() {
   Art& a = *doc->art(p);
   a.segments = {Segment::Corner({0, 0}), {{10, 0}, {5, -5}, {15, 5}}, Segment::Corner({10, 10})};
   a.closed = true;
-  a.style.fillPaint = true;
-  a.style.fill = Color::Custom(spot, 0.25);
+  a.style().fillPaint = true;
+  a.style().fill = Color::Custom(spot, 0.25);
   a.dictionary = Dictionary{{"n", int32_t{3}}};
   Named(*doc, ArtKind::Path, "q", Place::Below, g);
   return doc;
@@ -147,7 +147,7 @@ TEST(DocumentUndo, UndoRestoresAChangedDocumentExactlyAndRedoReapplies) {
 
   doc->BeginTransaction();
   doc->art(p)->segments[1].out = {99, 99};
-  doc->art(p)->style.strokeWidth = 7;
+  doc->art(p)->style().strokeWidth = 7;
   (*doc->art(p)->dictionary)["n"] = 4.5;
   doc->art(g)->opacity = 0.5;
   ASSERT_TRUE(doc->Move(q, Place::InsideTop, g));

@@ -90,8 +90,8 @@ TEST_F(GradientSuiteTest, ALinearGradientFillIsPaintedAsItsRamp) {
   for (simhost::Point p : {simhost::Point{0, 10}, {100, 10}, {100, 0}, {0, 0}})
     rect.segments.push_back(simhost::Segment::Corner(p));
   rect.closed = true;
-  rect.style.fillPaint = true;
-  rect.style.fill = simhost::Color::Gradient(simhost::GradientIdOf(g), {0, 5}, 0, 100);
+  rect.style().fillPaint = true;
+  rect.style().fill = simhost::Color::Gradient(simhost::GradientIdOf(g), {0, 5}, 0, 100);
 
   simhost::RenderOptions options;
   options.area = simhost::Rect{0, 10, 100, 0};

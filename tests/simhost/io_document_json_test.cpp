@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "simhost/io/document_json.h"
 #include "tests/support/test_env.h"
@@ -38,7 +39,7 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   Art& p = *doc->art(path);
   p.segments = {{{1, 2}, {3, 4}, {5, 6}, true, 3}, Segment::Corner({7, 8})};
   p.closed = true;
-  PathStyle& s = p.style;
+  PathStyle& s = p.style();
   s.fill = Color::Custom(spot, 0.5);
   s.fillPaint = false;
   s.fillOverprint = s.strokeOverprint = s.evenOdd = true;
@@ -51,8 +52,8 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   s.dash = {{1, 2, 3}, 0.5};
   for (Color c : {Color::Gray(0.5), Color::Cmyk(0.1, 0.2, 0.3, 0.4), Color::Rgb(1, 0.5, 0)}) {
     ArtId extra = doc->NewArt(ArtKind::Path, Place::InsideBottom, clipGroup);
-    doc->art(extra)->style.stroke = c;
-    doc->art(extra)->style.strokePaint = true;
+    doc->art(extra)->style().stroke = c;
+    doc->art(extra)->style().strokePaint = true;
   }
   doc->artboards().clear();
   std::string text = WriteDocumentJson(*doc);
@@ -63,10 +64,37 @@ TEST(DocumentJson, FilesRoundTripByteForByte) {
   EXPECT_EQ(read->layers()[1].id, read->currentLayer());
   const Art& path2 = *read->art(read->art(back2.children()[0])->children()[0]);
   EXPECT_EQ(path2.segments, p.segments);
-  EXPECT_EQ(read->customColor(path2.style.fill.custom)->name, "Varnish");
-  PathStyle s2 = path2.style;
+  EXPECT_EQ(read->customColor(path2.style().fill.custom)->name, "Varnish");
+  PathStyle s2 = path2.style();
   s2.fill.custom = s.fill.custom;  // ids are the reading document's own
   EXPECT_EQ(s2, s);
+}
+
+// An anchor's selection is written only where it differs from its path's: selected anchors of a
+// selected path, unselected ones of another, go without.
+TEST(DocumentJson, AnchorsCarryTheirSelectionOnlyWhereItDiffersFromTheirPath) {
+  auto doc = Document::New();
+  const ArtId selected = doc->NewArt(ArtKind::Path, Place::InsideTop);
+  doc->art(selected)->selected = true;
+  doc->art(selected)->segments = {Segment::Corner({0, 0}), Segment::Corner({1, 0}), Segment::Corner({1, 1})};
+  doc->art(selected)->segments[0].selection = doc->art(selected)->segments[2].selection = 1;
+  const ArtId other = doc->NewArt(ArtKind::Path, Place::InsideTop);
+  doc->art(other)->segments = {Segment::Corner({5, 5}), Segment::Corner({6, 5})};
+  doc->art(other)->segments[1].selection = 2;
+  const std::string text = WriteDocumentJson(*doc);
+  EXPECT_NE(text.find(R"("segments":[{"p":[5,5],"corner":true},{"p":[6,5],"corner":true,"selection":2}])"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find(R"("selected":true,"segments":[{"p":[0,0],"corner":true},{"p":[1,0],"corner":true,"selection":0},)"
+                      R"({"p":[1,1],"corner":true}])"),
+            std::string::npos) << text;
+  auto read = ReadDocumentJson(text);
+  for (ArtId id : {selected, other}) {
+    const Art& written = *std::as_const(*doc).art(id);
+    const auto& children = read->art(read->layers()[0].group)->children();
+    const Art& back = *read->art(children.at(id == other ? 0 : 1));
+    EXPECT_EQ(back.segments, written.segments);
+    EXPECT_EQ(back.selected, written.selected);
+  }
 }
 
 TEST(DocumentJson, NumbersSurviveExactly) {
@@ -100,7 +128,7 @@ TEST(DocumentJson, WhatTheFormatCannotHoldIsNotWritten) {
       {"a NaN coordinate", [](Art& a) { a.segments = {Segment::Corner({limits::quiet_NaN(), 0})}; }},
       {"an infinite opacity", [](Art& a) { a.opacity = limits::infinity(); }},
       {"a colour of a custom colour the document lacks",
-       [](Art& a) { a.style.fill = Color::Custom(static_cast<CustomColorId>(999)); }},
+       [](Art& a) { a.style().fill = Color::Custom(static_cast<CustomColorId>(999)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,12 +19,12 @@ std::unique_ptr<Document> Sample() {
   Art& p = *doc->art(path);
   p.segments = {Segment::Corner({0, 0}), Segment::Corner({10, 0}), Segment::Corner({10, 10})};
   p.closed = true;
-  p.style.fillPaint = true;
-  p.style.fill = Color::Gradient(g, {5, 5}, 30, 8);
-  p.style.fill.matrix = {1, 0, 0.5, 1, 0, 0};
+  p.style().fillPaint = true;
+  p.style().fill = Color::Gradient(g, {5, 5}, 30, 8);
+  p.style().fill.matrix = {1, 0, 0.5, 1, 0, 0};
 
   ArtId raster = doc->NewArt(ArtKind::Raster, Place::InsideTop);
-  RasterImage& r = doc->art(raster)->raster;
+  RasterImage& r = doc->art(raster)->raster();
   r.width = 3;
   r.height = 1;
   r.colorSpace = 18;
@@ -33,8 +33,8 @@ std::unique_ptr<Document> Sample() {
   r.matrix = {2, 0, 0, -2, 100, 200};
 
   ArtId placed = doc->NewArt(ArtKind::Placed, Place::InsideTop);
-  doc->art(placed)->placed.file = "/images/logo.png";
-  doc->art(placed)->placed.image = {1, 1, 17, 32, 255, 0, false, {}, {10, 20, 30, 40}};
+  doc->art(placed)->placed().file = "/images/logo.png";
+  doc->art(placed)->placed().image = {1, 1, 17, 32, 255, 0, false, {}, {10, 20, 30, 40}};
 
   // A threaded story whose second frame lies in front of (and is written before) its first.
   ArtId first = doc->NewTextFrame(TextType::InPath, Place::InsideTop, ArtId::None);
@@ -43,7 +43,7 @@ std::unique_ptr<Document> Sample() {
     doc->art(f)->segments = {Segment::Corner({0, 100}), Segment::Corner({50, 100}), Segment::Corner({50, 80})};
     doc->art(f)->closed = true;
   }
-  Story& s = *doc->story(doc->art(first)->text.story);
+  Story& s = *doc->story(doc->art(first)->text().story);
   CharFeatures red;
   red.fillColor = Color::Rgb(1, 0, 0);
   red.fontSize = 9.5;
@@ -52,8 +52,8 @@ std::unique_ptr<Document> Sample() {
   for (size_t i = 6; i < 8; ++i) s.chars[i] = red;
   s.paras[6].justification = 2;
   ArtId point = doc->NewTextFrame(TextType::Point, Place::InsideBottom, ArtId::None);
-  doc->art(point)->text.matrix = {1, 0, 0, 1, 20, 30};
-  doc->story(doc->art(point)->text.story)->Insert(0, u"pt", {});
+  doc->art(point)->text().matrix = {1, 0, 0, 1, 20, 30};
+  doc->story(doc->art(point)->text().story)->Insert(0, u"pt", {});
   return doc;
 }
 
@@ -81,7 +81,7 @@ TEST(DocumentMedia, TextImagesAndGradientsRoundTripByteForByte) {
   back->ForEachArt([&](const Art& a) {
     if (a.kind() == ArtKind::Raster) {
       sawRaster = true;
-      EXPECT_EQ(a.raster.pixels, (std::vector<uint8_t>{1, 2, 3, 4, 255, 0, 0, 0, 0, 0, 9, 8, 7, 6, 128}));
+      EXPECT_EQ(a.raster().pixels, (std::vector<uint8_t>{1, 2, 3, 4, 255, 0, 0, 0, 0, 0, 9, 8, 7, 6, 128}));
     }
   });
   EXPECT_TRUE(sawRaster);
@@ -92,11 +92,11 @@ TEST(DocumentMedia, MalformedPartsAreRefusedWithTheirPlace) {
   const struct {
     std::string from, to, message;
   } cases[] = {
-      {"\"pixels\": \"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\": \"AQID\"", "pixels: expected 15 bytes"},
-      {"\"pixels\": \"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\": \"AQ!D\"", "pixels: expected base64"},
-      {"\"gradient\": \"Sunset\", \"origin\"", "\"gradient\": \"Dawn\", \"origin\"", "no gradient is named \"Dawn\""},
-      {"\"story\": 1", "\"story\": 7", "story: expected an integer from 0 to 1"},
-      {"\"story\": 1", "\"story\": 0", "a story has one frame at each place of its thread"},
+      {"\"pixels\":\"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\":\"AQID\"", "pixels: expected 15 bytes"},
+      {"\"pixels\":\"AQIDBP8AAAAAAAkIBwaA\"", "\"pixels\":\"AQ!D\"", "pixels: expected base64"},
+      {"\"gradient\":\"Sunset\",\"origin\"", "\"gradient\":\"Dawn\",\"origin\"", "no gradient is named \"Dawn\""},
+      {"\"story\":1", "\"story\":7", "story: expected an integer from 0 to 1"},
+      {"\"story\":1", "\"story\":0", "a story has one frame at each place of its thread"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);

@@ -8,7 +8,7 @@ using namespace simhost;
 
 TEST(DocumentJsonParts, SublayersMasksBlendingGuidesKeyAndDocumentDictionaryRoundTrip) {
   auto doc = Document::New();
-  DocumentState& st = doc->settings();
+  DocumentSettings& st = doc->settings();
   st.rulerUnits = 3;
   st.scale = 10;
   st.dictionary = Dictionary{{"job", Dictionary{{"id", int32_t{7}}, {"deep", Dictionary{{"on", true}}}}}};

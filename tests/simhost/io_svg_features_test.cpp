@@ -58,8 +58,8 @@ const Fixture kFixtures[] = {
        ASSERT_EQ(r->children().size(), 2u);
        const Art* stroke = doc.art(r->children()[0]);
        const Art* fill = doc.art(r->children()[1]);
-       EXPECT_TRUE(stroke->style.strokePaint && !stroke->style.fillPaint);
-       EXPECT_TRUE(fill->style.fillPaint && !fill->style.strokePaint);
+       EXPECT_TRUE(stroke->style().strokePaint && !stroke->style().fillPaint);
+       EXPECT_TRUE(fill->style().fillPaint && !fill->style().strokePaint);
        EXPECT_EQ(stroke->opacity, 0.5);
        EXPECT_EQ(fill->opacity, 0.5);
      },
@@ -90,10 +90,10 @@ const Fixture kFixtures[] = {
      [](const Document& doc) {
        const Art* r = Named(doc, "r");
        ASSERT_NE(r, nullptr);
-       EXPECT_FALSE(r->style.fillPaint);
-       EXPECT_TRUE(r->style.strokePaint);
-       EXPECT_EQ(r->style.stroke, Rgb255(0, 128, 0));
-       EXPECT_EQ(r->style.strokeWidth, 10);
+       EXPECT_FALSE(r->style().fillPaint);
+       EXPECT_TRUE(r->style().strokePaint);
+       EXPECT_EQ(r->style().stroke, Rgb255(0, 128, 0));
+       EXPECT_EQ(r->style().strokeWidth, 10);
      },
      {{50, 50}, {20, 50}, {50, 78}}},
     {"<switch> draws its first child whose conditions hold",
@@ -206,13 +206,13 @@ const Fixture kFixtures[] = {
        const Art* first = doc.art(t->children()[0]);
        const Art* second = doc.art(t->children()[1]);
        ASSERT_EQ(first->kind(), ArtKind::TextFrame);
-       const Story& line = *doc.story(first->text.story);
+       const Story& line = *doc.story(first->text().story);
        EXPECT_EQ(line.text, u"\u2588\u2588");
        EXPECT_EQ(*line.chars[0].fillColor, Color::Rgb(1, 0, 0));
        EXPECT_EQ(*line.chars[1].fillColor, Color::Rgb(0, 0, 1));
-       const Story& below = *doc.story(second->text.story);
+       const Story& below = *doc.story(second->text().story);
        EXPECT_EQ(*below.chars[0].fontSize, 30);
-       EXPECT_EQ(second->text.matrix.Apply({0, 0}), (Point{5, 5}));
+       EXPECT_EQ(second->text().matrix.Apply({0, 0}), (Point{5, 5}));
      },
      {{17, 25}, {41, 25}, {13, 83}, {80, 25}}},
     {"<tspan>: dx and dy move on from where the text before ends, under the text's transform too; "
@@ -227,7 +227,7 @@ const Fixture kFixtures[] = {
        ASSERT_EQ(t->children().size(), 3u);
        const Art* mid = Named(doc, "mid");
        ASSERT_EQ(mid->kind(), ArtKind::TextFrame);
-       EXPECT_EQ(doc.story(mid->text.story)->paras[0].justification, 2);
+       EXPECT_EQ(doc.story(mid->text().story)->paras[0].justification, 2);
      },
      {{10, 30}, {25, 30}, {45, 30}, {60, 30}, {75, 20}, {75, 47}, {50, 88}, {30, 88}, {70, 88}}},
     {"a gradient in the box's units paints text across the whole text",
@@ -237,7 +237,7 @@ const Fixture kFixtures[] = {
      [](const Document& doc) {
        const Art* t = Named(doc, "t");
        ASSERT_NE(t, nullptr);
-       const Story& story = *doc.story(t->text.story);
+       const Story& story = *doc.story(t->text().story);
        ASSERT_TRUE(story.chars[0].fillColor);
        EXPECT_EQ(story.chars[0].fillColor->kind, Color::Kind::Gradient);
      },
@@ -340,7 +340,7 @@ TEST(SvgFeatures, WhatTheModelCannotHoldIsNotedOncePerKindWithItsCount) {
                    }));
   // The pattern's fallback colour paints.
   size_t green = 0;
-  doc->ForEachArt([&](const Art& a) { green += a.style.fill == Rgb255(0, 128, 0); });
+  doc->ForEachArt([&](const Art& a) { green += a.style().fill == Rgb255(0, 128, 0); });
   EXPECT_EQ(green, 1u);
 }
 

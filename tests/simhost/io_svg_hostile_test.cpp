@@ -61,7 +61,7 @@ bool AllFinite(const Document& doc) {
   doc.ForEachArt([&](const Art& a) {
     for (const Segment& s : a.segments)
       for (double v : {s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y}) ok = ok && std::isfinite(v);
-    ok = ok && std::isfinite(a.style.strokeWidth) && std::isfinite(a.opacity);
+    ok = ok && std::isfinite(a.style().strokeWidth) && std::isfinite(a.opacity);
   });
   return ok;
 }
@@ -197,7 +197,7 @@ TEST_F(SvgHostile, ImagesAreReadOnlyFromTheSvgsFolderAndBelow) {
       EXPECT_TRUE(notes.empty()) << notes[0];
       const Art* placed = nullptr;
       doc->ForEachArt([&](const Art& a) { placed = &a; });
-      EXPECT_EQ(placed->placed.image.pixels[2], 255);  // the green one (alpha, red, green, blue)
+      EXPECT_EQ(placed->placed().image.pixels[2], 255);  // the green one (alpha, red, green, blue)
       continue;
     }
     EXPECT_EQ(Images(*doc), 0u);

@@ -50,18 +50,18 @@ TEST(SvgImport, ShapesGroupsGradientsAndTextLandWhereTheFilePutsThem) {
   const Art* box = Named(*doc, "box");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(ArtBounds(*doc, box->id()), (Rect{20, 90, 60, 70}));
-  EXPECT_EQ(box->style.strokeWidth, 4);
-  ASSERT_EQ(box->style.fill.kind, Color::Kind::Gradient);
-  const Gradient* g = doc->gradient(box->style.fill.gradient);
+  EXPECT_EQ(box->style().strokeWidth, 4);
+  ASSERT_EQ(box->style().fill.kind, Color::Kind::Gradient);
+  const Gradient* g = doc->gradient(box->style().fill.gradient);
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(g->stops.size(), 2u);
   EXPECT_EQ(g->stops[1].color, Color::Rgb(0, 0, 1));
   EXPECT_EQ(g->stops[1].opacity, 0.5);
   EXPECT_EQ(g->stops[1].rampPoint, 100);
   // The ramp runs across the box, left to right, on the page.
-  Point from = box->style.fill.matrix.Apply(box->style.fill.origin);
+  Point from = box->style().fill.matrix.Apply(box->style().fill.origin);
   EXPECT_NEAR(from.x, 20, 1e-9);
-  EXPECT_NEAR(box->style.fill.matrix.Apply({1, 0}).x, 60, 1e-9);
+  EXPECT_NEAR(box->style().fill.matrix.Apply({1, 0}).x, 60, 1e-9);
 
   const Art* dot = Named(*doc, "dot");
   ASSERT_NE(dot, nullptr);
@@ -70,19 +70,19 @@ TEST(SvgImport, ShapesGroupsGradientsAndTextLandWhereTheFilePutsThem) {
   EXPECT_NEAR(circle->left, 110, 1e-9);
   EXPECT_NEAR(circle->right, 130, 1e-9);
   EXPECT_NEAR(circle->top, 60, 1e-9);
-  EXPECT_EQ(dot->style.fill, Color::Rgb(0, 1, 0));  // inherited from the group
+  EXPECT_EQ(dot->style().fill, Color::Rgb(0, 1, 0));  // inherited from the group
   const Art* arc = Named(*doc, "arc");
   ASSERT_NE(arc, nullptr);
-  EXPECT_TRUE(arc->style.evenOdd);
+  EXPECT_TRUE(arc->style().evenOdd);
   EXPECT_EQ(arc->opacity, 0.5);
   EXPECT_NEAR(ArtBounds(*doc, arc->id())->top, 40, 1e-9);  // the half circle's top, 10 up from y 40
 
   const Art* label = Named(*doc, "label");
   ASSERT_NE(label, nullptr);
   ASSERT_EQ(label->kind(), ArtKind::TextFrame);
-  EXPECT_EQ(doc->story(label->text.story)->text, u"Hi 你");
-  EXPECT_EQ(label->text.matrix.Apply({0, 0}), (Point{10, 10}));
-  EXPECT_EQ(*doc->story(label->text.story)->chars[0].fontSize, 8);
+  EXPECT_EQ(doc->story(label->text().story)->text, u"Hi 你");
+  EXPECT_EQ(label->text().matrix.Apply({0, 0}), (Point{10, 10}));
+  EXPECT_EQ(*doc->story(label->text().story)->chars[0].fontSize, 8);
   EXPECT_EQ(Named(*doc, "gone"), nullptr);
 
   std::string text = WriteDocumentJson(*doc);
@@ -96,7 +96,7 @@ TEST(SvgImport, ADebianIconOpensDrawsAndRoundTrips) {
   size_t paths = 0, gradients = 0;
   for (const Art* a : All(*doc)) {
     paths += a->kind() == ArtKind::Path;
-    gradients += a->kind() == ArtKind::Path && a->style.fill.kind == Color::Kind::Gradient;
+    gradients += a->kind() == ArtKind::Path && a->style().fill.kind == Color::Kind::Gradient;
   }
   EXPECT_GT(paths, 20u);
   EXPECT_GT(gradients, 5u);
@@ -150,9 +150,9 @@ TEST(SvgImport, AnEmbeddedPngBecomesRasterArtAndABrokenOneIsLeftOut) {
   const Art* whole = Named(*doc, "whole");
   ASSERT_NE(whole, nullptr);
   ASSERT_EQ(whole->kind(), ArtKind::Raster);
-  EXPECT_EQ(whole->raster.width, 2);
-  EXPECT_EQ(whole->raster.height, 1);
-  EXPECT_EQ(whole->raster.pixels, (std::vector<uint8_t>{255, 255, 0, 0, 128, 0, 0, 255}));  // alpha first
+  EXPECT_EQ(whole->raster().width, 2);
+  EXPECT_EQ(whole->raster().height, 1);
+  EXPECT_EQ(whole->raster().pixels, (std::vector<uint8_t>{255, 255, 0, 0, 128, 0, 0, 255}));  // alpha first
   EXPECT_EQ(Named(*doc, "cut"), nullptr);
 }
 
@@ -165,9 +165,9 @@ TEST(SvgImport, BoundingBoxGradientsRunDownFromTheTopEdge) {
   </svg>)svg");
   const Art* box = Named(*doc, "box");
   ASSERT_NE(box, nullptr);
-  ASSERT_EQ(box->style.fill.kind, Color::Kind::Gradient);
-  const Point from = box->style.fill.matrix.Apply(box->style.fill.origin);
-  const Point to = box->style.fill.matrix.Apply({0, 1});
+  ASSERT_EQ(box->style().fill.kind, Color::Kind::Gradient);
+  const Point from = box->style().fill.matrix.Apply(box->style().fill.origin);
+  const Point to = box->style().fill.matrix.Apply({0, 1});
   EXPECT_NEAR(from.x, 10, 1e-9);
   EXPECT_NEAR(from.y, 45, 1e-9);
   EXPECT_NEAR(to.x, 10, 1e-9);

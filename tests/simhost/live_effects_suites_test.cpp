@@ -36,9 +36,9 @@ class LiveEffectsSuitesTest : public pexa_test::HostSuitesTest {
     for (simhost::Point c : {simhost::Point{0, 100}, {100, 100}, {100, 0}, {0, 0}})
       p.segments.push_back(simhost::Segment::Corner(c));
     p.closed = true;
-    p.style.fillPaint = p.style.strokePaint = true;
-    p.style.fill = simhost::Color::Rgb(0, 0, 1);
-    p.style.stroke = simhost::Color::Gray(1);
+    p.style().fillPaint = p.style().strokePaint = true;
+    p.style().fill = simhost::Color::Rgb(0, 0, 1);
+    p.style().stroke = simhost::Color::Gray(1);
     return id;
   }
   AIArtStyleHandle StyleOf(ArtId id) {
@@ -131,7 +131,7 @@ TEST_F(LiveEffectsSuitesTest, AShadowShowsInTheRasterAt300PpiAndGoesWithIt) {
   const auto* sets = Acquire<AIArtSetSuite>(kAIArtSetSuite, kAIArtSetSuiteVersion);
   const auto* rasterize = Acquire<AIRasterizeSuite>(kAIRasterizeSuite, kAIRasterizeSuiteVersion11);
   const ArtId art = Square();
-  host().CurrentDocument().art(art)->style.strokePaint = false;
+  host().CurrentDocument().art(art)->style().strokePaint = false;
   const AIRealRect area{-10, 110, 120, -20};
   // The alpha of the rendering at page point (x, y).
   auto alphaAt = [&](double x, double y) {
@@ -142,7 +142,7 @@ TEST_F(LiveEffectsSuitesTest, AShadowShowsInTheRasterAt300PpiAndGoesWithIt) {
     AIArtHandle raster = nullptr;
     EXPECT_EQ(rasterize->Rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &raster, nullptr), kNoErr);
     EXPECT_EQ(sets->DisposeArtSet(&set), kNoErr);
-    const simhost::RasterImage image = simhost::LiveArt(raster)->raster;
+    const simhost::RasterImage image = simhost::LiveArt(raster)->raster();
     EXPECT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(raster)));
     const auto px = static_cast<size_t>((x - area.left) * 300 / 72), py = static_cast<size_t>((area.top - y) * 300 / 72);
     return image.pixels.at((py * static_cast<size_t>(image.width) + px) * 4);

@@ -63,8 +63,8 @@ TEST_F(PlacedSuiteTest, ALinkedPngIsReadAndEmbedsAsRasterArtWithItsPixels) {
   const simhost::Art* r = simhost::LiveArt(raster);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->kind(), simhost::ArtKind::Raster);
-  EXPECT_EQ(r->raster.pixels, (std::vector<uint8_t>{255, 255, 0, 0, 128, 0, 0, 255}));  // alpha first
-  EXPECT_EQ(r->raster.matrix, (simhost::Matrix{10, 0, 0, -10, 50, 60}));
+  EXPECT_EQ(r->raster().pixels, (std::vector<uint8_t>{255, 255, 0, 0, 128, 0, 0, 255}));  // alpha first
+  EXPECT_EQ(r->raster().matrix, (simhost::Matrix{10, 0, 0, -10, 50, 60}));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(RasterSuiteTest, SlicesOutsideTheImageAreRefusedAndTouchNothing) {
     EXPECT_EQ(raster->SetRasterTile(art, &s, &t, &s), kBadParameterCode);
     EXPECT_EQ(buffer, std::vector<uint8_t>(buffer.size(), 0xAB));
   }
-  EXPECT_EQ(host().CurrentDocument().art(simhost::ArtIdOf(art))->raster.pixels, std::vector<uint8_t>(4 * 3 * 4, 0));
+  EXPECT_EQ(host().CurrentDocument().art(simhost::ArtIdOf(art))->raster().pixels, std::vector<uint8_t>(4 * 3 * 4, 0));
   // Neither a depth CMYK cannot have nor a space the host does not know is taken.
   for (AIRasterRecord r : {AIRasterRecord{0, {0, 0, 2, 2}, 0, kCMYKColorSpace, 24, 255},
                            AIRasterRecord{0, {0, 0, 2, 2}, 0, 7, 8, 255}})

@@ -42,8 +42,8 @@ class RasterizeLargeTest : public pexa_test::HostSuitesTest {
     simhost::Art& p = *doc.art(id);
     for (Point c : {Point{0, height}, {width, height}, {width, 0}, {0, 0}}) p.segments.push_back(simhost::Segment::Corner(c));
     p.closed = true;
-    p.style.fillPaint = true;
-    p.style.fill = simhost::Color::Gradient(g, {0, 0}, 0, width);
+    p.style().fillPaint = true;
+    p.style().fill = simhost::Color::Gradient(g, {0, 0}, 0, width);
     return id;
   }
   AIArtHandle RasterizeAt72(simhost::ArtId art, AIRealRect area) {

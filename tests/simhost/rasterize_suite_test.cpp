@@ -39,8 +39,8 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     for (Point c : {Point{left, bottom + side}, {left + side, bottom + side}, {left + side, bottom}, {left, bottom}})
       p.segments.push_back(simhost::Segment::Corner(c));
     p.closed = true;
-    p.style.fillPaint = true;
-    p.style.fill = fill;
+    p.style().fillPaint = true;
+    p.style().fill = fill;
     return id;
   }
   // The pixels of one art rasterised at `ppi` over `area` (the raster art is deleted again).
@@ -54,7 +54,7 @@ class RasterizeSuiteTest : public pexa_test::HostSuitesTest {
     EXPECT_EQ(rasterize(set, &settings, &area, kPlaceAboveAll, nullptr, &raster, nullptr), kNoErr);
     EXPECT_EQ(sets->DisposeArtSet(&set), kNoErr);
     EXPECT_EQ(set, nullptr);
-    simhost::RasterImage image = simhost::LiveArt(raster)->raster;
+    simhost::RasterImage image = simhost::LiveArt(raster)->raster();
     EXPECT_TRUE(host().CurrentDocument().Delete(simhost::ArtIdOf(raster)));
     return image;
   }
@@ -87,8 +87,8 @@ TEST_F(RasterizeSuiteTest, AnOpacityMaskMasksEveryPlaneByWhatItShows) {
   simhost::Art& half = *doc.art(white);
   for (Point c : {Point{0, 10}, {5, 10}, {5, 0}, {0, 0}}) half.segments.push_back(simhost::Segment::Corner(c));
   half.closed = true;
-  half.style.fillPaint = true;
-  half.style.fill = simhost::Color::Gray(0);
+  half.style().fillPaint = true;
+  half.style().fill = simhost::Color::Gray(0);
   simhost::RasterImage r = Rasterize(square, kRasterizeACMYK, 72, 1, {0, 10, 10, 0});
   auto at = [&](int x) { return std::vector<uint8_t>(&r.pixels[(5 * 10 + x) * 5], &r.pixels[(5 * 10 + x) * 5 + 5]); };
   EXPECT_EQ(at(2), (std::vector<uint8_t>{255, 255, 0, 0, 0}));
@@ -248,7 +248,7 @@ TEST_F(RasterizeSuiteTest, OverprintKeepsTheInksBelowOnThePlatesItHasNoInkOn) {
   ASSERT_TRUE(host().CurrentDocument().Move(cyan, simhost::Place::InsideBottom, group));
   for (bool overprint : {false, true}) {
     SCOPED_TRACE(overprint);
-    host().CurrentDocument().art(yellow)->style.fillOverprint = overprint;
+    host().CurrentDocument().art(yellow)->style().fillOverprint = overprint;
     simhost::RasterImage r = Rasterize(group, kRasterizeACMYK, 72, 1, {0, 10, 15, 0});
     auto at = [&](int x) { return std::vector<uint8_t>(&r.pixels[(5 * 15 + x) * 5], &r.pixels[(5 * 15 + x) * 5 + 5]); };
     EXPECT_EQ(at(2), (std::vector<uint8_t>{255, 255, 0, 0, 0}));

@@ -15,8 +15,8 @@ ArtId Box(Document& doc, ArtId container, double l, double b, double r, double t
   Art& a = *doc.art(id);
   a.segments = {Segment::Corner({l, b}), Segment::Corner({r, b}), Segment::Corner({r, t}), Segment::Corner({l, t})};
   a.closed = true;
-  a.style.fillPaint = true;
-  a.style.fill = fill;
+  a.style().fillPaint = true;
+  a.style().fill = fill;
   return id;
 }
 

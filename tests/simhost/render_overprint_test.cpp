@@ -21,9 +21,9 @@ TEST(RenderOverprint, OverprintingInksMixOnlyInThePreview) {
     Art& p = *doc.art(id);
     for (Point q : {Point{left, 20}, {left + 20, 20}, {left + 20, 0}, {left, 0}}) p.segments.push_back(Segment::Corner(q));
     p.closed = true;
-    p.style.fillPaint = true;
-    p.style.fill = c;
-    p.style.fillOverprint = overprint;
+    p.style().fillPaint = true;
+    p.style().fill = c;
+    p.style().fillOverprint = overprint;
   };
   square(0, Color::Cmyk(1, 0, 0, 0), false);
   square(10, Color::Cmyk(0, 0, 1, 0), true);  // in front

@@ -19,8 +19,8 @@ ArtId Filled(Document& doc, ArtId container, std::vector<Segment> outline, Color
   Art& a = *doc.art(id);
   a.segments = std::move(outline);
   a.closed = true;
-  a.style.fillPaint = true;
-  a.style.fill = fill;
+  a.style().fillPaint = true;
+  a.style().fill = fill;
   return id;
 }
 
@@ -53,10 +53,10 @@ std::unique_ptr<Document> Page() {
   ArtId line = doc->NewArt(ArtKind::Path, Place::InsideBottom, m);
   Art& l = *doc->art(line);
   l.segments = {Segment::Corner({0, 50}), Segment::Corner({40, 50})};
-  l.style.strokePaint = true;
-  l.style.stroke = Color::Cmyk(0, 0, 0, 1);
-  l.style.strokeWidth = 4;
-  l.style.dash = {{-1, 2}, 0};
+  l.style().strokePaint = true;
+  l.style().stroke = Color::Cmyk(0, 0, 0, 1);
+  l.style().strokeWidth = 4;
+  l.style().dash = {{-1, 2}, 0};
 
   Filled(*doc, doc->layer(hidden)->group, Box(0, 0, 100, 100), Color::Rgb(1, 0, 0));
   return doc;

@@ -57,10 +57,30 @@ TEST_F(HistorySteps, MalformedStepsAreRefused) {
       {R"({"writeDocument": "../out.json"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
       {R"({"writeDocument": "out.txt"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
       {R"({"writeDocument": "a\u0000.json"})", "step 1: \"writeDocument\" must be a file name ending in .json"},
+      {R"({"writeDocument": "a.json", "pretty": 1})", "step 1: \"pretty\" must be true or false"},
+      {R"({"writeDocument": "a.json", "indent": true})", "step 1: a writeDocument step has no member but \"pretty\""},
   };
   for (const auto& c : cases) EXPECT_EQ(pexa_test::ThrownMessage([&] { runner_.Run(c.step, 1); }), c.message);
   EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "out.json"));
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "a"));
+}
+
+// Written compact unless asked for people; either form reads back as the same document.
+TEST_F(HistorySteps, WriteDocumentIsCompactUnlessAskedPretty) {
+  Document& doc = host().CurrentDocument();
+  doc.SetSelected(doc.FindByName("p").at(0), true);
+  runner_.Run(R"({"writeDocument": "compact.json"})", 1);
+  runner_.Run(R"({"writeDocument": "pretty.json", "pretty": true})", 2);
+  runner_.Run(R"({"writeDocument": "plain.json", "pretty": false})", 3);
+  const std::string compact = pexa_test::ReadText(folder_.path() / "compact.json");
+  const std::string pretty = pexa_test::ReadText(folder_.path() / "pretty.json");
+  EXPECT_EQ(compact, WriteDocumentJson(doc));
+  EXPECT_EQ(compact.find_first_of("\n"), std::string::npos);
+  EXPECT_NE(compact.find("\"layers\":[{\"name\":\"Layer 1\",\"art\":[{\"kind\":\"path\""), std::string::npos) << compact;
+  EXPECT_EQ(pretty, WriteDocumentJson(doc, {.pretty = true}));
+  EXPECT_NE(pretty.find("\n  \"layers\": [\n"), std::string::npos) << pretty;
+  EXPECT_EQ(pexa_test::ReadText(folder_.path() / "plain.json"), compact);
+  EXPECT_EQ(WriteDocumentJson(*ReadDocumentJson(pretty)), compact);
 }
 
 TEST_F(HistorySteps, ViewsFollowTheArtboardsOfTheCurrentDocumentAtTheirZoom) {

@@ -95,14 +95,14 @@ TEST_F(PexaHostDocument, MalformedInputsStopWithTheirMessageAndExitCode) {
   fs::create_directories(folder);
   fs::path huge = folder_.path() / "huge.json";  // sparse: refused by its size, never read
   std::ofstream(huge).close();
-  fs::resize_file(huge, simhost::kMaxDocumentFileBytes + 1);
+  fs::resize_file(huge, simhost::kMaxJsonDocumentFileBytes + 1);
   fs::path nul = folder_.path() / "nul.jsonl";
   std::ofstream(nul) << R"({"script":"Get Version"})" << "\n" << R"({"script":"Get\u0000Version"})" << "\n";
   fs::path badStep = folder_.path() / "bad-utf8.jsonl", badDoc = folder_.path() / "bad-utf8.json";
   std::ofstream(badStep) << "{\"script\":\"Get\xC0\xAFVersion\"}\n";
   std::ofstream(badDoc) << "{\"format\":\"pexa-document\",\"version\":1,\"layers\":[{\"name\":\"\xFF\"}]}";
   const std::string steps = " --steps " + steps_.string();
-  const std::string large = ": it is larger than the 64 MiB a document may hold";
+  const std::string large = ": it is larger than the 256 MiB a document may hold";
   const struct {
     std::string what, args;
     int exit;
