@@ -156,7 +156,7 @@ TEST_F(HostUiTest, CommandsCheckTheDocumentWhenQueuedAndAgainWhenRun) {
 
 TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
   Subscribe("p1");
-  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]})";
+  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})";
   Data("Host UI", Configure("p1", "\"0\"",
                             R"({"commands":[{"id":"measure","title":"M","type":"scene","requiresDocument":false,)"
                             R"("editable":true,"scene":)" + scene + "}]}"));
@@ -183,7 +183,7 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
 TEST_F(HostUiTest, WithoutTheToolHooksTheToolsAreNotThere) {
   Subscribe("p1");
   pexa::ClearToolHooks();
-  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]})";
+  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})";
   EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"0\"",
                                          R"({"commands":[{"id":"measure","title":"M","type":"scene","scene":)" +
                                              scene + "}]}")),
