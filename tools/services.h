@@ -67,8 +67,8 @@ void EndInteraction(SPBasicSuite* basic, const char* state, const char* reason, 
 // The Interactive Scene service and the "Live Object" native service; both throw runtime errors
 // with the panel's message.
 JsonValue HandleInteractiveScene(SPBasicSuite* basic, const JsonValue& request);
-// The "begin" and "cancel" requests the service received in this run, oldest first (at most 32).
-const std::vector<JsonValue>& RecordedSceneRequests();
+// The selector "Interactive Scene": always answers 0 and success; the envelope says what happened.
+ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 JsonValue HandleLiveObject(const JsonValue& request);
 ASErr HandleInteractiveToolEvent(SPBasicSuite* basic, const char* selector, AIToolMessage* message);
 ASErr OnInteractionTimer(SPBasicSuite* basic, AITimerMessage* message);
