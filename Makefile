@@ -33,6 +33,7 @@ demo: release
 	@$(RELEASE)/pexa-host --steps examples/native-ui.jsonl --out out/demo-ui >/dev/null
 	@$(RELEASE)/pexa-host --doc examples/artwork.svg --steps examples/artwork-steps.jsonl --out out/demo-svg >/dev/null
 	@rm -rf out/demo-tools && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/tools-steps.jsonl --out out/demo-tools >/dev/null && echo "selection tools: $(CURDIR)/out/demo-tools (replies.jsonl, keys.txt, PexaRur.log)"
+	@rm -rf out/demo-scene && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/scene-steps.jsonl --out out/demo-scene >/dev/null && echo "interactive scene: $(CURDIR)/out/demo-scene (replies.jsonl, events.jsonl)"
 	@$(RELEASE)/pexa-host --doc examples/legacy-document.json --steps examples/legacy-steps.jsonl --out out/demo-legacy >/dev/null
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"

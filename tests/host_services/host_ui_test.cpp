@@ -177,6 +177,9 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
   EXPECT_EQ(pexa::ActiveInteractionId(), sessionId);
   // The panel that owns it goes away: the interaction ends with it.
   Data("Host Events", EventsRequest("release", "p1"));
+  const simhost::Json ended = Data("Interactive Scene", R"({"action":"status","sessionId":")" + sessionId + "\"}");
+  EXPECT_EQ(Text(ended, "state"), "cancelled");
+  EXPECT_EQ(Text(ended, "reason"), "Native UI client disconnected");
 }
 
 // The native services reach the tools only through the hooks start-up sets; without them the
