@@ -15,7 +15,12 @@ constexpr double kDivisionEpsilon = 1e-12;
 double Degrees(double radians) { return radians * 180 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
-std::string RequireOp(const JsonValue& e) { return AsJsonString(RequireMember(e, "op")); }
+// The op by reference: every mouse move evaluates thousands of nodes, so no copy is made.
+const std::string& RequireOp(const JsonValue& e) {
+  const JsonValue& op = RequireMember(e, "op");
+  if (op.kind != JsonKind::kString) AsJsonString(op);  // throws "Expected string"
+  return op.text;
+}
 
 double Scalar(const JsonValue& e, const char* key, const ScenePoints& points, int depth) {
   return EvaluateScalarExpression(RequireMember(e, key), points, depth + 1);
@@ -25,7 +30,7 @@ ScenePoint Point(const JsonValue& e, const char* key, const ScenePoints& points,
 }
 
 double ScalarOp(const JsonValue& e, const ScenePoints& points, int depth) {
-  const std::string op = RequireOp(e);
+  const std::string& op = RequireOp(e);
   if (op == "distance" || op == "angle") {
     RequireOnlyKeys(e, "op|a|b");
     const ScenePoint a = Point(e, "a", points, depth);
@@ -95,7 +100,7 @@ ScenePoint EvaluatePointExpression(const JsonValue& e, const ScenePoints& points
     const auto found = points.named.find(e.text);
     return found == points.named.end() ? points.cursor : found->second;
   }
-  const std::string op = RequireOp(e);
+  const std::string& op = RequireOp(e);
   if (op == "offset") {
     RequireOnlyKeys(e, "op|point|dx|dy");
     const double dy = Scalar(e, "dy", points, depth);
