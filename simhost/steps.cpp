@@ -36,13 +36,14 @@ void StepRunner::Run(const std::string& line, int lineNumber) {
       {"menuUpdate", &StepRunner::RunMenu},         {"controlBar", &StepRunner::RunControlBar},
       {"tool", &StepRunner::RunTool},               {"toolOptions", &StepRunner::RunTool},
       {"mouse", &StepRunner::RunMouse},             {"key", &StepRunner::RunKey},
+      {"rulerOrigin", &StepRunner::RunRulerOrigin},
   };
   Runner chosen = nullptr;
   for (const auto& [kind, runner] : kKinds) {
     if (step.Find(kind) == nullptr) continue;
     if (chosen != nullptr)
       Malformed(lineNumber, "a step has one kind: script, select, notify, tick, advanceClock, document, undo, redo, "
-                "writeDocument, menu, menuUpdate, controlBar, tool, toolOptions, mouse or key");
+                "writeDocument, menu, menuUpdate, controlBar, tool, toolOptions, mouse, key or rulerOrigin");
     chosen = runner;
   }
   if (chosen == nullptr) Malformed(lineNumber, "unknown step kind");

@@ -16,7 +16,7 @@ struct StepError : std::runtime_error {
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
 // "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
-// "mouse" or "key".
+// "mouse", "key" or "rulerOrigin".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -66,6 +66,9 @@ class StepRunner {
   void RunMouse(const Json& step, int lineNumber);
   // {"key": "E"|"Escape", "repeat": bool}: a key typed into the canvas.
   void RunKey(const Json& step, int lineNumber);
+  // {"rulerOrigin": [x, y]}: the user moves the current document's ruler origin; the host sends
+  // "AI Document Ruler Origin Changed Notifier".
+  void RunRulerOrigin(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

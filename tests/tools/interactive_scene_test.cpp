@@ -8,6 +8,7 @@
 #include "platform/win32sim/win32sim.h"
 #include "simhost/json.h"
 #include "simhost/messages.h"
+#include "simhost/steps.h"
 #include "simhost/suites/tools.h"
 #include "simhost/ui/panel_events.h"
 #include "simhost/ui/timers.h"
@@ -210,6 +211,15 @@ TEST_F(InteractiveSceneTest, CoordinateChangesAndShutDownEndTheSession) {
     EXPECT_EQ(Reason(id), "Document/view coordinate context changed");
     EXPECT_EQ(SelectedTool(), simhost::kHostSelectToolName);
   }
+  // The user moves the ruler origin (a step of the host): the notifier ends the session too.
+  Data(Begin("ruler"));
+  simhost::StepRunner steps(host());
+  steps.Run(R"({"rulerOrigin": [12, -4]})", 1);
+  EXPECT_EQ(host().CurrentDocument().rulerOrigin().x, 12);
+  EXPECT_EQ(host().CurrentDocument().rulerOrigin().y, -4);
+  EXPECT_EQ(Reason("ruler"), "Document/view coordinate context changed");
+  EXPECT_THROW(steps.Run(R"({"rulerOrigin": [12]})", 2), simhost::StepError);
+
   // The previous tool is restored by name; when that fails, the host's selection tool is.
   ASSERT_EQ(simhost::PickTool(host(), tools().Find("Pexa Selection Marquee")), kNoErr);
   Data(Begin("r1"));
