@@ -232,6 +232,13 @@ TEST_F(InteractiveSceneTest, CoordinateChangesAndShutDownEndTheSession) {
   EXPECT_EQ(State("r2"), "cancelled");
   EXPECT_NE(Log().find("Previous tool unavailable; restoring Selection\r\n"), std::string::npos);
 
+  // Another tool chosen ends the session and that tool stays.
+  Data(Begin("picked"));
+  ASSERT_EQ(simhost::PickTool(host(), tools().Find("Pexa Selection Lasso")), kNoErr);
+  EXPECT_EQ(State("picked"), "cancelled");
+  EXPECT_EQ(Reason("picked"), "Tool changed");
+  EXPECT_EQ(SelectedTool(), "Pexa Selection Lasso");
+
   // Shut-down mid-interaction ends it and leaves the interactive tool selected.
   Data(Begin("last"));
   EXPECT_TRUE(timer().active);

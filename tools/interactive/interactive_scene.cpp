@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "artwork/art/documents.h"
@@ -369,7 +370,24 @@ ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* messa
 
 JsonValue HandleLiveObject(const JsonValue&) { throw std::runtime_error(kNotImplementedText); }
 
-ASErr HandleInteractiveToolEvent(SPBasicSuite*, const char*, AIToolMessage*) { return kNoErr; }
+// Only the ends are built here: a pending drawing failure, and another tool chosen. Mouse input
+// (cursor, confirmed points, commit) is not taken yet.
+ASErr HandleInteractiveToolEvent(SPBasicSuite* basic, const char* selector, AIToolMessage* message) {
+  InteractionRunState& run = Interaction();
+  InteractionSession& s = run.session;
+  if (message == nullptr || selector == nullptr || run.tool == nullptr || message->tool != run.tool ||
+      !IsLiveState(s.state))
+    return kNoErr;
+  if (!s.pendingError.empty()) {
+    const std::string error = s.pendingError;
+    EndInteraction(basic, "failed", error.c_str(), true);
+    return kNoErr;
+  }
+  if (std::string_view(selector) == "AI Deselect" && !run.restoringTool) {
+    EndInteraction(basic, "cancelled", "Tool changed", false);
+  }
+  return kNoErr;
+}
 ASErr DrawInteractionAnnotation(SPBasicSuite*, AIAnnotatorMessage*) { return kNoErr; }
 
 }  // namespace pexa
