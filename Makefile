@@ -40,6 +40,7 @@ demo: release
 	@$(RELEASE)/pexa-host --doc examples/outline-document.json --steps examples/outline-steps.jsonl --out out/demo-outline >/dev/null && echo "underbase, bleed line and UV plates: $(CURDIR)/out/demo-outline (replies.jsonl, document.png)"
 	@$(RELEASE)/pexa-host --doc examples/batch34-document.json --steps examples/batch34-steps.jsonl --out out/demo-batch34 >/dev/null && echo "raster levels, a masked photo cropped, a redundant mask released, shapes grouped: $(CURDIR)/out/demo-batch34 (replies.jsonl, document.png)"
 	@$(RELEASE)/pexa-host --steps examples/tool-settings-steps.jsonl --out out/demo-tool-settings >/dev/null && echo "tool settings dialog (no desktop here: the error event): $(CURDIR)/out/demo-tool-settings (events.jsonl, PexaRur.log)"
+	@rm -rf out/demo-scene && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/scene-steps.jsonl --out out/demo-scene >/dev/null && echo "interactive scene: $(CURDIR)/out/demo-scene (replies.jsonl, events.jsonl)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

@@ -31,7 +31,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Object Reference", "native object reference", NativeServiceEntry<"Object Reference">, kNoApp, kJson},
     {"Object Data", "native object data", NativeServiceEntry<"Object Data">, kNoApp, kJson},
     {"Live Object", "native live object", NativeServiceEntry<"Live Object">, kNoApp, kJson},
-    {"Interactive Scene", "interactive scene", nullptr, kApp, kJson},  // HandleInteractiveSceneSelector
+    {"Interactive Scene", "interactive scene", HandleInteractiveSceneSelector, kApp, kJson},
     {"Get Version", "get version", HandleGetVersion, kNoApp, kJson},
     {"Get Host Session", "get host session", HandleGetHostSession, kNoApp, kJson},
     {"Prepress Capabilities", "prepress capabilities", HandlePrepressCapabilities, kNoApp, kJson},

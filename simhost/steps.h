@@ -16,7 +16,7 @@ struct StepError : std::runtime_error {
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
 // "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
-// "mouse", "key", "view" or "writeView".
+// "mouse", "key", "view", "writeView" or "rulerOrigin".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -72,6 +72,9 @@ class StepRunner {
   // {"writeView": "NAME.png"} (Linux): the first view as its window shows it, the annotators'
   // last drawing over the artwork, into the output folder.
   void RunWriteView(const Json& step, int lineNumber);
+  // {"rulerOrigin": [x, y]}: the user moves the current document's ruler origin; the host sends
+  // "AI Document Ruler Origin Changed Notifier".
+  void RunRulerOrigin(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

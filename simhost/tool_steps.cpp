@@ -118,4 +118,17 @@ void StepRunner::RunWriteView(const Json& step, int lineNumber) {
 #endif
 }
 
+void StepRunner::RunRulerOrigin(const Json& step, int lineNumber) {
+  constexpr char kForm[] = "\"rulerOrigin\" is [x, y] in artwork coordinates, with a document open";
+  if (step.AsObject().size() != 1) Malformed(lineNumber, "a rulerOrigin step has no other member");
+  const Json& at = *step.Find("rulerOrigin");
+  if (!at.IsArray() || at.AsArray().size() != 2 || !at.AsArray()[0].IsNumber() || !at.AsArray()[1].IsNumber() ||
+      !std::isfinite(at.AsArray()[0].AsNumber()) || !std::isfinite(at.AsArray()[1].AsNumber()) || !host_.HasDocument())
+    Malformed(lineNumber, kForm);
+  Point& origin = host_.CurrentDocument().rulerOrigin();
+  origin.x = at.AsArray()[0].AsNumber();
+  origin.y = at.AsArray()[1].AsNumber();
+  host_.Notify("AI Document Ruler Origin Changed Notifier");
+}
+
 }  // namespace simhost

@@ -9,6 +9,7 @@
 
 #include "core/json/json_value.h"
 #include "sdk/ai_messages.h"
+#include "tools/scene/scene_expressions.h"
 
 namespace pexa {
 
@@ -66,8 +67,8 @@ void EndInteraction(SPBasicSuite* basic, const char* state, const char* reason, 
 // The Interactive Scene service and the "Live Object" native service; both throw runtime errors
 // with the panel's message.
 JsonValue HandleInteractiveScene(SPBasicSuite* basic, const JsonValue& request);
-// The "begin" and "cancel" requests the service received in this run, oldest first (at most 32).
-const std::vector<JsonValue>& RecordedSceneRequests();
+// The selector "Interactive Scene": always answers 0 and success; the envelope says what happened.
+ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 JsonValue HandleLiveObject(const JsonValue& request);
 ASErr HandleInteractiveToolEvent(SPBasicSuite* basic, const char* selector, AIToolMessage* message);
 ASErr OnInteractionTimer(SPBasicSuite* basic, AITimerMessage* message);
@@ -103,13 +104,31 @@ ASErr InvalidateDocumentView(SPBasicSuite* basic);
 void ClearSelectionBatchSnapshots();
 ASErr HandleSelectionBatch(SPBasicSuite* basic, AIScriptMessage* message, std::string& reply, bool& success);
 
-// A scene definition a panel hands over: the checked object, its name, commit mode ("artwork"
-// or "data") and number of steps. Parsing throws the first violation's message.
+// One point the user supplies: the key it is stored under, the prompt shown while it is current,
+// the earlier step its constraint starts from, "free", "axis" or "angle", and the angle increment.
+struct SceneStep {
+  std::string key;
+  std::string prompt = "Click to confirm";
+  std::string base;
+  std::string constraint = "free";
+  double angleStep = 45;
+};
+struct SnapSettings {
+  bool enabled = false;
+  double tolerancePx = 8.0;
+};
+// A scene definition a panel hands over: the object as received (its items are always built from
+// it), its steps, commit mode ("artwork" or "data"), name, initial points, snapping and drag
+// options. Parsing throws the first violation's message, the test build of its items included.
 struct SceneDefinition {
   JsonValue source;
-  std::string name;
+  std::vector<SceneStep> steps;
   std::string mode;
-  size_t stepCount = 0;
+  std::string name;
+  ScenePoints points;
+  SnapSettings snap;
+  bool drag = false;
+  bool repeatDrag = false;
 };
 SceneDefinition ParseSceneDefinition(const JsonValue& definition);
 

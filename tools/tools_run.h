@@ -1,5 +1,5 @@
 // The tools' record of a run of the plug-in (core/run_slot.h says how a layer keeps a run): why
-// each unbuilt part is not available, the scene requests recorded for panels, the selection
+// each unbuilt part is not available, the interactive scene, the selection
 // tools' settings and their direct marquee.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "artwork/selection/selection_snapshot.h"
 #include "core/json/json_value.h"
+#include "tools/interactive/interaction_session.h"
 #include "tools/marquee/marquee_state.h"
 #include "tools/overlay/overlay_state.h"
 #include "tools/settings/tool_settings.h"
@@ -18,7 +19,7 @@ namespace pexa {
 struct ToolsRunRecord {
   std::string interactiveSceneFailure;
   std::string liveObjectFailure;
-  std::vector<JsonValue> sceneRequests;  // "begin" and "cancel", oldest first
+  InteractionRunState interaction;
   ToolSettings currentToolSettings;        // what the selection tools copy at a press
   DirectMarqueeState marquee;
   // Selection Batch: saved selections by token (at most 8), and the counter of its tokens.

@@ -166,6 +166,8 @@ ASErr GetSelectedToolName(const char** name) {
 template <int32_t V, size_t Position>
 ASErr SetSelectedToolByName(const char* name) {
   CurrentSuiteCalls().Record(kName, V, Position, ArgumentWords(name));
+  // The fault hook of SetFunctionFailure(At): a pick by name the host refuses.
+  if (ASErr code = Host::Current().Suites().FunctionFailure(kName, V, Position)) return code;
   AIToolHandle tool = name != nullptr ? TheTools().Find(name) : nullptr;
   if (tool == nullptr) return kBadParameterCode;
   (void)PickTool(Host::Current(), tool);  // the tools' answers to the pick are not the call's

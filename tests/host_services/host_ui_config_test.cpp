@@ -40,7 +40,7 @@ std::string Commands(int n) {
 // A scene command whose definition passes; `extra` adds members.
 std::string SceneCommand(const std::string& mode, const std::string& extra) {
   return R"({"id":"s","title":"S","type":"scene","scene":{"protocol":1,"mode":")" + mode +
-         R"(","steps":[{"key":"a"}],"items":[{"type":"line"}]})" + extra + "}";
+         R"(","steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})" + extra + "}";
 }
 
 std::string WithControl(const std::string& control) {

@@ -155,11 +155,12 @@ TEST_F(HostUiTest, CommandsCheckTheDocumentWhenQueuedAndAgainWhenRun) {
 }
 
 TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
+  host().OpenDocument(simhost::Document::New());
   Subscribe("p1");
-  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]})";
+  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})";
   Data("Host UI", Configure("p1", "\"0\"",
                             R"({"commands":[{"id":"measure","title":"M","type":"scene","requiresDocument":false,)"
-                            R"("editable":true,"scene":)" + scene + "}]}"));
+                            R"("scene":)" + scene + "}]}"));
   Data("Host UI", Invoke("p1", "measure"));
   DispatchTick();
   const std::vector<simhost::Json> started = JournalEvents("p1", "interactionStarted");
@@ -170,12 +171,15 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
   EXPECT_EQ(sessionId.find_first_not_of("0123456789", prefix.size()), std::string::npos) << sessionId;
   EXPECT_EQ(Text(started[0], "id"), "measure");
   EXPECT_TRUE(JournalEvents("p1", "command").empty());
-  const std::vector<pexa::JsonValue>& begun = pexa::RecordedSceneRequests();
-  ASSERT_EQ(begun.size(), 1u);
-  EXPECT_EQ(begun[0].members.at("action").text, "begin");
-  EXPECT_EQ(begun[0].members.at("sessionId").text, sessionId);
-  EXPECT_EQ(begun[0].members.at("leaseMs").number, 30000);
-  EXPECT_EQ(begun[0].members.at("liveObject").members.size(), 0u);  // editable without a model
+  const simhost::Json status = Data("Interactive Scene", R"({"action":"status","sessionId":")" + sessionId + "\"}");
+  EXPECT_EQ(Text(status, "state"), "collecting");
+  EXPECT_EQ(Text(status, "sessionId"), sessionId);
+  EXPECT_EQ(pexa::ActiveInteractionId(), sessionId);
+  // The panel that owns it goes away: the interaction ends with it.
+  Data("Host Events", EventsRequest("release", "p1"));
+  const simhost::Json ended = Data("Interactive Scene", R"({"action":"status","sessionId":")" + sessionId + "\"}");
+  EXPECT_EQ(Text(ended, "state"), "cancelled");
+  EXPECT_EQ(Text(ended, "reason"), "Native UI client disconnected");
 }
 
 // The native services reach the tools only through the hooks start-up sets; without them the
@@ -183,7 +187,7 @@ TEST_F(HostUiTest, ASceneCommandBeginsAnInteractionUnderANewSceneSession) {
 TEST_F(HostUiTest, WithoutTheToolHooksTheToolsAreNotThere) {
   Subscribe("p1");
   pexa::ClearToolHooks();
-  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]})";
+  const std::string scene = R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})";
   EXPECT_EQ(Refusal("Host UI", Configure("p1", "\"0\"",
                                          R"({"commands":[{"id":"measure","title":"M","type":"scene","scene":)" +
                                              scene + "}]}")),

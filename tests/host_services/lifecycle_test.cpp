@@ -14,6 +14,8 @@ namespace {
 
 using pexa_test::NativeHostTest;
 constexpr ASErr kRefused = PEXA_FOURCC('N', 'O', 'G', 'O');
+// The interactive scenes start first and add three notifiers of their own before the native ones.
+constexpr size_t kFirst = 3;
 
 class LifecycleTest : public NativeHostTest {
  protected:
@@ -32,7 +34,7 @@ class LifecycleTest : public NativeHostTest {
 };
 
 TEST_F(LifecycleTest, ARefusedSixthNotifierLeavesOnlyHostCapabilities) {
-  notifiers().FailNthAdd(6, kRefused);
+  notifiers().FailNthAdd(kFirst + 6, kRefused);
   Start();
   const std::string reason = "Register native host notifier (SDK " + std::to_string(kRefused) + ")";
   simhost::Json context = *Data("Host Capabilities", "{}").Find("features")->Find("context");
@@ -46,8 +48,8 @@ TEST_F(LifecycleTest, ARefusedSixthNotifierLeavesOnlyHostCapabilities) {
   EXPECT_EQ(contexts.pushes, 1);
   EXPECT_EQ(contexts.pops, 1);
   ASSERT_EQ(NativeNotifiers(), 5u);
-  EXPECT_EQ(notifiers().all[4]->name, "Pexa native notification 4");
-  EXPECT_EQ(notifiers().all[4]->type, "AI Document Ruler Origin Changed Notifier");
+  EXPECT_EQ(notifiers().all[kFirst + 4]->name, "Pexa native notification 4");
+  EXPECT_EQ(notifiers().all[kFirst + 4]->type, "AI Document Ruler Origin Changed Notifier");
   EXPECT_FALSE(pexa::NativeHostReady());
   EXPECT_NE(Log().find(reason + "\r\n"), std::string::npos);
   // A notifier of the list changes nothing while the services are not ready.
@@ -61,8 +63,8 @@ TEST_F(LifecycleTest, AStartRegistersAnInactiveTimerAndSeventeenNotifiers) {
   EXPECT_EQ(dispatchTimer().period, 6);
   EXPECT_FALSE(dispatchTimer().active);
   ASSERT_EQ(NativeNotifiers(), 17u);
-  EXPECT_EQ(notifiers().all[16]->name, "Pexa native notification 16");
-  EXPECT_EQ(notifiers().all[16]->type, "AI Command Notifier: Before Revert To Saved");
+  EXPECT_EQ(notifiers().all[kFirst + 16]->name, "Pexa native notification 16");
+  EXPECT_EQ(notifiers().all[kFirst + 16]->type, "AI Command Notifier: Before Revert To Saved");
   const std::string session = pexa::HostSessionId();
   std::string expected = "h";  // appended piece by piece: GCC 12 warns falsely on the chained form
   expected += std::to_string(win32sim::SystemFileTime());
@@ -165,17 +167,17 @@ TEST_F(LifecycleTest, TheDocumentClosingNotifiersAreRowsOneAndNine) {
     AINotifierMessage message{};
     message.d = host().Header();
     message.notifier = notifiers().all[row]->handle();
-    EXPECT_EQ(pexa::IsDocumentClosingNotifier(&message), row == 1 || row == 9);
+    EXPECT_EQ(pexa::IsDocumentClosingNotifier(&message), row == kFirst + 1 || row == kFirst + 9);
   }
   EXPECT_FALSE(pexa::IsDocumentClosingNotifier(nullptr));
 }
 
 TEST_F(LifecycleTest, FewerThanTenNotifiersCloseNoDocument) {
-  notifiers().FailNthAdd(10, kRefused);
+  notifiers().FailNthAdd(kFirst + 10, kRefused);
   Start();
   ASSERT_EQ(NativeNotifiers(), 9u);
   AINotifierMessage message{};
-  message.notifier = notifiers().all[1]->handle();
+  message.notifier = notifiers().all[kFirst + 1]->handle();
   EXPECT_FALSE(pexa::IsDocumentClosingNotifier(&message));
 }
 

@@ -162,7 +162,7 @@ std::vector<Requests> AllRequests() {
                R"({"action":"configure","clientId":"p1","revision":"${revision}","config":{"commands":[)"
                R"({"id":"a","title":"A","type":"event","requiresDocument":false},)"
                R"({"id":"m","title":"M","type":"scene","requiresDocument":false,"editable":true,)"
-               R"("scene":{"protocol":1,"steps":[{"key":"a"}],"items":[{"type":"line"}]}}],)"
+               R"("scene":{"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]}}],)"
                R"("menus":["a"],"controls":[{"id":"go","type":"button","label":"Go","command":"a"}]}})"),
         R"({"menu":"Pexa.Native.a"})", R"({"menuUpdate":"Pexa.Native.a"})",
         Script("Host UI", R"({"action":"invoke","clientId":"p1","command":"a"})"),

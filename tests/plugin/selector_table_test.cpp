@@ -30,6 +30,7 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
   EXPECT_EQ(built, (std::set<std::string>{"Host Capabilities", "Host Context", "Selection State", "Selection Batch",
                                           "Script Shortcuts",
                                           "Host Events", "Host UI", "Object Reference", "Object Data", "Live Object",
+                                          "Interactive Scene",
                                           "Get Version", "Get Host Session", "Prepress Capabilities",
                                           "Underbase Workflow", "Bleed Outline", "Trap Workflow", "UV Workflow",
                                           "Barcode Text", "Trap", "Bleed", "Get Key Art Index", "Draw Rectangle",

@@ -113,7 +113,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("directLasso":{"available":true,"reason":""},)"
        R"("directMarquee":{"available":true,"reason":""},)"
        R"("events":{"available":true,"reason":""},)"
-       R"("interactiveScene":{"available":false,"reason":"Not available"},)"
+       R"("interactiveScene":{"available":true,"reason":""},)"
        R"("liveObject":{"available":false,"reason":"Not available"},)"
        R"("menus":{"available":true,"reason":""},)"
        R"("objectData":{"available":true,"reason":""},"objectReference":{"available":true,"reason":""},)"
@@ -135,6 +135,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Object Reference", kNativeMissingAction},
       {"Object Data", kNativeMissingAction},
       {"Live Object", kNativeNotImplemented},
+      {"Interactive Scene", R"({"msg":"Missing JSON value","type":"error"})"},
       {"Prepress Capabilities",
        R"({"data":{"available":true,"bleedOutline":1,"imageBackground":1,"trapping":3,"underbase":6,"uv":3,)"
        R"("uvQuality":1,"whiteQuality":1},"engine":"PexaRur","protocol":1,"type":"success"})"},

@@ -30,9 +30,10 @@ TEST_F(StartupTest, ARunNamesThePluginBindsTheStringsAndReleasesThemAtShutdown) 
   EXPECT_EQ(host().Shutdown(), kNoErr);
   EXPECT_EQ(Log(),
             std::string(kHead) + "string suites: AI Unicode String Suite v10 error=0 ready (mapped)\r\n" +
+                "interactive Tool Suite v19\r\n" + "interactive protocol 1 ready (query only)\r\n" +
                 "selection suites: Art v21, Path v13, Document v21, DocumentList v12, View v16, Drawer v9\r\n" +
                 "direct marquee ready; Isolation Suite v6\r\n" +
-                "selection tools: Tool Suite v19, independent group 1, marquee + lasso\r\n" +
+                "selection tools: Tool Suite v19, independent group 2, marquee + lasso\r\n" +
                 pexa_test::kNativeStartupLine + "shutdown\r\n");
   EXPECT_FALSE(pexa::HostStringsReady());
   ExpectNothingHeld();
