@@ -4,6 +4,7 @@
 #pragma once
 #include "sdk/ai_art_types.h"
 #include "sdk/sp_basic.h"
+#include "sdk/suites/ate_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,7 +42,8 @@ typedef ASErr (*AIDocumentSetUnitsFn)(int16_t value);
 typedef ASErr (*AIDocumentGetFlagFn)(ASBoolean* flag);
 typedef ASErr (*AIDocumentSetFlagFn)(ASBoolean flag);
 typedef ASErr (*AIDocumentDictionaryFn)(AIDictionaryRef* dictionary);
-typedef ASErr (*AIDocumentTextSelectionFn)(AIArtHandle*** matches, int32_t* count);
+// The text selected as text: one reference the caller releases; null when none is selected.
+typedef ASErr (*AIDocumentTextSelectionFn)(ATETextRangesRef* ranges);
 // Artwork units x scale = points; 1 except in a large-canvas document.
 typedef ASErr (*AIDocumentScaleFn)(double* scale);
 
@@ -56,7 +58,7 @@ typedef struct AIDocumentSuite {
   AIDocumentGetFlagFn GetDocumentModified;  // 12
   AIDocumentSetFlagFn SetDocumentModified;  // 13
   SPSuiteFn reserved14_17[4];
-  AIDocumentSyncDocumentFn UpdateAfterSelectionChange;  // 18: bounds are current: checks only
+  AIDocumentSyncDocumentFn RedrawDocument;  // 18: update after a selection change; counted
   AIDocumentGetDocumentFn GetDocument;  // 19
   AIDocumentDictionaryFn GetDocumentDictionary;  // 20: release it
   SPSuiteFn reserved21_28[8];
@@ -67,7 +69,7 @@ typedef struct AIDocumentSuite {
   SPSuiteFn reserved37_47[11];
   AIDocumentSyncDocumentFn SuspendTextReflow;  // 48: counted; resumed as often
   AIDocumentSyncDocumentFn ResumeTextReflow;  // 49: 'PARM' when not suspended
-  AIDocumentTextSelectionFn GetTextSelection;  // 50: no text here: a null handle, count 0
+  AIDocumentTextSelectionFn GetTextSelection;  // 50: the ranges selected as text, or null
   AIDocumentGetFlagFn GetTextEditingState;  // 51: 1 while text is selected as text
   SPSuiteFn reserved52_73[22];
 } AIDocumentSuite;

@@ -2,10 +2,13 @@
 #include "sdk/suites/ai_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "simhost/suites/dictionary_refs.h"
+#include "simhost/suites/document_redraws.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/served.h"
+#include "simhost/suites/text_engine.h"
 #include "simhost/suites/text_selection.h"
 
 namespace simhost {
@@ -81,10 +84,26 @@ ASErr ResumeTextReflow() {
   return kNoErr;
 }
 
-ASErr GetTextSelection(AIArtHandle*** matches, int32_t* count) {
-  if (CurrentDocument() == nullptr || matches == nullptr || count == nullptr) return kBadParameterCode;
-  *matches = nullptr;
-  *count = 0;
+ASErr Redraw() {
+  if (CurrentDocument() == nullptr) return kBadParameterCode;
+  DocumentRedraws& redraws = Host::Current().Service<DocumentRedraws>();
+  if (redraws.redrawFault != 0) return redraws.redrawFault;
+  ++redraws.count;
+  return kNoErr;
+}
+
+// This document's text selected as text, as a new list of ranges; null when there is none.
+ASErr GetTextSelection(ATETextRangesRef* ranges) {
+  const Document* doc = CurrentDocument();
+  if (doc == nullptr || ranges == nullptr) return kBadParameterCode;
+  *ranges = nullptr;
+  if (ASErr fault = Host::Current().Service<DocumentRedraws>().textSelectionFault) return fault;
+#ifndef _WIN32  // the text engine is a Linux component: no text is selected there
+  TextObject list{TextRefKind::Ranges};
+  for (const TextSpan& s : CurrentTextSelection().Spans())
+    if (doc->story(s.story) != nullptr) list.spans.push_back(s);
+  if (!list.spans.empty()) *ranges = CurrentTextRefs().Make<ATETextRangesRef>(std::move(list));
+#endif
   return kNoErr;
 }
 
@@ -121,7 +140,7 @@ std::vector<SPSuiteFn> DocumentTable() {
       .template Put<&AIDocumentSuite::SetDocumentRulerUnits, SetNumber<&DocumentSettings::rulerUnits, 0, 5>>()
       .template Put<&AIDocumentSuite::GetDocumentModified, GetModified>()
       .template Put<&AIDocumentSuite::SetDocumentModified, SetModified>()
-      .template Put<&AIDocumentSuite::UpdateAfterSelectionChange, Sync>()
+      .template Put<&AIDocumentSuite::RedrawDocument, Redraw>()
       .template Put<&AIDocumentSuite::GetDocument, GetDocument>()
       .template Put<&AIDocumentSuite::GetDocumentDictionary, GetDictionary>()
       .template Put<&AIDocumentSuite::GetDocumentColorModel, GetNumber<&DocumentSettings::colorModel, 0, 2>>()

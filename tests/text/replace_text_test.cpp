@@ -9,7 +9,9 @@
 
 #include "simhost/json.h"
 #include "simhost/suites/ate_faults.h"
+#include "simhost/suites/document_redraws.h"
 #include "simhost/suites/suite_calls.h"
+#include "simhost/suites/text_selection.h"
 #include "tests/text/text_host_test.h"
 #include "text/search/find_state.h"
 #include "text/search/replacement_text.h"
@@ -130,6 +132,29 @@ TEST_F(ReplaceTextTest, SequenceNumbersAndMatchesOfOneStoryAllLand) {
   ASSERT_NE(Find(R"({"findString":"long","highlightMatches":false})").find("查找到 2 处"), std::string::npos);
   EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":""})"), Replaced(2, 2));
   EXPECT_EQ(TextOf("Twice"), "xxxxxxxx");
+}
+
+TEST_F(ReplaceTextTest, TextSelectedAsTextIsDeselectedBeforeTheWrites) {
+  // The find selects both matches of "Twice" as text; another story's text is selected too.
+  ASSERT_NE(Find(R"({"findString":"MM"})").find("查找到 2 处"), std::string::npos);
+  const simhost::StoryId other = doc().stories().begin()->first;
+  simhost::CurrentTextSelection().Select({{other, 0, 1}}, true);
+  ASSERT_EQ(simhost::CurrentTextSelection().Spans().size(), 3u);
+  EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"long"})"), Replaced(2, 2));
+  EXPECT_TRUE(simhost::CurrentTextSelection().Spans().empty());
+  EXPECT_EQ(TextOf("Twice"), "xxlongxxxxxxlong");
+  const std::string log = Log();
+  const size_t targets = log.find("replace text targets: 2\r\nreplace text cleared ms: ");
+  ASSERT_NE(targets, std::string::npos);
+  EXPECT_LT(targets, log.find("replace text reflow suspended\r\n"));
+}
+
+TEST_F(ReplaceTextTest, AnUnreadableTextSelectionDoesNotStopTheWrites) {
+  ASSERT_NE(Find(R"({"findString":"MM"})").find("查找到 2 处"), std::string::npos);
+  host().Service<simhost::DocumentRedraws>().textSelectionFault = kBadParameterCode;
+  EXPECT_EQ(Replace(R"({"mode":"simple","replaceString":"y"})"), Replaced(2, 2));
+  EXPECT_EQ(TextOf("Twice"), "xxyxxxxxxy");
+  EXPECT_FALSE(simhost::CurrentTextSelection().Spans().empty());
 }
 
 TEST_F(ReplaceTextTest, TheRequestIsChecked) {

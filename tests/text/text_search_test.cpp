@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "simhost/suites/document_redraws.h"
 #include "tests/text/text_host_test.h"
 #include "text/search/find_state.h"
 
@@ -98,6 +99,25 @@ TEST_F(TextSearchTest, RestoreWithItsTokenReselectsGroupCompoundPathAndFrame) {
   EXPECT_EQ(Selected(), before);
   // The token worked once.
   EXPECT_EQ(Search(Request("restore", "s1", R"(,"clearToken":"clear-1")")), Error("查找选区记录已变化，请重新选择对象"));
+}
+
+TEST_F(TextSearchTest, TheRestoredSelectionIsRedrawnAndARefusedRedrawIsReported) {
+  simhost::DocumentRedraws& redraws = host().Service<simhost::DocumentRedraws>();
+  ASSERT_EQ(Search(Request("find", "s1", R"(,"findString":"Hello")")), kFoundOne);
+  ASSERT_NE(Search(Request("prepareRestore", "s1")).find(R"("clearSelection":true)"), std::string::npos);
+  ClearSelection();
+  const int before = redraws.count;
+  ASSERT_NE(Search(Request("restore", "s1", R"(,"clearToken":"clear-1")")).find(R"("selectionRestored":true)"),
+            std::string::npos);
+  EXPECT_EQ(redraws.count, before + 1);
+
+  ASSERT_EQ(Search(Request("find", "s2", R"(,"findString":"Hello")")), kFoundOne);
+  ASSERT_NE(Search(Request("prepareRestore", "s2")).find(R"("clearToken":"clear-2")"), std::string::npos);
+  ClearSelection();
+  redraws.redrawFault = kBadParameterCode;
+  EXPECT_EQ(Search(Request("restore", "s2", R"(,"clearToken":"clear-2")")),
+            Error("更新查找前对象选区失败 (SDK " + std::to_string(kBadParameterCode) + ")"));
+  EXPECT_EQ(redraws.count, before + 1);
 }
 
 TEST_F(TextSearchTest, AChangedSelectionEndsTheSession) {

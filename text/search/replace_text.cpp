@@ -230,7 +230,18 @@ class Replace {
     if (targets.empty()) return Say("未找到可替换的匹配（文本内容可能已变化）");
     std::stable_sort(targets.begin(), targets.end(), WritesBefore);
     LogValue("replace text prepared ms", Since(start_));
+
+    // Text selected as text would be rewritten under the selection: deselect it first. Failing
+    // that, the writes go on.
+    stage_ = "clear text selection";
+    try {
+      ATETextRangesRef selected = nullptr;
+      if (HostCall(suites.document, &AIDocumentSuite::GetTextSelection, &selected) == kNoErr && selected != nullptr)
+        ATE::ITextRanges(selected).DeSelect();
+    } catch (const ATE::Exception&) {
+    }
     LogValue("replace text targets", static_cast<int32_t>(targets.size()));
+    LogValue("replace text cleared ms", Since(start_));
 
     stage_ = "write targets";
     Timings t;

@@ -121,11 +121,20 @@ bool SameLeafSelection(SelectionSuites& suites, const std::vector<SelectedArtSta
   return SelectionSnapshotsEqual(ListSnapshotLeafItems(suites, a), ListSnapshotLeafItems(suites, b));
 }
 
-void RestorePreSearchSelection(SelectionSuites& suites, const PathSuiteRef& paths, const TextSearchSession& session,
-                               AIDocumentHandle document) {
+void RedrawAfterSelectionChange(const SPBasicSuite* basic) {
+  DocumentSuiteHolder holder;
+  ThrowIfSdkError(AcquireHeldSuite(basic, kAIDocumentSuite, kAIDocumentSuiteVersion, &holder), "读取选区更新接口失败");
+  const ASErr code = HostCall(static_cast<const AIDocumentSuite*>(holder.Get()), &AIDocumentSuite::RedrawDocument);
+  ReleaseHeldSuite(basic, kAIDocumentSuite, kAIDocumentSuiteVersion, &holder);
+  ThrowIfSdkError(code, "更新查找前对象选区失败");
+}
+
+void RestorePreSearchSelection(const SPBasicSuite* basic, SelectionSuites& suites, const PathSuiteRef& paths,
+                               const TextSearchSession& session, AIDocumentHandle document) {
   VerifyPreSearchStructure(suites, session, document, CollectDocumentObjects(suites));
   for (AIArtHandle top : session.preSearch.topLevelGroups) suites.SelectArtTree(top);
   ThrowIfSdkError(SyncDocument(suites.document), "同步查找前对象选区失败");
+  RedrawAfterSelectionChange(basic);
   const std::vector<SelectedArtState> current = CaptureSelectionAnchors(suites, paths);
   if (SameLeafSelection(suites, current, session.preSearch.items)) return;
   LogValue("text search restore expected", static_cast<int32_t>(session.preSearch.items.size()));
@@ -215,7 +224,7 @@ void Find(SPBasicSuite* basic, const JsonValue& request, const std::string& sess
     LogValue("text search workflow ms", elapsed);
   } catch (...) {
     try {
-      RestorePreSearchSelection(suites, paths, session, document);
+      RestorePreSearchSelection(basic, suites, paths, session, document);
     } catch (const std::exception& e) {
       WriteLogLine(e.what());
       throw std::runtime_error("原生查找失败且恢复选区失败，请重新选择对象");
@@ -265,7 +274,7 @@ void PrepareRestoreOrRestore(SPBasicSuite* basic, const JsonValue& request, cons
   const TextSearchSession session = it->second;
   sessions.erase(it);
   RequireOrThrow(!IsEditingText(basic) && CaptureSelectionAnchors(suites, paths).empty(), "查找选区未能清空");
-  RestorePreSearchSelection(suites, paths, session, document);
+  RestorePreSearchSelection(basic, suites, paths, session, document);
   Put(data, "selectionRestored", MakeJsonBool(true));
 }
 
