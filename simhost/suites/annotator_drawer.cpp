@@ -7,7 +7,9 @@
 #include "simhost/suites/drawings.h"
 #include "simhost/suites/unicode_strings.h"
 #include "simhost/suites/unimplemented.h"
+#ifndef _WIN32
 #include "simhost/text/annotation_text.h"
+#endif
 
 namespace simhost {
 
@@ -92,14 +94,21 @@ ASErr Text(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint*
 }
 
 // The box the text takes when drawn at the point: its advances wide, from its fonts' ascent above
-// the baseline to their descent below, whole pixels.
+// the baseline to their descent below, whole pixels. The Windows build has no text engine and
+// estimates: 0.6 em per UTF-16 unit, 0.8 em above the baseline and 0.2 below.
 ASErr Measure(const AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, AIRect* bounds) {
   if (drawer == nullptr || !ValidText(text) || at == nullptr || bounds == nullptr) return kBadParameterCode;
+#ifdef _WIN32
+  const double width = 0.6 * drawer->fontSize * static_cast<double>(text->units.size());
+  const double ascent = 0.8 * drawer->fontSize, descent = 0.2 * drawer->fontSize;
+#else
   const AnnotationTextLayout layout = LayOutAnnotationText(text->units, drawer->fontName, drawer->fontSize);
+  const double width = layout.width, ascent = layout.ascent, descent = layout.descent;
+#endif
   bounds->left = at->h;
-  bounds->top = at->v - static_cast<int32_t>(std::lround(layout.ascent));
-  bounds->right = at->h + static_cast<int32_t>(std::lround(layout.width));
-  bounds->bottom = at->v + static_cast<int32_t>(std::lround(layout.descent));
+  bounds->top = at->v - static_cast<int32_t>(std::lround(ascent));
+  bounds->right = at->h + static_cast<int32_t>(std::lround(width));
+  bounds->bottom = at->v + static_cast<int32_t>(std::lround(descent));
   return kNoErr;
 }
 
