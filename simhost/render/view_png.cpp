@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "sdk/suites/ai_annotator_drawer.h"
 #include "simhost/host.h"
 #include "simhost/render/renderer.h"
 #include "simhost/suites/views.h"
+#include "simhost/text/annotation_text.h"
 #include "simhost/ui/annotators.h"
 
 namespace simhost {
@@ -50,12 +52,33 @@ void Stroke(cairo_t* cr, const Pen& pen, bool filled) {
   cairo_stroke(cr);
 }
 
+// The glyph outlines of a laid-out text, filled, its baseline starting at (x, y).
+void PaintText(cairo_t* cr, const AnnotationTextLayout& layout, double x, double y) {
+  for (const AnnotationGlyph& g : layout.glyphs) {
+    // Outlines are in em with y up; the view's y runs down.
+    const double ox = x + g.x, oy = y + g.y, s = layout.size;
+    for (const GlyphContour& contour : g.font->Outline(g.id)) {
+      cairo_move_to(cr, ox + contour.start.x * s, oy - contour.start.y * s);
+      for (size_t k = 0; k + 2 < contour.cubics.size(); k += 3) {
+        const Point* q = &contour.cubics[k];
+        cairo_curve_to(cr, ox + q[0].x * s, oy - q[0].y * s, ox + q[1].x * s, oy - q[1].y * s, ox + q[2].x * s,
+                       oy - q[2].y * s);
+      }
+      cairo_close_path(cr);
+    }
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+}
+
 void Replay(cairo_t* cr, const std::vector<SuiteCall>& calls) {
   Pen pen;
+  double fontSize = 12;  // the drawer's defaults
+  std::string fontName;
   for (const SuiteCall& call : calls) {
     std::string words = call.arguments;
     std::string text;
-    if (call.position == kAIAnnotatorDrawerTextPosition) {
+    if (call.position == kAIAnnotatorDrawerTextPosition || call.position == kAIAnnotatorDrawerSetFontByNamePosition) {
       const size_t open = words.find('"'), close = words.rfind('"');
       if (open == std::string::npos || close <= open) continue;
       text = words.substr(open + 1, close - open - 1);
@@ -103,14 +126,16 @@ void Replay(cairo_t* cr, const std::vector<SuiteCall>& calls) {
         Stroke(cr, pen, n.back() != 0);
         break;
       }
+      case kAIAnnotatorDrawerSetFontSizePosition:
+        if (!n.empty()) fontSize = n[0];
+        break;
+      case kAIAnnotatorDrawerSetFontByNamePosition:
+        fontName = text;
+        break;
       case kAIAnnotatorDrawerTextPosition:
         if (n.size() < 2) break;
         cairo_set_source_rgb(cr, pen.r, pen.g, pen.b);
-        // A face with Chinese and Latin letters: the status texts are Chinese by default.
-        cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 12);
-        cairo_move_to(cr, n[0], n[1]);
-        cairo_show_text(cr, text.c_str());
+        PaintText(cr, LayOutAnnotationText(pexa_utf8::Utf8ToUtf16(text), fontName, fontSize), n[0], n[1]);
         break;
       default:
         break;

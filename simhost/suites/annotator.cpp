@@ -45,6 +45,7 @@ ASErr SetAnnotatorActive(AIAnnotatorHandle annotator, ASBoolean active) {
 ASErr InvalAnnotationRect(AIDocumentViewHandle view, const AIRect* rect) {
   if (rect == nullptr || !Host::Current().HasDocument()) return kBadParameterCode;
   All().invalidations.push_back({view, *rect});
+  All().dirtyViews.push_back(view);
   All().redrawPending = true;
   return kNoErr;
 }

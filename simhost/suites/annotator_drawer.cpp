@@ -1,11 +1,15 @@
 // "AI Annotator Drawer Suite" 5 to 9: drawing calls on a drawer, recorded in order. The text
-// calls take one more argument, 0, from version 6 on.
+// calls take one more argument, 0, from version 6 on; texts are measured as the view sets them
+// (simhost/text/annotation_text.h).
 #include <cmath>
 
 #include "simhost/host.h"
 #include "simhost/suites/drawings.h"
 #include "simhost/suites/unicode_strings.h"
 #include "simhost/suites/unimplemented.h"
+#ifndef _WIN32
+#include "simhost/text/annotation_text.h"
+#endif
 
 namespace simhost {
 
@@ -89,15 +93,22 @@ ASErr Text(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint*
              : kBadParameterCode;
 }
 
-// A fixed-pitch estimate: 0.6 em per UTF-16 unit, 0.8 em above the baseline and 0.2 below.
+// The box the text takes when drawn at the point: its advances wide, from its fonts' ascent above
+// the baseline to their descent below, whole pixels. The Windows build has no text engine and
+// estimates: 0.6 em per UTF-16 unit, 0.8 em above the baseline and 0.2 below.
 ASErr Measure(const AIAnnotatorDrawer* drawer, AIUnicodeStringHandle text, const AIPoint* at, AIRect* bounds) {
   if (drawer == nullptr || !ValidText(text) || at == nullptr || bounds == nullptr) return kBadParameterCode;
-  const double size = drawer->fontSize;
-  const double units = static_cast<double>(text->units.size());
+#ifdef _WIN32
+  const double width = 0.6 * drawer->fontSize * static_cast<double>(text->units.size());
+  const double ascent = 0.8 * drawer->fontSize, descent = 0.2 * drawer->fontSize;
+#else
+  const AnnotationTextLayout layout = LayOutAnnotationText(text->units, drawer->fontName, drawer->fontSize);
+  const double width = layout.width, ascent = layout.ascent, descent = layout.descent;
+#endif
   bounds->left = at->h;
-  bounds->top = at->v - static_cast<int32_t>(std::lround(0.8 * size));
-  bounds->right = at->h + static_cast<int32_t>(std::lround(0.6 * size * units));
-  bounds->bottom = at->v + static_cast<int32_t>(std::lround(0.2 * size));
+  bounds->top = at->v - static_cast<int32_t>(std::lround(ascent));
+  bounds->right = at->h + static_cast<int32_t>(std::lround(width));
+  bounds->bottom = at->v + static_cast<int32_t>(std::lround(descent));
   return kNoErr;
 }
 

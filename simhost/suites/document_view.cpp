@@ -12,10 +12,7 @@
 
 namespace simhost {
 
-Views::Views() {
-  Add();
-  if (Host::HasCurrent() && Host::Current().HasDocument()) Follow(Host::Current().CurrentDocument());
-}
+Views::Views() { Add(); }
 
 bool Views::Show(AIDocumentViewHandle view, const Document& doc, size_t artboard, double zoom) {
   AIDocumentViewHandle v = Resolve(view);
@@ -38,7 +35,9 @@ void Views::Follow(const Document& doc) {
 
 AIDocumentViewHandle Views::Add() {
   views_.push_back(std::make_unique<AIDocumentViewOpaque>());
-  return views_.back().get();
+  AIDocumentViewHandle view = views_.back().get();
+  if (Host::HasCurrent() && Host::Current().HasDocument()) Show(view, Host::Current().CurrentDocument(), 0, 1);
+  return view;
 }
 
 AIDocumentViewHandle Views::Nth(int32_t index) const {

@@ -23,6 +23,7 @@ namespace simhost {
 class Views {
  public:
   Views();  // one view, following the current document
+  // A new window on the current document (its first artboard at zoom 1), last in the order.
   AIDocumentViewHandle Add();
   // Shows `artboard` of `doc` at `zoom` (above 0) in the view; false, with nothing changed, for
   // a view it does not know or a bad zoom.

@@ -1,7 +1,7 @@
 // The host's annotators: plug-in drawings over the document view, each active or not, the view
 // rectangles the plug-ins invalidated, in order, and what each drew at the last redraw. After a
-// message that invalidated, the host sends "AI Draw" to every active annotator for each view of
-// the document, each with a fresh recording drawer (RedrawAnnotations).
+// message that invalidated, the host sends "AI Draw" to every active annotator for each view it
+// invalidated, each with a fresh recording drawer (RedrawAnnotations).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -32,6 +32,8 @@ struct Annotators {
   std::vector<Invalidation> invalidations;
   // Set by an invalidation; the host redraws once the message that asked for it is over.
   bool redrawPending = false;
+  // The views invalidated since the last redraw (null for the first view), each redrawn once.
+  std::vector<AIDocumentViewHandle> dirtyViews;
   // The drawing calls of the last redraw, by view and annotator.
   std::map<std::pair<AIDocumentViewHandle, AIAnnotatorHandle>, std::vector<SuiteCall>> lastDrawing;
 
@@ -48,9 +50,10 @@ struct Annotators {
 };
 
 class Host;
+// "AI Draw" to every active annotator in each view invalidated since the last redraw.
 void RedrawAnnotations(Host& host);
 // The user scrolls (view pixels) or zooms view `index`: "AI Document View Changed Notifier",
-// "AI Invalidate" to every active annotator, then a redraw. False, with nothing changed, for an
+// "AI Invalidate" to every active annotator, then a redraw of that view. False, with nothing changed, for an
 // unknown view, no document, or a zoom not above 0.
 bool ScrollOrZoomView(Host& host, int32_t index, double zoom, double dx, double dy);
 

@@ -1,6 +1,6 @@
 // The host's redraw of annotations after an invalidation or a user's scroll or zoom: "AI Draw"
-// to every active annotator, for each view of the current document, each with a fresh recording
-// drawer.
+// to every active annotator in each view that was invalidated, or in the view the user changed,
+// each with a fresh recording drawer.
 #include <cmath>
 
 #include "simhost/host.h"
@@ -11,21 +11,37 @@
 
 namespace simhost {
 
-void RedrawAnnotations(Host& host) {
-  if (!host.HasDocument()) return;
+namespace {
+
+void RedrawView(Host& host, AIDocumentViewHandle view) {
   Annotators& annotators = host.Service<Annotators>();
+  for (size_t i = 0; i < annotators.all.size(); ++i) {
+    AIAnnotatorOpaque* annotator = annotators.all[i].get();
+    if (!annotator->active) continue;
+    AnnotationRequest request;
+    request.annotator = annotator;
+    request.view = view;
+    AIAnnotatorDrawer* drawer = host.Service<Drawings>().NewDrawer();
+    request.drawer = drawer;
+    (void)SendAnnotationMessage(host, kSelectorAIDrawAnnotation, request);  // a drawing's code changes nothing
+    annotators.lastDrawing[{view, annotator}] = drawer->calls;
+  }
+}
+
+}  // namespace
+
+void RedrawAnnotations(Host& host) {
+  Annotators& annotators = host.Service<Annotators>();
+  std::vector<AIDocumentViewHandle> dirty;
+  dirty.swap(annotators.dirtyViews);
+  if (!host.HasDocument()) return;
   const Views& views = host.Service<Views>();
+  // In the views' order, each once.
   for (int32_t index = 0; AIDocumentViewHandle view = views.Nth(index); ++index) {
-    for (size_t i = 0; i < annotators.all.size(); ++i) {
-      AIAnnotatorOpaque* annotator = annotators.all[i].get();
-      if (!annotator->active) continue;
-      AnnotationRequest request;
-      request.annotator = annotator;
-      request.view = view;
-      AIAnnotatorDrawer* drawer = host.Service<Drawings>().NewDrawer();
-      request.drawer = drawer;
-      (void)SendAnnotationMessage(host, kSelectorAIDrawAnnotation, request);  // a drawing's code changes nothing
-      annotators.lastDrawing[{view, annotator}] = drawer->calls;
+    for (AIDocumentViewHandle d : dirty) {
+      if (views.Resolve(d) != view) continue;
+      RedrawView(host, view);
+      break;
     }
   }
 }
@@ -48,6 +64,8 @@ bool ScrollOrZoomView(Host& host, int32_t index, double zoom, double dx, double 
     request.view = view;
     (void)SendAnnotationMessage(host, kSelectorAIInvalidateAnnotation, request);  // its code changes nothing
   }
+  // The changed view, and whatever the annotators invalidated meanwhile.
+  annotators.dirtyViews.push_back(view);
   annotators.redrawPending = false;
   RedrawAnnotations(host);
   return true;

@@ -13,6 +13,7 @@
 #include "simhost/suites/drawings.h"
 #include "simhost/suites/handles.h"
 #include "simhost/suites/tools.h"
+#include "simhost/suites/views.h"
 #include "simhost/ui/annotators.h"
 #include "simhost/ui/tool_events.h"
 #include "tests/artwork/art_host_test.h"
@@ -21,6 +22,8 @@
 #include "tools/services.h"
 #include "tools/tools_run.h"
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace pexa {
 namespace {
@@ -189,6 +192,69 @@ TEST_F(MarqueeDrawingTest, TheHostRedrawsTheDragAfterEachUpdate) {
   EXPECT_EQ(rects, 1);
   EXPECT_EQ(texts, 1);
   Mouse(MouseAction::kUp, 35, 15);
+}
+
+TEST_F(MarqueeDrawingTest, ASecondViewGetsNeitherTheIdleFrameNorTheDrag) {
+  AIDocumentViewHandle second = host().Service<simhost::Views>().Add();
+  DocumentViewSuiteRef views(host().Basic());
+  AIDocumentViewHandle nth = nullptr;
+  ASSERT_EQ(GetNthView(views, 1, &nth), kNoErr);
+  ASSERT_EQ(nth, second);
+  Pick("Pexa Selection Marquee");
+  doc().SetSelected(a_, true);
+  doc().SetSelected(b_, true);
+  ResetSelectionFrame(false);
+  EXPECT_EQ(CountAt(Draw(FirstView()), kAIAnnotatorDrawerPolygonPosition), 1);
+  EXPECT_EQ(CountAt(Draw(second), kAIAnnotatorDrawerPolygonPosition), 0);
+  Mouse(MouseAction::kDown, -5, -5);
+  Mouse(MouseAction::kDrag, 35, 15);
+  EXPECT_EQ(CountAt(Draw(FirstView()), kAIAnnotatorDrawerRectPosition), 1);
+  EXPECT_TRUE(Draw(second).empty());
+  // The host's redraw after each update draws the invalidated first view only.
+  const auto& drawings = host().Service<simhost::Annotators>().lastDrawing;
+  EXPECT_NE(drawings.find({FirstView(), DirectMarqueeAnnotator()}), drawings.end());
+  EXPECT_EQ(drawings.find({second, DirectMarqueeAnnotator()}), drawings.end());
+  Mouse(MouseAction::kUp, 35, 15);
+}
+
+// Each press reads the locale record again, so the status follows what the panel last wrote.
+TEST_F(MarqueeDrawingTest, TheStatusTextIsInTheLanguageOfTheLocaleRecordAtThePress) {
+  const std::filesystem::path record = folder_.documents() / "PexaData" / "locale.json";
+  std::filesystem::create_directories(record.parent_path());
+  struct Case {
+    const char* record;  // null: no record
+    const char* enclosed;
+    const char* touching;
+  } cases[] = {
+      {R"({"version":1,"locale":"en","updatedAt":1,"source":"panel"})", "\"Enclosed · 2  [E]\"",
+       "\"Touching · 2  [E] · Ignore small ≤1 pt\""},
+      {R"({"version":1,"locale":"zh-CN","updatedAt":2,"source":"panel"})", "\"全包含 · 2  [E]\"",
+       "\"接触 · 2  [E] · 忽略细碎 ≤1 pt\""},
+      {R"({"version":1,"locale":"fr","updatedAt":3,"source":"panel"})", "\"全包含 · 2  [E]\"",
+       "\"接触 · 2  [E] · 忽略细碎 ≤1 pt\""},
+      {R"({"version":1,"locale":"en","updatedAt":4,"source":"panel"})", "\"Enclosed · 2  [E]\"",
+       "\"Touching · 2  [E] · Ignore small ≤1 pt\""},
+      {nullptr, "\"全包含 · 2  [E]\"", "\"接触 · 2  [E] · 忽略细碎 ≤1 pt\""},
+  };
+  Pick("Pexa Selection Marquee");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record ? c.record : "no record");
+    if (c.record)
+      std::ofstream(record, std::ios::binary | std::ios::trunc) << c.record;
+    else
+      std::filesystem::remove(record);
+    ToolsRun().marquee.session.settings.mode = 0;
+    Mouse(MouseAction::kDown, -5, -5);
+    Mouse(MouseAction::kDrag, 35, 15);
+    const AIDocumentViewHandle view = DirectMarquee().session.view;
+    EXPECT_NE(TextOf(Draw(view)).find(c.enclosed), std::string::npos) << TextOf(Draw(view));
+    simhost::TypeCanvasKey(host(), 'E', 'e', false);
+    ToolsRun().marquee.session.settings.mode = 1;
+    Mouse(MouseAction::kDrag, 35, 15);
+    EXPECT_NE(TextOf(Draw(view)).find(c.touching), std::string::npos) << TextOf(Draw(view));
+    simhost::TypeCanvasKey(host(), 'E', 'e', false);
+    Mouse(MouseAction::kUp, 35, 15);
+  }
 }
 
 TEST(MarqueeStatus, TheSizeFilterLabelInBothLanguages) {
