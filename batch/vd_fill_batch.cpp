@@ -98,20 +98,12 @@ void InitIdentityMatrix(AIRealMatrix* m) {
 
 // Text selected as text would follow the filled frames' edits: its ranges are let go first.
 // Nothing here fails the run.
-void DeselectTextSelection(const AIDocumentSuite* document, const AITextFrameSuite* textFrames) {
-  AIArtHandle** matches = nullptr;
-  int32_t count = 0;
-  if (HostCall(document, &AIDocumentSuite::GetTextSelection, &matches, &count) != kNoErr || matches == nullptr ||
-      *matches == nullptr)
-    return;
-  for (int32_t i = 0; i < count; ++i) {
-    ATETextRangeRef ref = nullptr;
-    if (HostCall(textFrames, &AITextFrameSuite::GetATETextRange, (*matches)[i], &ref) != kNoErr || ref == nullptr)
-      continue;
-    try {
-      ATE::ITextRange(ref).DeSelect();
-    } catch (const ATE::Exception&) {
-    }
+void DeselectTextSelection(const AIDocumentSuite* document) {
+  try {
+    ATETextRangesRef selected = nullptr;
+    if (HostCall(document, &AIDocumentSuite::GetTextSelection, &selected) == kNoErr && selected != nullptr)
+      ATE::ITextRanges(selected).DeSelect();
+  } catch (const ATE::Exception&) {
   }
 }
 
@@ -261,7 +253,7 @@ ASErr RunVdFillBatch(const SPBasicSuite* basic, const std::string& payload, std:
   if (duplicateFailed > 0) LogValue("vd fill duplicate failed", duplicateFailed);
   if (masksTransformed > 0) LogValue("vd fill masks transformed", masksTransformed);
 
-  DeselectTextSelection(suites.Document(), suites.TextFrames());
+  DeselectTextSelection(suites.Document());
   const bool suspended = HostCall(suites.Document(), &AIDocumentSuite::SuspendTextReflow) == kNoErr;
   WriteLogLine(suspended ? "vd fill reflow suspended" : "vd fill suspend reflow failed");
   int32_t textFilled = 0;
