@@ -90,7 +90,8 @@ TEST(RegionStack, PaintsWhatThePlainFoldPaints) {
       for (double y : {1.5, 5.0, 1005.0, 2005.0})
         ASSERT_EQ(pexa::PathsContainPoint(stacked.paint, {x, y}), pexa::PathsContainPoint(folded.paint, {x, y}))
             << x << ", " << y;
-    for (const clip::PointD& p : c.cleared) EXPECT_FALSE(pexa::PathsContainPoint(stacked.paint, p)) << p.x << ", " << p.y;
+    for (const clip::PointD& p : c.cleared)
+      EXPECT_FALSE(pexa::PathsContainPoint(stacked.paint, p)) << p.x << ", " << p.y;
   }
 }
 
