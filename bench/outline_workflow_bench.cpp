@@ -83,8 +83,13 @@ void Fold(benchmark::State& state, double step, bool stacked) {
   }
   for (auto _ : state) {
     pexa::RegionPair accumulated;
-    for (const pexa::RegionPair& p : pairs)
-      accumulated = stacked ? pexa::StackRegionPair(accumulated, p) : pexa::ComposeRegionPair(accumulated, p);
+    if (stacked) {
+      pexa::RegionStack stack;
+      for (const pexa::RegionPair& p : pairs) stack.Push(p);
+      accumulated = stack.Take();
+    } else {
+      for (const pexa::RegionPair& p : pairs) accumulated = pexa::ComposeRegionPair(accumulated, p);
+    }
     benchmark::DoNotOptimize(accumulated);
   }
   state.SetComplexityN(state.range(0));

@@ -183,15 +183,16 @@ RegionPair CraftOutlineEngine::CollectArtRegions(AIArtHandle art, int depth) {
     ASBoolean clipped = 0;
     ThrowIfSdkError(HostCall(suites_->Group(), &AIGroupSuite::GetGroupClipped, art, &clipped), "读取铺底剪切组");
     std::vector<AIArtHandle> children = suites_->ListChildArt(art);
-    RegionPair pair;
+    RegionStack stack;
     clip::PathsD clipRegion;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       if (clipped != 0 && HostCall(arts, &AIArtSuite::IsArtClipping, *it) != 0) {
         clipRegion = UnionPathSets(clipRegion, ReadOutlineRegion(*it, 0));
         continue;
       }
-      pair = StackRegionPair(pair, CollectArtRegions(*it, depth + 1));
+      stack.Push(CollectArtRegions(*it, depth + 1));
     }
+    RegionPair pair = stack.Take();
     if (clipped != 0) {
       RequireOrThrow(!clipRegion.empty(), "剪切组缺少有效蒙版轮廓");
       pair.paint = IntersectPaths(pair.paint, clipRegion);

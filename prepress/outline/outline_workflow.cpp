@@ -264,8 +264,9 @@ JsonValue RunOutlineWorkflow(SPBasicSuite* basic, const JsonValue& request, bool
     } else {
       // Bottom-most first, so that each object's knockout clears only what lies beneath it.
       const std::vector<AIArtHandle> children = suites.ListChildArt(copies);
-      for (auto it = children.rbegin(); it != children.rend(); ++it)
-        pair = StackRegionPair(pair, engine.CollectArtRegions(*it, 0));
+      RegionStack stack;
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.Push(engine.CollectArtRegions(*it, 0));
+      pair = stack.Take();
     }
 
     // 22, 23: UV quality, reverse.
