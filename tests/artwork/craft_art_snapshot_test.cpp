@@ -193,7 +193,7 @@ TEST_F(ArtSnapshotTest, EverySingleChangeShowsInTheFingerprints) {
     sc.spotted = Rect(sc.group);
     doc().art(sc.spotted)->style().fill = simhost::Color::Custom(sc.spot);
     sc.raster = doc().NewArt(ArtKind::Raster, Place::InsideBottom, sc.group);
-    doc().art(sc.raster)->raster() = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 0, 20}, {0, 0, 0, 0}};
+    doc().art(sc.raster)->raster() = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 0, 20}, {0, 0, 0, 0}, {}};
     sc.masked = Rect(sc.group);
     sc.maskRect = AddRect(doc(), 2, 8, 8, 2, Place::InsideTop, MaskArtOf(sc.masked));
     sc.maskRaster = doc().NewArt(ArtKind::Raster, Place::InsideBottom, MaskArtOf(sc.masked));

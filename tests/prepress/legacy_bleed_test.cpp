@@ -300,7 +300,9 @@ TEST(BleedBand, SourceColoursFromRgbAndCmyk) {
   for (const Case& c : cases) {
     uint32_t colour = 0;
     EXPECT_EQ(pexa::SourcePixelColour(planes(c.bytes), c.rgb, 0, &colour), c.coloured);
-    if (c.coloured) EXPECT_EQ(colour, c.colour);
+    if (c.coloured) {
+      EXPECT_EQ(colour, c.colour);
+    }
   }
   uint32_t colour = 0;
   EXPECT_FALSE(pexa::SourcePixelColour(planes({255, 0, 0}), true, 1, &colour));  // beyond a short plane

@@ -16,9 +16,9 @@ TEST_F(TransformMediaTest, TextImagesAndGradientsMoveWithTheirArt) {
   const auto* suite = Acquire<AITransformArtSuite>(kAITransformArtSuite, kAITransformArtSuiteVersion);
   Document& doc = host().CurrentDocument();
   ArtId raster = doc.NewArt(ArtKind::Raster, Place::InsideTop);
-  doc.art(raster)->raster() = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 100, 200}, {0, 0, 0, 0}};
+  doc.art(raster)->raster() = {2, 2, 0, 8, 255, 0, false, {1, 0, 0, -1, 100, 200}, {0, 0, 0, 0}, {}};
   ArtId placed = doc.NewArt(ArtKind::Placed, Place::InsideTop);
-  doc.art(placed)->placed().image = {2, 2, 17, 32, 255, 0, false, {}, std::vector<uint8_t>(16, 0)};
+  doc.art(placed)->placed().image = {2, 2, 17, 32, 255, 0, false, {}, std::vector<uint8_t>(16, 0), {}};
   doc.art(placed)->placed().matrix = {1, 0, 0, -1, 100, 200};
   ArtId text = doc.NewTextFrame(TextType::Point, Place::InsideTop, ArtId::None);
   doc.art(text)->text().matrix = {1, 0, 0, 1, 100, 200};
