@@ -56,19 +56,11 @@ ASErr RunCloneBatch(const SPBasicSuite* basic, const std::string& payload, std::
   success = false;
   text = "克隆失败";
   const DWORD start = GetTickCount();
-  bool probe = false;
-  if (ReadRawJsonBool(payload, "probe", &probe) && probe) {
-    text = Probe();
-    success = true;
-    return kNoErr;
-  }
   std::vector<CloneItem> parsed;
-  if (presetItems == nullptr && !ParseCloneItems(payload, &parsed)) parsed.clear();
-  const std::vector<CloneItem>& items = presetItems != nullptr ? *presetItems : parsed;
-  if (items.empty()) {
-    text = "缺少克隆条目 items";
+  const std::vector<CloneItem>* run = nullptr;
+  if (!OpenItemRun(payload, Probe, presetItems, ParseCloneItems, parsed, "缺少克隆条目 items", run, text, success))
     return kNoErr;
-  }
+  const std::vector<CloneItem>& items = *run;
   size_t total = 0;
   for (const CloneItem& item : items) total += item.copies.size();
   if (total == 0) {

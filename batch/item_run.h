@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/clone_items.h"
+#include "core/raw_json/raw_json.h"
 #include "core/suites/suite_holder.h"
 #include "sdk/sp_basic.h"
 #include "sdk/suites/ai_art.h"
@@ -55,6 +56,28 @@ ASErr ProveItemTargets(const ItemRunSuites& suites, const char* logName, const s
 // over in the frame the Transform Art suite takes; 'PARM' for one that is not finite, which
 // never reaches the host.
 ASErr ItemMatrixForHost(const SPBasicSuite* basic, const ItemTransform& t, const double bounds[4], AIRealMatrix* out);
+
+// The opening of an items run: a payload asking for the probe is answered with `probe()` (success);
+// otherwise the items are the preset ones or those `parse` reads from the payload into `parsed`,
+// and none of them ends the run with `noItemsText`. False when the run ends here.
+template <class Item>
+bool OpenItemRun(const std::string& payload, std::string (*probe)(), const std::vector<Item>* presetItems,
+                 bool (*parse)(const std::string&, std::vector<Item>*), std::vector<Item>& parsed,
+                 const char* noItemsText, const std::vector<Item>*& items, std::string& text, bool& success) {
+  bool asked = false;
+  if (ReadRawJsonBool(payload, "probe", &asked) && asked) {
+    text = probe();
+    success = true;
+    return false;
+  }
+  if (presetItems == nullptr && !parse(payload, &parsed)) parsed.clear();
+  items = presetItems != nullptr ? presetItems : &parsed;
+  if (items->empty()) {
+    text = noItemsText;
+    return false;
+  }
+  return true;
+}
 
 // An array of four numbers at 8 significant digits: [left,top,right,bottom].
 std::string BoundsText(const AIRealRect& r);

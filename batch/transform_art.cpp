@@ -47,19 +47,11 @@ ASErr RunTransformArt(const SPBasicSuite* basic, const std::string& payload, std
   success = false;
   text = "变换失败";
   const DWORD start = GetTickCount();
-  bool probe = false;
-  if (ReadRawJsonBool(payload, "probe", &probe) && probe) {
-    text = Probe();
-    success = true;
-    return kNoErr;
-  }
   std::vector<TransformItem> parsed;
-  if (presetItems == nullptr && !ParseTransformItems(payload, &parsed)) parsed.clear();
-  const std::vector<TransformItem>& items = presetItems != nullptr ? *presetItems : parsed;
-  if (items.empty()) {
-    text = "缺少变换条目 items";
+  const std::vector<TransformItem>* run = nullptr;
+  if (!OpenItemRun(payload, Probe, presetItems, ParseTransformItems, parsed, "缺少变换条目 items", run, text, success))
     return kNoErr;
-  }
+  const std::vector<TransformItem>& items = *run;
   int32_t corner = 0;
   bool patterns = true;
   if (!ReadResizeOptions(payload, &corner, &patterns)) {

@@ -15,6 +15,7 @@
 #include "prepress/legacy/bleed_cut_lines.h"
 #include "prepress/legacy/bleed_trace.h"
 #include "prepress/legacy/legacy_numbers.h"
+#include "prepress/legacy/legacy_payload.h"
 #include "prepress/services.h"
 
 namespace pexa {
@@ -229,14 +230,7 @@ ASErr RunBleed(SPBasicSuite* basic, const std::string& payload, std::string& tex
 ASErr HandleBleedSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
   if (message == nullptr) return kBadParameterCode;
   std::string payload;
-  try {
-    payload = ReadScriptMessageInput(*message, kDefaultJsonMaxBytes);
-  } catch (const std::exception& e) {
-    success = false;
-    text = e.what();
-    return kNoErr;
-  }
-  if (payload.empty()) payload = "{}";
+  if (!ReadLegacyPayload(*message, &payload, text, success)) return kNoErr;
   return RunBleed(basic, payload, text, success);
 }
 

@@ -10,6 +10,7 @@
 #include "core/suites/suite_holder.h"
 #include "prepress/legacy/legacy_layers.h"
 #include "prepress/legacy/legacy_numbers.h"
+#include "prepress/legacy/legacy_payload.h"
 #include "prepress/legacy/trap_selector_bounds.h"
 #include "prepress/legacy/trap_selector_vector.h"
 #include "prepress/services.h"
@@ -256,14 +257,7 @@ ASErr RunTrapSelector(SPBasicSuite* basic, const std::string& payload, std::stri
 ASErr HandleTrapSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
   if (message == nullptr) return kBadParameterCode;
   std::string payload;
-  try {
-    payload = ReadScriptMessageInput(*message, kDefaultJsonMaxBytes);
-  } catch (const std::exception& e) {
-    success = false;
-    text = e.what();
-    return kNoErr;
-  }
-  if (payload.empty()) payload = "{}";
+  if (!ReadLegacyPayload(*message, &payload, text, success)) return kNoErr;
   const TrapDeadline deadline = TrapDeadlineFrom(TrapClockNow());
   return RunTrapSelector(basic, payload, text, success, &deadline);
 }

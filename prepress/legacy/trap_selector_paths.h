@@ -6,28 +6,17 @@
 #include <exception>
 #include <vector>
 
+#include "prepress/legacy/legacy_suites.h"
 #include "prepress/legacy/trap_selector_geometry.h"
 #include "prepress/legacy/trap_selector_options.h"
 #include "prepress/trap/trap_deadline.h"
 #include "sdk/suites/ai_art.h"
-#include "sdk/suites/ai_custom_color.h"
-#include "sdk/suites/ai_layer.h"
-#include "sdk/suites/ai_matching_art.h"
-#include "sdk/suites/ai_md_memory.h"
 #include "sdk/suites/ai_path.h"
 #include "sdk/suites/ai_path_style.h"
 
 namespace pexa {
 
-struct TrapSelectorSuites {
-  const AIArtSuite* art = nullptr;
-  const AIPathSuite* path = nullptr;
-  const AIPathStyleSuite* style = nullptr;
-  const AICustomColorSuite* customColor = nullptr;
-  const AIMatchingArtSuite* matching = nullptr;
-  const AIMdMemorySuite* memory = nullptr;
-  const AILayerSuite* layer = nullptr;
-};
+using TrapSelectorSuites = LegacySelectorSuites;
 
 // One filled path of the selection, in selection order (groups depth first).
 struct TrapCandidate {

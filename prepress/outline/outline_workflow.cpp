@@ -25,6 +25,7 @@
 #include "core/suites/host_call.h"
 #include "prepress/dispatch/craft_request_frame.h"
 #include "prepress/dispatch/craft_sessions.h"
+#include "prepress/dispatch/source_unchanged.h"
 #include "prepress/engine/craft_outline_engine.h"
 #include "prepress/outline/ancestor_clip.h"
 #include "prepress/outline/coverage_sample.h"
@@ -296,16 +297,7 @@ JsonValue RunOutlineWorkflow(SPBasicSuite* basic, const JsonValue& request, bool
 
     // 27: selection back, source proved unchanged, outline in the new layer.
     suites.RestoreWorkflowSelection(saved, savedLayer);
-    bool unchanged = false;
-    try {
-      unchanged = suites.RequireCurrentDocument() == document &&
-                  SameSnapshotFingerprints(
-                      snapshot, BuildArtSnapshot(suites, targets, FingerprintSelectionContext(suites, targets)));
-    } catch (const std::exception&) {
-      // A source that cannot be read again the same way has changed.
-      unchanged = false;
-    }
-    RequireOrThrow(unchanged, "原稿校验失败，已取消本次铺底");
+    RequireOrThrow(SourceUnchanged(suites, document, snapshot, targets), "原稿校验失败，已取消本次铺底");
     AILayerHandle outlineLayer = nullptr;
     ThrowIfSdkError(HostCall(arts, &AIArtSuite::GetLayerOfArt, outline, &outlineLayer), "检查铺底图层归属");
     RequireOrThrow(outlineLayer == layer, "铺底没有留在指定新图层");

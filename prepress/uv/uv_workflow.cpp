@@ -23,6 +23,7 @@
 #include "core/suites/host_call.h"
 #include "prepress/dispatch/craft_request_frame.h"
 #include "prepress/dispatch/craft_sessions.h"
+#include "prepress/dispatch/source_unchanged.h"
 #include "prepress/params/craft_name.h"
 #include "prepress/params/request_fields.h"
 #include "prepress/uv/uv_color.h"
@@ -141,16 +142,7 @@ JsonValue RunUvWorkflow(SPBasicSuite* basic, const JsonValue& request) {
 
     // 19, 20: selection back, source proved unchanged.
     suites.RestoreWorkflowSelection(saved, savedLayer);
-    bool unchanged = false;
-    try {
-      unchanged = suites.RequireCurrentDocument() == document &&
-                  SameSnapshotFingerprints(
-                      snapshot, BuildArtSnapshot(suites, targets, FingerprintSelectionContext(suites, targets)));
-    } catch (const std::exception&) {
-      // A source that cannot be read again the same way has changed.
-      unchanged = false;
-    }
-    RequireOrThrow(unchanged, "源稿校验失败，已清理本次 UV");
+    RequireOrThrow(SourceUnchanged(suites, document, snapshot, targets), "源稿校验失败，已清理本次 UV");
   } catch (...) {
     std::string detail;
     if (made != nullptr && HostCall(suites.Layer(), &AILayerSuite::DeleteLayer, made) != kNoErr)

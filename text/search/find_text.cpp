@@ -21,6 +21,7 @@
 #include "sdk/suites/ai_text_frame.h"
 #include "text/frames/text_frame_walk.h"
 #include "text/search/find_state.h"
+#include "text/search/search_holds.h"
 #include "text/search/story_matches.h"
 #include "text/services.h"
 
@@ -31,31 +32,27 @@ namespace {
 // The suites of one search, acquired in order and given back in reverse on every path.
 class FindSuites {
  public:
-  explicit FindSuites(const SPBasicSuite* basic) : basic_(basic) {}
+  explicit FindSuites(const SPBasicSuite* basic) : holds_(basic) {}
   ~FindSuites() {
-    if (engine_) ReleaseTextEngineSuites(basic_);
-    if (document_) ReleaseHeldSuite(basic_, kAIDocumentSuite, kAIDocumentSuiteVersion, &documentHolder_);
-    ReleaseSuite(basic_, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames);
-    ReleaseSuite(basic_, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
-    ReleaseSuite(basic_, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching);
-    if (art_) ReleaseHeldSuite(basic_, kAIArtSuite, kAIArtSuiteVersion19, &artHolder_);
+    const SPBasicSuite* basic = holds_.Basic();
+    holds_.ReleaseEngine();
+    holds_.ReleaseDocument();
+    ReleaseSuite(basic, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames);
+    ReleaseSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory);
+    ReleaseSuite(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching);
+    holds_.ReleaseArt();
   }
   FindSuites(const FindSuites&) = delete;
   FindSuites& operator=(const FindSuites&) = delete;
 
   ASErr Acquire() {
-    if (ASErr e = AcquireHeldSuite(basic_, kAIArtSuite, kAIArtSuiteVersion19, &artHolder_)) return e;
-    art_ = true;
-    art = static_cast<const AIArtSuite*>(artHolder_.Get());
-    if (ASErr e = AcquireSuite(basic_, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching)) return e;
-    if (ASErr e = AcquireSuite(basic_, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory)) return e;
-    if (ASErr e = AcquireSuite(basic_, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames)) return e;
-    if (ASErr e = AcquireHeldSuite(basic_, kAIDocumentSuite, kAIDocumentSuiteVersion, &documentHolder_)) return e;
-    document_ = true;
-    document = static_cast<const AIDocumentSuite*>(documentHolder_.Get());
-    if (ASErr e = AcquireTextEngineSuites(basic_)) return e;
-    engine_ = true;
-    return kNoErr;
+    const SPBasicSuite* basic = holds_.Basic();
+    if (ASErr e = holds_.AcquireArt(&art)) return e;
+    if (ASErr e = AcquireSuite(basic, kAIMatchingArtSuite, kAIMatchingArtSuiteVersion, &matching)) return e;
+    if (ASErr e = AcquireSuite(basic, kAIMdMemorySuite, kAIMdMemorySuiteVersion, &memory)) return e;
+    if (ASErr e = AcquireSuite(basic, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames)) return e;
+    if (ASErr e = holds_.AcquireDocument(&document)) return e;
+    return holds_.AcquireEngine();
   }
 
   const AIArtSuite* art = nullptr;
@@ -65,12 +62,7 @@ class FindSuites {
   const AIDocumentSuite* document = nullptr;
 
  private:
-  const SPBasicSuite* basic_;
-  ArtSuiteHolder artHolder_;
-  DocumentSuiteHolder documentHolder_;
-  bool art_ = false;
-  bool document_ = false;
-  bool engine_ = false;
+  SearchHolds holds_;
 };
 
 int32_t Since(DWORD start) { return static_cast<int32_t>(GetTickCount() - start); }

@@ -23,6 +23,7 @@
 #include "text/search/artboard_list.h"
 #include "text/search/find_state.h"
 #include "text/search/replacement_text.h"
+#include "text/search/search_holds.h"
 #include "text/search/story_matches.h"
 #include "text/services.h"
 
@@ -32,35 +33,31 @@ namespace {
 
 class ReplaceSuites {
  public:
-  explicit ReplaceSuites(const SPBasicSuite* basic) : basic_(basic) {}
+  explicit ReplaceSuites(const SPBasicSuite* basic) : holds_(basic) {}
   ~ReplaceSuites() {
-    if (engine_) ReleaseTextEngineSuites(basic_);
-    ReleaseSuite(basic_, kAIArtboardSuite, kAIArtboardSuiteVersion, &artboards);
-    if (document_) ReleaseHeldSuite(basic_, kAIDocumentSuite, kAIDocumentSuiteVersion, &documentHolder_);
-    ReleaseSuite(basic_, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames);
-    if (art_) ReleaseHeldSuite(basic_, kAIArtSuite, kAIArtSuiteVersion19, &artHolder_);
+    const SPBasicSuite* basic = holds_.Basic();
+    holds_.ReleaseEngine();
+    ReleaseSuite(basic, kAIArtboardSuite, kAIArtboardSuiteVersion, &artboards);
+    holds_.ReleaseDocument();
+    ReleaseSuite(basic, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames);
+    holds_.ReleaseArt();
   }
   ReplaceSuites(const ReplaceSuites&) = delete;
   ReplaceSuites& operator=(const ReplaceSuites&) = delete;
 
   // Each stage named before its acquisition, for the failure line.
   ASErr Acquire(std::string& stage, int32_t& version) {
+    const SPBasicSuite* basic = holds_.Basic();
     stage = "acquire AIArtSuite", version = 19;
-    if (ASErr e = AcquireHeldSuite(basic_, kAIArtSuite, kAIArtSuiteVersion19, &artHolder_)) return e;
-    art_ = true;
-    art = static_cast<const AIArtSuite*>(artHolder_.Get());
+    if (ASErr e = holds_.AcquireArt(&art)) return e;
     stage = "acquire AITextFrameSuite", version = 4;
-    if (ASErr e = AcquireSuite(basic_, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames)) return e;
+    if (ASErr e = AcquireSuite(basic, kAITextFrameSuite, kAITextFrameSuiteVersion, &textFrames)) return e;
     stage = "acquire AIDocumentSuite", version = 16;
-    if (ASErr e = AcquireHeldSuite(basic_, kAIDocumentSuite, kAIDocumentSuiteVersion, &documentHolder_)) return e;
-    document_ = true;
-    document = static_cast<const AIDocumentSuite*>(documentHolder_.Get());
+    if (ASErr e = holds_.AcquireDocument(&document)) return e;
     stage = "acquire AIArtboardSuite", version = 3;
-    if (ASErr e = AcquireSuite(basic_, kAIArtboardSuite, kAIArtboardSuiteVersion, &artboards)) return e;
+    if (ASErr e = AcquireSuite(basic, kAIArtboardSuite, kAIArtboardSuiteVersion, &artboards)) return e;
     stage = "acquire ATE suites", version = 0;
-    if (ASErr e = AcquireTextEngineSuites(basic_)) return e;
-    engine_ = true;
-    return kNoErr;
+    return holds_.AcquireEngine();
   }
 
   const AIArtSuite* art = nullptr;
@@ -69,12 +66,7 @@ class ReplaceSuites {
   const AIArtboardSuite* artboards = nullptr;
 
  private:
-  const SPBasicSuite* basic_;
-  ArtSuiteHolder artHolder_;
-  DocumentSuiteHolder documentHolder_;
-  bool art_ = false;
-  bool document_ = false;
-  bool engine_ = false;
+  SearchHolds holds_;
 };
 
 struct ReplaceTarget {
