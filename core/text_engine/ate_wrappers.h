@@ -147,7 +147,7 @@ class ITextRange
   int32_t GetContents(ATEUnicode* buffer, int32_t capacity) const;
   void InsertAfter(const ATEUnicode* text, int32_t length);
   void InsertAfter(const std::u16string& text) {
-    InsertAfter(reinterpret_cast<const ATEUnicode*>(text.data()), static_cast<int32_t>(text.size()));
+    InsertAfter(reinterpret_cast<const ATEUnicode*>(text.data()), static_cast<int32_t>(text.size()));  // UTF-16 units as the engine's
   }
   void InsertAfter(const ITextRange& source);  // with its features
   void Remove();

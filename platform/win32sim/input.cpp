@@ -10,7 +10,7 @@ using win32sim::detail::SetError;
 namespace {
 
 // The one foreground window there can be: it belongs to no thread of this process's windows.
-HWND const kForegroundWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xF0F0));
+HWND const kForegroundWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xF0F0));  // a made-up window handle
 
 bool Down(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && Get().keyDown[virtualKey]; }
 
@@ -54,7 +54,7 @@ HHOOK WINAPI SetWindowsHookExW(int hookId, HOOKPROC hook, HINSTANCE, DWORD threa
     SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const HHOOK handle = reinterpret_cast<HHOOK>(Get().nextHook++);
+  const HHOOK handle = reinterpret_cast<HHOOK>(Get().nextHook++);  // hook handles are counters
   Get().hooks.push_back({handle, hook, std::this_thread::get_id()});
   return handle;
 }
@@ -97,7 +97,7 @@ BOOL WINAPI PeekMessageW(MSG* message, HWND, UINT, UINT, UINT remove) {
   if ((remove & PM_REMOVE) == 0) return TRUE;
   Get().queue.pop_front();
   if (const win32sim::detail::Hook* first = NextHook(nullptr)) {
-    first->proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(message));
+    first->proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(message));  // the message as the hook's parameter
   }
   return TRUE;
 }
@@ -114,17 +114,17 @@ short WINAPI GetKeyState(int virtualKey) {
 int WINAPI GetSystemMetrics(int index) { return index == SM_SWAPBUTTON && Get().swapButtons ? 1 : 0; }
 
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name) {
-  const uintptr_t id = reinterpret_cast<uintptr_t>(name);
+  const uintptr_t id = reinterpret_cast<uintptr_t>(name);  // a resource number in a name pointer
   if (instance != nullptr || id == 0 || id > 0xFFFF) {
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  return reinterpret_cast<HCURSOR>(id);
+  return reinterpret_cast<HCURSOR>(id);  // cursor handles are resource numbers
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-  const HCURSOR previous = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(Get().cursor));
-  Get().cursor = static_cast<int>(reinterpret_cast<uintptr_t>(cursor));
+  const HCURSOR previous = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(Get().cursor));  // cursor handles are resource numbers
+  Get().cursor = static_cast<int>(reinterpret_cast<uintptr_t>(cursor));  // cursor handles are resource numbers
   return previous;
 }
 

@@ -139,7 +139,7 @@ pexapro_trap::SharedColorGrid SampleArtColorGrid(CraftSuites& suites, CraftOutli
     if (deadline != nullptr) CheckTrapDeadline(deadline);
     const int32_t rows = std::min(bandRows, grid->height - y);
     const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
-    const std::span<uint8_t> band(reinterpret_cast<uint8_t*>(grid->pixels.data() + first),
+    const std::span<uint8_t> band(reinterpret_cast<uint8_t*>(grid->pixels.data() + first),  // the grid's packed pixels as bytes
                                   static_cast<size_t>(rows) * static_cast<size_t>(w) * pexapro_trap::kGridPixelBytes);
     ReadRasterBand(rasters, raster, {record.bounds.top + y, rows, w, pexapro_trap::kGridChannelOrder}, band,
                    "读取陷印透明度与 CMYK 通道", "陷印颜色采样尺寸超限");

@@ -38,7 +38,7 @@ RasterImage* ChannelRasterOf(AIArtHandle handle) {
   ForgetFreedSplits();
   for (auto& [array, channels] : Host::Current().Service<ChannelRasters>().byArray)
     for (std::unique_ptr<RasterImage>& c : channels)
-      if (reinterpret_cast<AIArtHandle>(c.get()) == handle) return c.get();
+      if (reinterpret_cast<AIArtHandle>(c.get()) == handle) return c.get();  // a channel raster's handle is its address
   return nullptr;
 }
 
@@ -70,7 +70,7 @@ ASErr SplitChannels(AIArtHandle raster, AIArtHandle** channels, int32_t* count, 
   if (array == nullptr) return kOutOfMemoryCode;
   blocks.live[array] = bytes;
   ++blocks.allocated;
-  for (int k = 0; k < n; ++k) array[k] = reinterpret_cast<AIArtHandle>(split[static_cast<size_t>(k)].get());
+  for (int k = 0; k < n; ++k) array[k] = reinterpret_cast<AIArtHandle>(split[static_cast<size_t>(k)].get());  // a channel raster's handle is its address
   Host::Current().Service<ChannelRasters>().byArray[array] = std::move(split);
   *channels = array;
   *count = n;

@@ -35,7 +35,7 @@ AnnotationTextLayout LayOutAnnotationText(const std::u16string& text, const std:
     size_t end = at + units;
     while (end < text.size() && &fonts.ForCharacter(named, CodePoint(text, end, &units)) == font) end += units;
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),  // UTF-16 units as HarfBuzz takes them
                         static_cast<unsigned>(at), static_cast<int>(end - at));
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font->shaper(), buffer, nullptr, 0);
