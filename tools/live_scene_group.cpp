@@ -10,5 +10,6 @@ ASErr HandleLiveSceneGroupMessage(const char*, AIPluginGroupMessage*) { return k
 void RegisterLiveSceneGroup() { ToolsRun().liveObjectFailure = kNotAvailableText; }
 bool LiveObjectsAvailable() { return false; }
 const std::string& LiveObjectFailureText() { return ToolsRun().liveObjectFailure; }
+void SetLiveObjectCreationHook(LiveObjectCreationHook hook) { ToolsRun().liveObjectCreationHook = hook; }
 
 }  // namespace pexa

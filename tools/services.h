@@ -132,4 +132,11 @@ struct SceneDefinition {
 };
 SceneDefinition ParseSceneDefinition(const JsonValue& definition);
 
+// How an Interactive Scene commit with a live-object model creates the object: plugin/ installs
+// the live-scene group's creator at start-up once the group registered, and removes it at stop.
+// The hook answers the count of result objects created; it throws the panel's message.
+using LiveObjectCreationHook = int (*)(SPBasicSuite* basic, const SceneDefinition& definition,
+                                       const ScenePoints& points, const JsonValue& model);
+void SetLiveObjectCreationHook(LiveObjectCreationHook hook);  // null removes it
+
 }  // namespace pexa

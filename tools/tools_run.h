@@ -12,6 +12,7 @@
 #include "tools/interactive/interaction_session.h"
 #include "tools/marquee/marquee_state.h"
 #include "tools/overlay/overlay_state.h"
+#include "tools/services.h"
 #include "tools/settings/tool_settings.h"
 
 namespace pexa {
@@ -19,6 +20,7 @@ namespace pexa {
 struct ToolsRunRecord {
   std::string interactiveSceneFailure;
   std::string liveObjectFailure;
+  LiveObjectCreationHook liveObjectCreationHook = nullptr;  // set while live objects are available
   InteractionRunState interaction;
   ToolSettings currentToolSettings;        // what the selection tools copy at a press
   DirectMarqueeState marquee;
