@@ -6,6 +6,7 @@
 #include "batch/draw_batch.h"
 #include "batch/path_snapshot.h"
 #include "batch/path_suites.h"
+#include "batch/protocol_reply.h"
 #include "batch/services.h"
 #include "core/errors.h"
 #include "core/json/json_parser.h"
@@ -70,18 +71,8 @@ ASErr RunPathRequest(SPBasicSuite* basic, AIScriptMessage* message, std::string&
   JsonValue data = MakeJsonObject();
   data.members["protocol"] = MakeJsonNumber(1);
   bool exact = false, writeAttempted = false, cleaned = false;
-  try {
-    Answer(basic, message, mode, data, &exact, &writeAttempted, &cleaned);
-    reply.members["type"] = MakeJsonString("success");
-    success = true;
-  } catch (const std::exception& e) {
-    reply.members["type"] = MakeJsonString("error");
-    reply.members["msg"] = MakeJsonString(e.what());
-    WriteLogLine(e.what());
-  } catch (...) {
-    reply.members["type"] = MakeJsonString("error");
-    reply.members["msg"] = MakeJsonString("Native path operation failed");
-  }
+  success = AnswerProtocolRequest(reply, "Native path operation failed",
+                                  [&] { Answer(basic, message, mode, data, &exact, &writeAttempted, &cleaned); });
   data.members["writeAttempted"] = MakeJsonBool(writeAttempted);
   data.members["cleaned"] = MakeJsonBool(cleaned);
   reply.members["data"] = std::move(data);

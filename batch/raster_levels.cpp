@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "batch/protocol_reply.h"
 #include "batch/services.h"
 #include "core/errors.h"
 #include "core/json/json_parser.h"
@@ -170,18 +171,8 @@ ASErr HandleRasterLevels(SPBasicSuite* basic, AIScriptMessage* message, std::str
   JsonValue reply = MakeJsonObject();
   JsonValue data = MakeJsonObject();
   data.members["protocol"] = MakeJsonNumber(1);
-  try {
-    Answer(basic, message, data, writeAttempted, rolledBack);
-    reply.members["type"] = MakeJsonString("success");
-    success = true;
-  } catch (const std::exception& e) {
-    reply.members["type"] = MakeJsonString("error");
-    reply.members["msg"] = MakeJsonString(e.what());
-    WriteLogLine(e.what());
-  } catch (...) {
-    reply.members["type"] = MakeJsonString("error");
-    reply.members["msg"] = MakeJsonString("Native raster levels failed");
-  }
+  success = AnswerProtocolRequest(reply, "Native raster levels failed",
+                                  [&] { Answer(basic, message, data, writeAttempted, rolledBack); });
   data.members["writeAttempted"] = MakeJsonBool(writeAttempted);
   data.members["rolledBack"] = MakeJsonBool(rolledBack);
   reply.members["data"] = std::move(data);

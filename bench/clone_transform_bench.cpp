@@ -3,47 +3,25 @@
 // stay linear in the objects searched.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "simhost/folders.h"
+#include "bench/started_host.h"
 #include "simhost/host.h"
-#include "simhost/suites/suite_calls.h"
-
-extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
 
 namespace {
-namespace fs = std::filesystem;
 using simhost::ArtId;
 using simhost::ArtKind;
 using simhost::Place;
 
-class StartedHost {
+class CloneBenchHost : public StartedHost {
  public:
-  StartedHost() {
-    std::string name = "pexa-clone-bench-";
-    name.append(std::to_string(::getpid()));
-    const fs::path root = fs::temp_directory_path() / name;
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "docs");
-    simhost::SetPluginFolders(root.string(), (root / "temp").string(), (root / "docs").string());
-    host_.Link(PluginMain);
-    host_.Service<simhost::SuiteCalls>().SetEnabled(false);
-    host_.Startup();
-  }
-  ~StartedHost() { host_.Shutdown(); }
-  simhost::Host& host() { return host_; }
-  simhost::Document& doc() { return host_.CurrentDocument(); }
+  CloneBenchHost() : StartedHost("pexa-clone-bench-") {}
   ArtId Path(ArtId container, double x, double y) {
     ArtId id = doc().NewArt(ArtKind::Path, Place::InsideBottom, container);
     doc().art(id)->segments = {simhost::Segment::Corner({x, y}), simhost::Segment::Corner({x + 4, y + 4})};
     return id;
   }
-
- private:
-  simhost::Host host_;
 };
 
 // 25 selected targets, `copies` copies each, in direction 6.
@@ -51,11 +29,11 @@ void BM_QuickCloneCopies(benchmark::State& state) {
   std::string request = R"({"quickProtocol":1,"selectionCount":25,"quick":{"mode":"direction","count":)";
   request.append(std::to_string(state.range(0)));
   request.append(R"(,"direction":6,"anchor":5,"gap":1,"x":0,"y":0,"angle":0,"axis":"","selectNew":false}})");
-  std::unique_ptr<StartedHost> h;
+  std::unique_ptr<CloneBenchHost> h;
   for (auto _ : state) {
     state.PauseTiming();
     h.reset();
-    h = std::make_unique<StartedHost>();
+    h = std::make_unique<CloneBenchHost>();
     for (int i = 0; i < 25; ++i) h->doc().art(h->Path(ArtId::None, 0, i * 10.0))->selected = true;
     state.ResumeTiming();
     const std::string reply = h->host().Script("Clone Batch", request).reply;
@@ -67,7 +45,7 @@ BENCHMARK(BM_QuickCloneCopies)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(bench
 
 // Two tokens sought through a selected group of `objects` paths.
 void BM_TaggedSearch(benchmark::State& state) {
-  StartedHost h;
+  CloneBenchHost h;
   ArtId group = h.doc().NewArt(ArtKind::Group, Place::InsideTop);
   const int objects = static_cast<int>(state.range(0));
   ArtId first = ArtId::None, last = ArtId::None;

@@ -4,38 +4,22 @@
 // and 2,400 ppi.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "batch/crop_suites.h"
 #include "batch/mask_coverage.h"
-#include "simhost/folders.h"
+#include "bench/started_host.h"
 #include "simhost/host.h"
 #include "simhost/suites/handles.h"
-#include "simhost/suites/suite_calls.h"
-
-extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
 
 namespace {
-namespace fs = std::filesystem;
 using simhost::ArtId;
 using simhost::ArtKind;
 using simhost::Place;
 
-class RasterBench {
+class RasterBench : public StartedHost {
  public:
-  RasterBench() {
-    const fs::path root = fs::temp_directory_path() / ("pexa-raster-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "docs");
-    simhost::SetPluginFolders(root.string(), (root / "temp").string(), (root / "docs").string());
-    host_.Link(PluginMain);
-    host_.Service<simhost::SuiteCalls>().SetEnabled(false);
-    host_.Startup();
-  }
-  ~RasterBench() { host_.Shutdown(); }
-  simhost::Document& doc() { return host_.CurrentDocument(); }
+  RasterBench() : StartedHost("pexa-raster-bench-") {}
   ArtId Image(ArtId container, int32_t w, int32_t h, int16_t space, double pixel) {
     ArtId id = doc().NewArt(ArtKind::Raster, Place::InsideBottom, container);
     simhost::RasterImage& r = doc().art(id)->raster();
@@ -68,11 +52,6 @@ class RasterBench {
     doc().art(group)->selected = true;
     return group;
   }
-  std::string Ask(const std::string& selector, const std::string& request) { return host_.Script(selector, request).reply; }
-  simhost::Host& host() { return host_; }
-
- private:
-  simhost::Host host_;
 };
 
 std::string Table() {

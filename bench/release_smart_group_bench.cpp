@@ -4,35 +4,19 @@
 // effort.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "simhost/folders.h"
+#include "bench/started_host.h"
 #include "simhost/host.h"
-#include "simhost/suites/suite_calls.h"
-
-extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
 
 namespace {
-namespace fs = std::filesystem;
 using simhost::ArtId;
 using simhost::ArtKind;
 using simhost::Place;
 
-class DocumentBench {
+class DocumentBench : public StartedHost {
  public:
-  DocumentBench() {
-    const fs::path root = fs::temp_directory_path() / ("pexa-release-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "docs");
-    simhost::SetPluginFolders(root.string(), (root / "temp").string(), (root / "docs").string());
-    host_.Link(PluginMain);
-    host_.Service<simhost::SuiteCalls>().SetEnabled(false);
-    host_.Startup();
-  }
-  ~DocumentBench() { host_.Shutdown(); }
-  simhost::Document& doc() { return host_.CurrentDocument(); }
+  DocumentBench() : StartedHost("pexa-release-bench-") {}
   ArtId Box(double l, double b, double r, double t, ArtId into = ArtId::None, bool clip = false) {
     ArtId id = doc().NewArt(ArtKind::Path, Place::InsideBottom, into);
     simhost::Art& a = *doc().art(id);
@@ -42,10 +26,6 @@ class DocumentBench {
     a.clip = clip;
     return id;
   }
-  std::string Ask(const std::string& selector, const std::string& request) { return host_.Script(selector, request).reply; }
-
- private:
-  simhost::Host host_;
 };
 
 // `groups` clip groups of 50 objects each (a mask and 49 boxes inside it).

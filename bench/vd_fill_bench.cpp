@@ -3,37 +3,22 @@
 // 500 rows must stay well under five seconds.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "simhost/folders.h"
+#include "bench/started_host.h"
 #include "simhost/host.h"
-#include "simhost/suites/suite_calls.h"
-
-extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
 
 namespace {
-namespace fs = std::filesystem;
 using simhost::ArtId;
 using simhost::ArtKind;
 using simhost::Place;
 
 constexpr int kCardObjects = 50;
 
-class StartedHost {
+class CardBenchHost : public StartedHost {
  public:
-  StartedHost() {
-    std::string name = "pexa-vd-bench-";
-    name.append(std::to_string(::getpid()));
-    const fs::path root = fs::temp_directory_path() / name;
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "docs");
-    simhost::SetPluginFolders(root.string(), (root / "temp").string(), (root / "docs").string());
-    host_.Link(PluginMain);
-    host_.Service<simhost::SuiteCalls>().SetEnabled(false);
-    host_.Startup();
+  CardBenchHost() : StartedHost("pexa-vd-bench-") {
     for (int i = 0; i < kCardObjects; ++i) {
       ArtId id = doc().NewArt(ArtKind::Path, Place::InsideBottom);
       simhost::Art& a = *doc().art(id);
@@ -43,12 +28,6 @@ class StartedHost {
       if (i % 5 == 0) a.name = "Slot" + std::to_string(i / 5);
     }
   }
-  ~StartedHost() { host_.Shutdown(); }
-  simhost::Host& host() { return host_; }
-  simhost::Document& doc() { return host_.CurrentDocument(); }
-
- private:
-  simhost::Host host_;
 };
 
 // Ten barcode bindings, each row drawing one three-module code in every slot.
@@ -78,11 +57,11 @@ std::string Request(int rows) {
 void BM_VdFillRows(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string request = Request(rows);
-  std::unique_ptr<StartedHost> h;
+  std::unique_ptr<CardBenchHost> h;
   for (auto _ : state) {
     state.PauseTiming();
     h.reset();
-    h = std::make_unique<StartedHost>();
+    h = std::make_unique<CardBenchHost>();
     state.ResumeTiming();
     const std::string reply = h->host().Script("VD Fill Batch", request).reply;
     if (reply.find(R"("type":"success")") == std::string::npos) state.SkipWithError(reply.substr(0, 200).c_str());
