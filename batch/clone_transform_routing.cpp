@@ -1,10 +1,10 @@
 // The two selectors of the clone and transform commands: a number "quickProtocol" at the top
 // of the payload takes the quick run, anything else the items run.
 #include "batch/clone_batch.h"
-#include "batch/older_payload.h"
 #include "batch/quick_batch.h"
 #include "batch/services.h"
 #include "batch/transform_art.h"
+#include "core/dispatch/older_payload.h"
 
 namespace pexa {
 

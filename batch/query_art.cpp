@@ -7,7 +7,7 @@
 #include "batch/art_uid.h"
 #include "batch/query_art_request.h"
 #include "batch/services.h"
-#include "batch/older_payload.h"
+#include "core/dispatch/older_payload.h"
 #include "core/strings/host_string.h"
 #include "core/suites/host_call.h"
 #include "core/suites/suite_acquire.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "artwork/masks/opacity_masks.h"
-#include "batch/older_payload.h"
 #include "batch/services.h"
 #include "batch/vd_fill_placeholders.h"
+#include "core/dispatch/older_payload.h"
 #include "core/log.h"
 #include "core/raw_json/raw_json.h"
 #include "core/raw_json/utf8_to_wide.h"

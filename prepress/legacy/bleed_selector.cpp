@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "artwork/selection/top_level_selection.h"
+#include "core/dispatch/older_payload.h"
 #include "core/dispatch/script_message_input.h"
 #include "core/json/json_parser.h"
 #include "core/log.h"
@@ -15,7 +16,6 @@
 #include "prepress/legacy/bleed_cut_lines.h"
 #include "prepress/legacy/bleed_trace.h"
 #include "prepress/legacy/legacy_numbers.h"
-#include "prepress/legacy/legacy_payload.h"
 #include "prepress/services.h"
 
 namespace pexa {
@@ -230,7 +230,7 @@ ASErr RunBleed(SPBasicSuite* basic, const std::string& payload, std::string& tex
 ASErr HandleBleedSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
   if (message == nullptr) return kBadParameterCode;
   std::string payload;
-  if (!ReadLegacyPayload(*message, &payload, text, success)) return kNoErr;
+  if (!ReadOlderPayload(*message, &payload, text, success, kDefaultJsonMaxBytes)) return kNoErr;
   return RunBleed(basic, payload, text, success);
 }
 

@@ -4,13 +4,13 @@
 
 #include "artwork/art/path_style.h"
 #include "artwork/selection/top_level_selection.h"
+#include "core/dispatch/older_payload.h"
 #include "core/dispatch/script_message_input.h"
 #include "core/json/json_parser.h"
 #include "core/suites/host_call.h"
 #include "core/suites/suite_holder.h"
 #include "prepress/legacy/legacy_layers.h"
 #include "prepress/legacy/legacy_numbers.h"
-#include "prepress/legacy/legacy_payload.h"
 #include "prepress/legacy/trap_selector_bounds.h"
 #include "prepress/legacy/trap_selector_vector.h"
 #include "prepress/services.h"
@@ -257,7 +257,7 @@ ASErr RunTrapSelector(SPBasicSuite* basic, const std::string& payload, std::stri
 ASErr HandleTrapSelector(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success) {
   if (message == nullptr) return kBadParameterCode;
   std::string payload;
-  if (!ReadLegacyPayload(*message, &payload, text, success)) return kNoErr;
+  if (!ReadOlderPayload(*message, &payload, text, success, kDefaultJsonMaxBytes)) return kNoErr;
   const TrapDeadline deadline = TrapDeadlineFrom(TrapClockNow());
   return RunTrapSelector(basic, payload, text, success, &deadline);
 }

@@ -1,15 +1,15 @@
-#include "prepress/legacy/legacy_payload.h"
+#include "core/dispatch/older_payload.h"
 
 #include <exception>
 
 #include "core/dispatch/script_message_input.h"
-#include "core/json/json_parser.h"
 
 namespace pexa {
 
-bool ReadLegacyPayload(const AIScriptMessage& message, std::string* payload, std::string& text, bool& success) {
+bool ReadOlderPayload(const AIScriptMessage& message, std::string* payload, std::string& text, bool& success,
+                      uint64_t maxBytes) {
   try {
-    *payload = ReadScriptMessageInput(message, kDefaultJsonMaxBytes);
+    *payload = ReadScriptMessageInput(message, maxBytes);
   } catch (const std::exception& e) {
     success = false;
     text = e.what();
