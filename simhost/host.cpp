@@ -208,17 +208,28 @@ SPMessageData Host::Header(bool withBasic) {
 ASErr Host::Send(const char* caller, const char* selector, void* message) {
   if (pluginMain_ == nullptr) throw std::logic_error("no plug-in is loaded");
   if (caller != nullptr && std::string_view(caller) == kSPInterfaceCaller) return pluginMain_(caller, selector, message);
-  // One transaction per message, on the document current when it began.
-  Document* doc = HasDocument() ? &CurrentDocument() : nullptr;
+  // One transaction per message, on the document current when it began. A message sent while
+  // another is being delivered (a tool pick's "AI Deselect" and "AI Select") joins that one's
+  // transaction and its silence: one user action, one undo entry.
+  const bool outermost = messageDepth_ == 0;
+  Document* doc = outermost && HasDocument() ? &CurrentDocument() : nullptr;
   uint64_t revision = 0;
   if (doc != nullptr) {
     doc->BeginTransaction();
     revision = doc->Revision();
   }
-  silentUndo_ = false;
-  ASErr code = pluginMain_(caller, selector, message);
+  if (outermost) silentUndo_ = false;
+  ASErr code;
+  {
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(d) { ++depth; }
+      ~Nesting() { --depth; }
+    } nesting(messageDepth_);
+    code = pluginMain_(caller, selector, message);
+  }
   if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, revision);
-  silentUndo_ = false;
+  if (outermost) silentUndo_ = false;
   // What the message invalidated is drawn once it is over (drawing itself asks for no redraw).
   if (Annotators* annotators = FindService<Annotators>();
       annotators != nullptr && annotators->redrawPending &&

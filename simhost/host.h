@@ -75,7 +75,8 @@ class Host {
   bool CloseDocument(size_t index);
 
   // Undo as the host does it: each message but "SP Interface" ones is one transaction; what it
-  // changed becomes one undo entry (none when the Undo suite made it silent).
+  // changed becomes one undo entry (none when the Undo suite made it silent). A message sent
+  // while another is delivered opens none of its own: its changes join the outer message's.
   void SetSilentUndo(bool silent) { silentUndo_ = silent; }
   // Steps back or forward one entry of the current document, announcing it first.
   bool Undo();
@@ -156,6 +157,7 @@ class Host {
   size_t current_ = SIZE_MAX;
   AIDocumentHandleValue nextSerial_ = 1;
   bool silentUndo_ = false;
+  int messageDepth_ = 0;  // messages being delivered, the outermost first
   std::vector<std::string> notifications_;
   std::vector<std::string> queuedNotifications_;
   bool delivering_ = false;

@@ -138,6 +138,13 @@ TEST(SceneExpressionTest, FailuresNameTheirCause) {
       {R"("a")", false, "Missing field: op"},
       {R"({"op":7})", false, "Expected string"},
       {R"({"op":"x","point":"a","extra":1})", false, "Unknown field: extra"},
+      // A key another op takes is unknown here; the smallest unknown key is named.
+      {R"({"op":"x","point":"a","a":1})", false, "Unknown field: a"},
+      {R"({"op":"abs","value":1,"zz":1,"b":2})", false, "Unknown field: b"},
+      {R"({"op":"offset","point":"a","dx":1,"dy":1,"t":0})", true, "Unknown field: t"},
+      {R"({"op":"mix","a":"a","b":"a"})", true, "Missing field: t"},
+      {R"({"op":"polar","origin":"a","radius":1})", true, "Missing field: angle"},
+      {R"({"op":"angleBetween","a":"a","b":"a"})", false, "Missing field: vertex"},
       {R"({"op":"distance","a":[0,0]})", false, "Missing field: b"},
       // The second element of a point is evaluated first.
       {R"([{"op":"sqrt","value":-1},{"op":"div","a":1,"b":0}])", true, "Division by zero"},

@@ -91,12 +91,20 @@ TEST(SceneItemsTest, RuleTextsOfOneBuild) {
       {"[" + PathOf("p", 2) + "]", ""},
       {"[" + PathOf("p", 256) + "]", ""},
       {"[" + PathOf("p", 257) + "]", "Path requires 2..256 segments"},
+      {R"([{"id":"p","type":"path","segments":[{"point":[0,0]},[1,0]]}])", "Expected object"},
+      {R"([{"id":"p","type":"path","segments":[{"point":[0,0]},{"in":[1,0]}]}])", "Missing field: point"},
+      {R"([{"id":"p","type":"path","segments":[{"point":[0,0]},{"point":[1,0],"out":[0,0],"handle":1}]}])",
+       "Unknown field: handle"},
+      {R"([{"id":"p","type":"path","segments":[{"point":[0,0]},{"point":[1,0],"in":"Q"}]}])", "Unknown point: Q"},
       {eightPaths + "]", ""},
       {eightPaths + "," + Line("extra") + "]", "Scene segment limit"},
       {R"([{"id":"a","type":"arc","center":[0,0],"radius":-1,"startAngle":0,"sweep":90}])", "Invalid arc radius/sweep"},
       {R"([{"id":"a","type":"arc","center":[0,0],"radius":1,"startAngle":0,"sweep":361}])", "Invalid arc radius/sweep"},
       {R"([{"id":"t","type":"text","at":[0,0],"text":""}])", "Text must be a nonempty single line (max 1024 UTF-8 bytes)"},
       {R"([{"id":"t","type":"text","at":[0,0],"text":"a\tb"}])", "Text must be a nonempty single line (max 1024 UTF-8 bytes)"},
+      {R"([{"id":"t","type":"text","at":[0,0],"text":"a\nb"}])", "Text must be a nonempty single line (max 1024 UTF-8 bytes)"},
+      {R"([{"id":"t","type":"text","at":[0,0],"text":{"value":1,"suffix":"\r"}}])",
+       "Text must be a nonempty single line (max 1024 UTF-8 bytes)"},
       {R"([{"id":"t","type":"text","at":[0,0],"text":{"value":1,"decimals":7}}])", "Integer out of range"},
       {R"([{"id":"l","type":"line","from":[0,0],"to":[1,1],"style":{"stroke":"#e84c4c"}}])", ""},
       {R"([{"id":"l","type":"line","from":[0,0],"to":[1,1],"style":{"stroke":"#E84C4"}}])", "Expected #RRGGBB color"},
@@ -140,6 +148,26 @@ TEST(SceneItemsTest, ArcsAreCubicPiecesOfAtMostAQuarterTurn) {
   EXPECT_NEAR(end.point.x, 0, 1e-15);
   EXPECT_DOUBLE_EQ(end.point.y, 1);
   EXPECT_DOUBLE_EQ(end.in.x, k);
+}
+
+TEST(SceneItemsTest, PathSegmentsKeepTheirOwnHandles) {
+  // A handle left out sits on its point; one given is evaluated like the point.
+  const auto items = Build(R"([{"id":"p","type":"path","closed":true,"segments":[)"
+                           R"({"point":[0,0],"out":[1,2]},)"
+                           R"({"point":"a","in":{"op":"offset","point":"a","dx":-1,"dy":0},"out":"cursor"},)"
+                           R"({"in":[7,8],"point":[6,0]}]}])");
+  ASSERT_EQ(items[0].segments.size(), 3u);
+  EXPECT_TRUE(items[0].closed);
+  struct Expected {
+    ScenePoint point, in, out;
+  };
+  const Expected expected[] = {{{0, 0}, {0, 0}, {1, 2}}, {{10, 20}, {9, 20}, {50, 30}}, {{6, 0}, {7, 8}, {6, 0}}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[0].segments[i].point, expected[i].point);
+    EXPECT_EQ(items[0].segments[i].in, expected[i].in);
+    EXPECT_EQ(items[0].segments[i].out, expected[i].out);
+  }
 }
 
 TEST(SceneItemsTest, TextsStylesStepsAndTheirJson) {

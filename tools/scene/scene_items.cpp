@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/errors.h"
 #include "core/json/json_request.h"
@@ -17,17 +19,42 @@ constexpr size_t kMaxFontBytes = 128;
 constexpr size_t kMaxItemIdBytes = 64;
 constexpr char kTextRuleText[] = "Text must be a nonempty single line (max 1024 UTF-8 bytes)";
 constexpr char kItemLimitText[] = "Scene item/depth limit";
+// Checks on the build's path throw through `if (...) RequireOrThrow(false, ...)`, so that the
+// message string is made only when it is thrown.
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// A literal's bytes compared at a size known when compiling, so that no library call is made.
+template <size_t N>
+bool Is(std::string_view text, const char (&literal)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
 SceneSegment Corner(ScenePoint p) { return {p, p, p}; }
 
+// A path holds up to 2,048 of them and every mouse move builds them all: the members are read in
+// one pass instead of a search by name for each.
 SceneSegment BuildSegment(const JsonValue& json, const ScenePoints& points) {
-  RequireOnlyKeys(json, "point|in|out");
-  const ScenePoint point = EvaluatePointExpression(RequireMember(json, "point"), points, 0);
-  SceneSegment segment = Corner(point);
-  if (HasMember(json, "in")) segment.in = EvaluatePointExpression(RequireMember(json, "in"), points, 0);
-  if (HasMember(json, "out")) segment.out = EvaluatePointExpression(RequireMember(json, "out"), points, 0);
+  const JsonValue* point = nullptr;
+  const JsonValue* in = nullptr;
+  const JsonValue* out = nullptr;
+  bool unknown = json.kind != JsonKind::kObject;
+  for (const auto& [key, value] : json.members) {
+    if (Is(key, "point")) {
+      point = &value;
+    } else if (Is(key, "in")) {
+      in = &value;
+    } else if (Is(key, "out")) {
+      out = &value;
+    } else {
+      unknown = true;
+    }
+  }
+  if (unknown) RequireOnlyKeys(json, "point|in|out");  // throws the first key it does not know
+  if (point == nullptr) RequireOrThrow(false, "Missing field: point");
+  SceneSegment segment = Corner(EvaluatePointExpression(*point, points, 0));
+  if (in != nullptr) segment.in = EvaluatePointExpression(*in, points, 0);
+  if (out != nullptr) segment.out = EvaluatePointExpression(*out, points, 0);
   return segment;
 }
 
@@ -40,6 +67,7 @@ void BuildArc(const JsonValue& json, const ScenePoints& points, SceneItem& item)
   const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(s) / (kPi / 2))));
   const double d = s / n;
   const double k = 4.0 / 3.0 * std::tan(d / 4) * r;
+  item.segments.reserve(static_cast<size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) {
     const double theta = a0 + i * d;
     const double c = std::cos(theta);
@@ -112,19 +140,19 @@ std::string BuildSceneText(const JsonValue& json, const ScenePoints& points) {
     const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     text = OptionalString(json, "prefix", "") + std::string(digits, written.ptr) + OptionalString(json, "suffix", "");
   }
-  RequireOrThrow(!text.empty() && text.size() <= kMaxTextBytes, kTextRuleText);
-  for (char c : text) RequireOrThrow(c != '\r' && c != '\n' && c != '\t' && c != '\b' && c != '\f', kTextRuleText);
+  if (text.empty() || text.size() > kMaxTextBytes || text.find_first_of("\r\n\t\b\f") != std::string::npos)
+    RequireOrThrow(false, kTextRuleText);
   return text;
 }
 
 SceneItem BuildSceneItem(const JsonValue& json, const ScenePoints& points, const ItemStyle& inherited, int step,
                          int& itemCount, int& segmentCount, std::set<std::string>& ids, int depth, bool validation) {
-  RequireOrThrow(depth <= kMaxSceneItemDepth, kItemLimitText);
-  RequireOrThrow(++itemCount <= kMaxSceneItems, kItemLimitText);
+  if (depth > kMaxSceneItemDepth) RequireOrThrow(false, kItemLimitText);
+  if (++itemCount > kMaxSceneItems) RequireOrThrow(false, kItemLimitText);
   SceneItem item;
   item.id = AsJsonString(RequireMember(json, "id"));
-  RequireOrThrow(!item.id.empty() && item.id.size() <= kMaxItemIdBytes && ids.insert(item.id).second,
-                 "Duplicate/invalid item ID");
+  if (!(!item.id.empty() && item.id.size() <= kMaxItemIdBytes && ids.insert(item.id).second))
+    RequireOrThrow(false, "Duplicate/invalid item ID");
   item.type = AsJsonString(RequireMember(json, "type"));
   item.commit = OptionalBool(json, "commit", true);
   item.style = HasMember(json, "style") ? ParseItemStyle(RequireMember(json, "style"), inherited) : inherited;
@@ -150,9 +178,10 @@ SceneItem BuildSceneItem(const JsonValue& json, const ScenePoints& points, const
     RequireOnlyKeys(json, "id|type|style|commit|fromStep|throughStep|segments|closed");
     item.closed = OptionalBool(json, "closed", false);
     const JsonValue& segments = RequireMember(json, "segments");
-    RequireOrThrow(segments.kind == JsonKind::kArray && segments.items.size() >= 2 &&
-                       segments.items.size() <= static_cast<size_t>(kMaxPathSegments),
-                   "Path requires 2..256 segments");
+    if (!(segments.kind == JsonKind::kArray && segments.items.size() >= 2 &&
+          segments.items.size() <= static_cast<size_t>(kMaxPathSegments)))
+      RequireOrThrow(false, "Path requires 2..256 segments");
+    item.segments.reserve(segments.items.size());
     for (const JsonValue& segment : segments.items) item.segments.push_back(BuildSegment(segment, points));
   } else if (item.type == "arc") {
     RequireOnlyKeys(json, "id|type|style|commit|fromStep|throughStep|center|radius|startAngle|sweep");
@@ -161,7 +190,7 @@ SceneItem BuildSceneItem(const JsonValue& json, const ScenePoints& points, const
     throw std::runtime_error("Unknown item type: " + item.type);
   }
   segmentCount += static_cast<int>(item.segments.size());
-  RequireOrThrow(segmentCount <= kMaxSceneSegments, "Scene segment limit");
+  if (segmentCount > kMaxSceneSegments) RequireOrThrow(false, "Scene segment limit");
   // Hidden items are built in full, so their expressions are checked and they count.
   if (!validation && (step < fromStep || step > throughStep)) item.type = "hidden";
   return item;
@@ -173,7 +202,9 @@ std::vector<SceneItem> BuildSceneItems(const SceneDefinition& definition, const 
   int segmentCount = 0;
   std::set<std::string> ids;
   std::vector<SceneItem> items;
-  for (const JsonValue& json : RequireMember(definition.source, "items").items) {
+  const JsonItems& sources = RequireMember(definition.source, "items").items;
+  items.reserve(sources.size());
+  for (const JsonValue& json : sources) {
     items.push_back(BuildSceneItem(json, points, ItemStyle{}, step, itemCount, segmentCount, ids, 0, validation));
   }
   return items;
