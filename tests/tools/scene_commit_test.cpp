@@ -11,6 +11,7 @@
 #include "sdk/suites/ai_undo.h"
 #include "simhost/suite_registry.h"
 #include "simhost/suites/ate_faults.h"
+#include "simhost/suites/font_faults.h"
 #include "simhost/suites/path_write_faults.h"
 #include "tests/tools/interaction_fixture.h"
 
@@ -328,6 +329,50 @@ TEST_F(SceneCommitTest, AModelCommitsThroughTheLiveObjectCreatorOnly) {
   EXPECT_EQ(LayerArt(doc()), before);
   SetLiveObjectCreationHook(nullptr);
 }
+
+#ifndef _WIN32
+// A style's font is looked up by name and set as the host's key answers it: an installed font,
+// the host's substitute for one the machine lacks, and a key without a text-engine font.
+TEST_F(SceneCommitTest, TheStylesFontIsTheOneTheHostsKeyNames) {
+  struct Case {
+    const char* font;
+    bool nullEngineFont;
+    const char* state;
+    const char* setFont;  // the committed text's font, or the failure
+  };
+  const Case cases[] = {
+      {"DejaVuSans-Bold", false, "completed", "DejaVuSans-Bold"},
+      {"NoSuchFont-Regular", false, "completed", "DejaVuSans"},
+      {"DejaVuSans-Bold", true, "failed", "Get annotation font"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    if (&c != &cases[0]) {
+      host_.reset();
+      host_ = std::make_unique<simhost::Host>();
+      host().Link(PluginMain);
+    }
+    Start();
+    host().Service<simhost::FontFaults>().nullATEFont = c.nullEngineFont;
+    Begin(std::string(R"({"protocol":1,"name":"F","steps":[{"key":"a"}],"items":[{"id":"t","type":"text","at":"a",)") +
+          R"("text":"Ab","style":{"font":")" + c.font + R"("}}]})");
+    Click(10, 10);
+    const simhost::Json state = Status();
+    EXPECT_EQ(state.Find("state")->AsString(), c.state);
+    if (std::string(c.state) == "completed") {
+      const simhost::Art& text = Named(doc(), "t");
+      const simhost::CharFeatures& features = doc().story(text.text().story)->chars.front();
+      ASSERT_TRUE(features.font.has_value());
+      EXPECT_EQ(*features.font, c.setFont);
+    } else {
+      EXPECT_EQ(state.Find("reason")->AsString(), c.setFont);
+      EXPECT_EQ(LayerArt(doc()), "");
+    }
+    host().Shutdown();
+    started_ = false;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pexa
