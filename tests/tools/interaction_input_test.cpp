@@ -35,24 +35,36 @@ class InteractionInputTest : public InteractionTest {
 };
 
 TEST_F(InteractionInputTest, ADragConfirmsOnThePressAndTheRelease) {
+  constexpr int kCross = 32515;
   Start();
-  Begin(kDrag);
+  // A click scene leaves the cursor alone; a drag scene shows the crosshair.
+  Begin(R"({"protocol":1,"mode":"data","steps":[{"key":"a"}],"items":[{"id":"l","type":"line","from":[0,0],"to":"a"}]})");
+  const int before = win32sim::CurrentCursor();
+  Mouse(MouseAction::kMove, 5, 5);
+  EXPECT_EQ(win32sim::CurrentCursor(), before);
+  Data(R"({"action":"cancel","sessionId":"s"})");
+  Data(R"({"action":"begin","sessionId":"d","scene":)" + std::string(kDrag) + "}");
+  Mouse(MouseAction::kMove, 5, 5);
+  EXPECT_EQ(win32sim::CurrentCursor(), kCross);
+  Data(R"({"action":"cancel","sessionId":"d"})");
+  ASSERT_NE(before, kCross);
+  Data(R"({"action":"begin","sessionId":"s2","scene":)" + std::string(kDrag) + "}");
   Mouse(MouseAction::kUp, 5, 5);  // a release without a press only moves the cursor
-  simhost::Json state = Status();
+  simhost::Json state = Data(R"({"action":"status","sessionId":"s2"})");
   EXPECT_EQ(state.Find("step")->AsNumber(), 0);
   EXPECT_EQ(state.Find("cursor")->Dump(), "[5,5]");
   Mouse(MouseAction::kMove, 10, 20);
   Mouse(MouseAction::kDown, 10, 20);
-  state = Status();
+  state = Data(R"({"action":"status","sessionId":"s2"})");
   EXPECT_EQ(state.Find("step")->AsNumber(), 1);
   EXPECT_EQ(state.Find("revision")->AsNumber(), 2);
   EXPECT_EQ(state.Find("points")->Dump(), R"({"a":[10,20]})");
   Mouse(MouseAction::kDrag, 30, 25);
   Mouse(MouseAction::kDrag, 40, 50);
-  EXPECT_EQ(Status().Find("step")->AsNumber(), 1);
-  EXPECT_EQ(Cursor(), "[40,50]");
+  EXPECT_EQ(Data(R"({"action":"status","sessionId":"s2"})").Find("step")->AsNumber(), 1);
+  EXPECT_EQ(Data(R"({"action":"status","sessionId":"s2"})").Find("cursor")->Dump(), "[40,50]");
   Mouse(MouseAction::kUp, 41, 51);
-  state = Status();
+  state = Data(R"({"action":"status","sessionId":"s2"})");
   EXPECT_EQ(state.Find("state")->AsString(), "completed");
   EXPECT_EQ(state.Find("points")->Dump(), R"({"a":[10,20],"b":[41,51]})");
   EXPECT_EQ(SelectedTool(), simhost::kHostSelectToolName);
