@@ -36,7 +36,7 @@ pexa_glob(SIMHOST_SOURCES simhost)
 list(FILTER SIMHOST_SOURCES EXCLUDE REGEX "/simhost/(cli|render|tools|text|color|panel_events_dll)/|/simhost/suites/color_conversion.cpp$")
 # Text layout, rendering, rasterising, outlining, placed images and SVG import are Linux components.
 list(FILTER SIMHOST_SOURCES EXCLUDE REGEX
-  "/simhost/io/svg_[a-z_]+\\.cpp$|/simhost/document/(outline_art|stroke_outline|placed)\\.cpp$|/simhost/suites/(ate_[a-z_]+|aiate_paint|text_engine|text_frame|text_refs|rasterize|art_set|art_converter|expand|placed)\\.cpp$")
+  "/simhost/io/svg_[a-z_]+\\.cpp$|/simhost/document/(outline_art|stroke_outline|placed)\\.cpp$|/simhost/suites/(ate_[a-z_]+|aiate_paint|font|text_engine|text_frame|text_refs|rasterize|art_set|art_converter|expand|placed)\\.cpp$")
 add_library(pexa_simhost STATIC ${SIMHOST_SOURCES})
 target_include_directories(pexa_simhost PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pexa_simhost PUBLIC pexa_utf8 user32 gdi32)

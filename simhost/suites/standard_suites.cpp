@@ -34,6 +34,7 @@ void InstallATETextFrameSuite(Host& host);
 void InstallATECharFeaturesSuite(Host& host);
 void InstallATEParaFeaturesSuite(Host& host);
 void InstallATEFontSuite(Host& host);
+void InstallFontSuite(Host& host);
 void InstallATEApplicationPaintSuite(Host& host);
 void InstallAIATEPaintSuite(Host& host);
 void InstallATETextFramesIteratorSuite(Host& host);
@@ -114,6 +115,7 @@ void InstallStandardSuites(Host& host) {
   InstallATECharFeaturesSuite(host);
   InstallATEParaFeaturesSuite(host);
   InstallATEFontSuite(host);
+  InstallFontSuite(host);
   InstallATEApplicationPaintSuite(host);
   InstallAIATEPaintSuite(host);
   InstallATETextFramesIteratorSuite(host);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <tuple>
 
 #include "simhost/host.h"
 
@@ -163,14 +164,45 @@ const Font& FontLibrary::Find(const std::string& name) {
     Noted(name, *it->second);
     return *it->second;
   }
-  const Font* font = Locate(name);
-  if (font == nullptr) {
-    font = Locate(kFallbackFamily);
-    if (font == nullptr) throw std::runtime_error("the fallback font DejaVu Sans is not installed");
-  }
+  const Font* font = Installed(name);
+  if (font == nullptr) font = &Fallback();
   byName_[name] = font;
   Noted(name, *font);
   return *font;
+}
+
+const Font* FontLibrary::Installed(const std::string& name) {
+  auto it = installed_.find(name);
+  if (it != installed_.end()) return it->second;
+  return installed_[name] = Locate(name);
+}
+
+const Font& FontLibrary::Fallback() {
+  const Font* font = Installed(kFallbackFamily);
+  if (font == nullptr) throw std::runtime_error("the fallback font DejaVu Sans is not installed");
+  return *font;
+}
+
+const std::vector<const Font*>& FontLibrary::All() {
+  if (listed_) return all_;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    int index = 0;
+    FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+    const Font* f = Load(PatternString(set->fonts[i], FC_FILE), index);
+    if (f != nullptr && std::find(all_.begin(), all_.end(), f) == all_.end()) all_.push_back(f);
+  }
+  if (set != nullptr) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  std::sort(all_.begin(), all_.end(), [](const Font* a, const Font* b) {
+    return std::forward_as_tuple(a->postScriptName(), a->file(), a->faceIndex()) <
+           std::forward_as_tuple(b->postScriptName(), b->file(), b->faceIndex());
+  });
+  listed_ = true;
+  return all_;
 }
 
 const Font& FontLibrary::ForCharacter(const Font& preferred, char32_t codePoint) {

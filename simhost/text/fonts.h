@@ -71,6 +71,13 @@ class FontLibrary {
   const Font& Find(const std::string& name);
   // A font that has a glyph for the character, `preferred` when it has one.
   const Font& ForCharacter(const Font& preferred, char32_t codePoint);
+  // The font of a PostScript or family name as Find resolves it, null for a name the machine
+  // lacks (no fallback, no note).
+  const Font* Installed(const std::string& name);
+  // The font Find falls back to.
+  const Font& Fallback();
+  // Every font fontconfig lists, ordered by PostScript name, then file and face.
+  const std::vector<const Font*>& All();
 
  private:
   const Font* Load(const std::string& file, int index);
@@ -80,6 +87,9 @@ class FontLibrary {
   FT_Library ft_ = nullptr;
   std::vector<std::unique_ptr<Font>> fonts_;
   std::map<std::string, const Font*> byName_;
+  std::map<std::string, const Font*> installed_;
+  std::vector<const Font*> all_;
+  bool listed_ = false;
   std::map<std::pair<const Font*, char32_t>, const Font*> byCharacter_;
 };
 
