@@ -2,6 +2,8 @@
 // calls take one more argument, 0, from version 6 on; texts are measured as the view sets them
 // (simhost/text/annotation_text.h).
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "simhost/host.h"
 #include "simhost/suites/drawings.h"
@@ -9,6 +11,7 @@
 #include "simhost/suites/unimplemented.h"
 #ifndef _WIN32
 #include "simhost/text/annotation_text.h"
+#include "simhost/text/fonts.h"
 #endif
 
 namespace simhost {
@@ -141,7 +144,10 @@ template <int32_t V>
 ASErr SetFontByName(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name) {
   AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetFontByNamePosition>(drawer, name);
   if (d == nullptr || !ValidText(name)) return kBadParameterCode;
-  d->fontName = Host::Current().Service<UnicodeStrings>().Text(name);
+  std::string font = Host::Current().Service<UnicodeStrings>().Text(name);
+  // The host draws only with fonts the machine has; it does not fall back here.
+  if (MachineFonts().Installed(font) == nullptr) return kBadParameterCode;
+  d->fontName = std::move(font);
   return kNoErr;
 }
 

@@ -287,10 +287,10 @@ std::vector<Row> Rows() {
        18, "ptr 2", kNoErr},
       {"font by name", kAIAnnotatorDrawerSuite, &kDrawer, 9,
        Drawer([](const AnnotatorDrawerSuiteRef& d, AIAnnotatorDrawer* drawer) {
-         HostString name("Arial");
+         HostString name("DejaVuSans");
          return SetDrawFontByName(d, drawer, name.get());
        }),
-       20, "ptr \"Arial\"", kNoErr},
+       20, "ptr \"DejaVuSans\"", kNoErr},
   };
   // Calls whose position or argument form moves with the version.
   for (int32_t v : {17, 18, 19}) {

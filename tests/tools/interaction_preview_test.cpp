@@ -152,14 +152,12 @@ TEST_F(InteractionPreviewTest, AFailedDrawEndsTheInteractionWithItsText) {
   Begin(R"({"protocol":1,"steps":[{"key":"a"}],"items":[{"id":"t","type":"text","at":"cursor","text":"x",)"
         R"("style":{"font":"NoSuchFont-Regular"}}]})");
   Mouse(MouseAction::kMove, 5, 5);
-  // A host whose drawer cannot select the font.
-  host().Suites().SetSlot(kAIAnnotatorDrawerSuite, 9, kAIAnnotatorDrawerSetFontByNamePosition, nullptr);
-  Draw(View(0));
+  Draw(View(0));  // the host's drawer has no such font
   EXPECT_EQ(State(), "collecting");
   EXPECT_EQ(Draw(View(0)), std::vector<std::string>{});  // nothing more is drawn
   Mouse(MouseAction::kMove, 6, 6);
   EXPECT_EQ(State(), "failed");
-  EXPECT_EQ(Reason(), "Set preview font (SDK " + std::to_string(kUnimplementedCode) + ")");
+  EXPECT_EQ(Reason(), "Set preview font (SDK " + std::to_string(kBadParameterCode) + ")");
   EXPECT_NE(Log().find("Set preview font (SDK"), std::string::npos);
 }
 

@@ -13,6 +13,7 @@
 #include "simhost/suites/ate_faults.h"
 #include "simhost/suites/font_faults.h"
 #include "simhost/suites/path_write_faults.h"
+#include "simhost/ui/annotators.h"
 #include "tests/tools/interaction_fixture.h"
 
 namespace pexa {
@@ -340,6 +341,8 @@ TEST_F(SceneCommitTest, TheStylesFontIsTheOneTheHostsKeyNames) {
     const char* state;
     const char* setFont;  // the committed text's font, or the failure
   };
+  // The preview cannot draw a font the machine lacks; the click is sent before any redraw, as
+  // events that come faster than the host's idle redraw are.
   const Case cases[] = {
       {"DejaVuSans-Bold", false, "completed", "DejaVuSans-Bold"},
       {"NoSuchFont-Regular", false, "completed", "DejaVuSans"},
@@ -356,6 +359,7 @@ TEST_F(SceneCommitTest, TheStylesFontIsTheOneTheHostsKeyNames) {
     host().Service<simhost::FontFaults>().nullATEFont = c.nullEngineFont;
     Begin(std::string(R"({"protocol":1,"name":"F","steps":[{"key":"a"}],"items":[{"id":"t","type":"text","at":"a",)") +
           R"("text":"Ab","style":{"font":")" + c.font + R"("}}]})");
+    host().Service<simhost::Annotators>().Named("Pexa Interactive")->active = false;
     Click(10, 10);
     const simhost::Json state = Status();
     EXPECT_EQ(state.Find("state")->AsString(), c.state);
