@@ -310,4 +310,13 @@ TEST_F(OcrTextTest, TextEngineFailuresAnswerTheUnknownException) {
   EXPECT_NE(Log().find("OCR Text failed: Unknown exception\r\n"), std::string::npos);
 }
 
+TEST_F(OcrTextTest, AWriteTheHostStoresDifferentlyIsCaught) {
+  Open(OcrDocument(BatchFrames(2)));
+  host().Service<simhost::TextEngineFaults>().dropLastInsertedUnit = true;
+  EXPECT_EQ(Batch({OcrStyle("one", "DejaVuSans"), OcrStyle("two", "DejaVuSans")}),
+            OcrFailure("OCR batch write differs"));
+  EXPECT_EQ(StoryOf(T + "_0").text, u"on");
+  EXPECT_EQ(StoryOf(T + "_1").text, u" ") << "the batch stops at the first difference";
+}
+
 }  // namespace
