@@ -50,7 +50,7 @@ constexpr std::array<ScriptSelectorEntry, kScriptSelectorCount> kTable{{
     {"Raster Levels", "raster levels", HandleRasterLevels, kApp, kJson},
     {"Path Snapshot", "batch path snapshot", HandlePathSnapshot, kApp, kJson},
     {"Draw Batch", "batch path creation", HandleDrawBatch, kApp, kJson},
-    {"OCR Text", "ocr text", nullptr, kApp, kJson},  // HandleOCRText
+    {"OCR Text", "ocr text", HandleOcrText, kApp, kJson},
     {"Text Operations", "text operations", HandleTextOperations, kApp, kJson},
     {"Palette Color", "palette color", HandlePaletteColor, kApp, kJson},
     {"Crop Masked Images", "crop masked images", CropMaskedImagesEntry, kApp, kJson},

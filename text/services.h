@@ -1,6 +1,5 @@
 // What the text folder offers plugin/: the entry points of the text selectors and the text
-// part of a run. Text Operations, Find Text, Replace Text and Text Search are built; OCR placement
-// is not yet, so its row carries no handler.
+// part of a run.
 #pragma once
 #include <string>
 
@@ -16,6 +15,9 @@ ASErr HandleTextOperations(SPBasicSuite* basic, AIScriptMessage* message, std::s
 ASErr HandleFindText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 // "Replace Text": replaces the matches of the last Find Text in the frames it recorded.
 ASErr HandleReplaceText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
+// "OCR Text": styles the panel's OCR placeholders in exact fonts, writes the recognised text
+// into them and answers their ink bounds.
+ASErr HandleOcrText(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 // "Text Search": find with the selection saved, then prepareRestore and restore to put it back.
 ASErr HandleTextSearch(SPBasicSuite* basic, AIScriptMessage* message, std::string& text, bool& success);
 

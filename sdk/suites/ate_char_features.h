@@ -13,7 +13,7 @@ extern "C" {
 #define kATECharFeaturesSuite "ATE CharFeatures Suite"
 enum {
   kATECharFeaturesSuiteVersion = 101,
-  kATECharFeaturesSuiteCount = 58,
+  kATECharFeaturesSuiteCount = 67,
 };
 
 // Positions 4 + 3i, 5 + 3i and 6 + 3i get, set and clear attribute i of the list below.
@@ -94,6 +94,18 @@ typedef struct ATECharFeaturesSuite {
   ATEErr (*GetCharacterRotation)(ATECharFeaturesRef features, ATEBool8* isAssigned, double* value);  // 55
   ATEErr (*SetCharacterRotation)(ATECharFeaturesRef features, double value);  // 56
   ATEErr (*ClearCharacterRotation)(ATECharFeaturesRef features);  // 57
+  // Options, normal at 0 (the layout draws every character at normal): capitals 0 normal,
+  // 1 small, 2 all, 3 all small; baseline position 0 normal, 1 superscript, 2 subscript;
+  // OpenType position 0 normal, 1 superscript, 2 subscript, 3 numerator, 4 denominator.
+  ATEErr (*GetCapitals)(ATECharFeaturesRef features, ATEBool8* isAssigned, int32_t* value);  // 58
+  ATEErr (*SetCapitals)(ATECharFeaturesRef features, int32_t value);  // 59
+  ATEErr (*ClearCapitals)(ATECharFeaturesRef features);  // 60
+  ATEErr (*GetBaselinePosition)(ATECharFeaturesRef features, ATEBool8* isAssigned, int32_t* value);  // 61
+  ATEErr (*SetBaselinePosition)(ATECharFeaturesRef features, int32_t value);  // 62
+  ATEErr (*ClearBaselinePosition)(ATECharFeaturesRef features);  // 63
+  ATEErr (*GetOpenTypePosition)(ATECharFeaturesRef features, ATEBool8* isAssigned, int32_t* value);  // 64
+  ATEErr (*SetOpenTypePosition)(ATECharFeaturesRef features, int32_t value);  // 65
+  ATEErr (*ClearOpenTypePosition)(ATECharFeaturesRef features);  // 66
 } ATECharFeaturesSuite;
 
 #ifdef __cplusplus

@@ -36,6 +36,10 @@ struct CharFeatures {
   std::optional<bool> underline;
   std::optional<bool> strikethrough;
   std::optional<double> characterRotation;  // degrees, counter-clockwise
+  // Kept as set; the layout draws every character at the normal value 0.
+  std::optional<int32_t> capitals;
+  std::optional<int32_t> baselinePosition;
+  std::optional<int32_t> openTypePosition;
   bool operator==(const CharFeatures&) const = default;
 };
 
@@ -43,7 +47,8 @@ struct CharFeatures {
 #define PEXA_CHAR_ATTRIBUTES(X)                                                                       \
   X(font) X(fontSize) X(horizontalScale) X(verticalScale) X(tracking) X(baselineShift) X(autoLeading) \
   X(leading) X(fillColor) X(fill) X(strokeColor) X(stroke) X(fillOverprint) X(strokeOverprint)         \
-  X(lineWidth) X(underline) X(strikethrough) X(characterRotation)
+  X(lineWidth) X(underline) X(strikethrough) X(characterRotation) X(capitals) X(baselinePosition)     \
+  X(openTypePosition)
 
 // Every character attribute with its value: the local one, else the default.
 struct CharStyle {
@@ -65,6 +70,9 @@ struct CharStyle {
   bool underline = false;
   bool strikethrough = false;
   double characterRotation = 0;
+  int32_t capitals = 0;
+  int32_t baselinePosition = 0;
+  int32_t openTypePosition = 0;
   bool operator==(const CharStyle&) const = default;
 };
 CharStyle Resolve(const CharFeatures& local);

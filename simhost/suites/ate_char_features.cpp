@@ -14,6 +14,11 @@ constexpr auto K = TextRefKind::CharFeatures;
 template <auto Member, class E>
 using A = FeatureAttribute<ATECharFeaturesRef, K, CharFeatures, Member, E>;
 
+template <int32_t Last>
+bool OptionValue(int32_t v) {
+  return v >= 0 && v <= Last;
+}
+
 }  // namespace
 
 void InstallATECharFeaturesSuite(Host& host) {
@@ -78,6 +83,15 @@ void InstallATECharFeaturesSuite(Host& host) {
                           .Put<&ATECharFeaturesSuite::GetCharacterRotation, A<&CharFeatures::characterRotation, double>::Get>()
                           .Put<&ATECharFeaturesSuite::SetCharacterRotation, A<&CharFeatures::characterRotation, double>::Set<FiniteValue>>()
                           .Put<&ATECharFeaturesSuite::ClearCharacterRotation, A<&CharFeatures::characterRotation, double>::Clear>()
+                          .Put<&ATECharFeaturesSuite::GetCapitals, A<&CharFeatures::capitals, int32_t>::Get>()
+                          .Put<&ATECharFeaturesSuite::SetCapitals, A<&CharFeatures::capitals, int32_t>::Set<OptionValue<3>>>()
+                          .Put<&ATECharFeaturesSuite::ClearCapitals, A<&CharFeatures::capitals, int32_t>::Clear>()
+                          .Put<&ATECharFeaturesSuite::GetBaselinePosition, A<&CharFeatures::baselinePosition, int32_t>::Get>()
+                          .Put<&ATECharFeaturesSuite::SetBaselinePosition, A<&CharFeatures::baselinePosition, int32_t>::Set<OptionValue<2>>>()
+                          .Put<&ATECharFeaturesSuite::ClearBaselinePosition, A<&CharFeatures::baselinePosition, int32_t>::Clear>()
+                          .Put<&ATECharFeaturesSuite::GetOpenTypePosition, A<&CharFeatures::openTypePosition, int32_t>::Get>()
+                          .Put<&ATECharFeaturesSuite::SetOpenTypePosition, A<&CharFeatures::openTypePosition, int32_t>::Set<OptionValue<4>>>()
+                          .Put<&ATECharFeaturesSuite::ClearOpenTypePosition, A<&CharFeatures::openTypePosition, int32_t>::Clear>()
                           .Take());
 }
 

@@ -1,7 +1,7 @@
 // Faults of the text engine that a test switches on through host.Service<TextEngineFaults>(), so
 // that the plug-in's rollbacks and read-backs are seen to work: counted failures of the TextRange
 // suite's writes, a character-feature write that answers success but drops one attribute, and
-// an insertion that answers success but alters the text.
+// insertions that answer success but alter the text or lose a unit.
 // A host that never made the service has none.
 #pragma once
 #include <climits>
@@ -36,6 +36,8 @@ struct TextEngineFaults {
   std::string dropOnReplaceOrAdd;
   // InsertAfter stores its last unit as U+FFFD while answering success.
   bool alterInsertAfter = false;
+  // InsertAfter stores all but the last unit of a text of two or more while answering success.
+  bool dropLastInsertedUnit = false;
 
   struct Countdown {
     int pass = 0;
@@ -55,6 +57,12 @@ inline bool AlterInsertedText() {
   if (!Host::HasCurrent()) return false;
   TextEngineFaults* faults = Host::Current().FindService<TextEngineFaults>();
   return faults != nullptr && faults->alterInsertAfter;
+}
+
+inline bool DropsLastInsertedUnit() {
+  if (!Host::HasCurrent()) return false;
+  TextEngineFaults* faults = Host::Current().FindService<TextEngineFaults>();
+  return faults != nullptr && faults->dropLastInsertedUnit;
 }
 
 inline const std::string& DroppedCharAttribute() {

@@ -112,6 +112,7 @@ ATEErr Insert(ATETextRangeRef ref, const ATEUnicode* text, int32_t length, bool 
 
 ATEErr InsertAfter(ATETextRangeRef ref, const ATEUnicode* text, int32_t length) {
   if (ATEErr fault = TextEngineFault(TextEngineFaults::Call::InsertAfter)) return fault;
+  if (length > 1 && DropsLastInsertedUnit()) --length;
   return Insert(ref, text, length, true);
 }
 ATEErr InsertBefore(ATETextRangeRef ref, const ATEUnicode* text, int32_t length) { return Insert(ref, text, length, false); }

@@ -1,8 +1,9 @@
 // "AI Font Suite" 6: the machine's fonts as fontconfig lists them, keyed by opaque keys and named
 // by PostScript name as the text engine names them (sdk/suites/ai_font.h).
 //
-// Find resolves a name as the text engine does (fontconfig's PostScript or family name, letter
-// case ignored), so it may answer a font whose name differs from the one asked. A name the
+// Find resolves a name as the text engine does (fontconfig's PostScript name, else its family
+// name, letter case ignored), by either option, so it may answer a font whose name differs from
+// the one asked. A name the
 // machine lacks answers a substitute key: named as asked, as a document names a missing font,
 // marked as a substitute and set in the fallback font. Keys live as long as the process's fonts.
 #include "sdk/suites/ai_font.h"
@@ -61,8 +62,8 @@ FontKeys& Keys() {
 }
 
 ASErr FindFont(const char* name, int32_t byPostScriptName, int32_t reserved1, int32_t reserved2, AIFontKey* font) {
-  if (name == nullptr || font == nullptr || byPostScriptName != 1 || reserved1 != 0 || reserved2 != 0 ||
-      *name == '\0')
+  if (name == nullptr || font == nullptr || (byPostScriptName != 0 && byPostScriptName != 1) || reserved1 != 0 ||
+      reserved2 != 0 || *name == '\0')
     return kBadParameterCode;
   const Font* found = MachineFonts().Installed(name);
   *font = found != nullptr ? Keys().Of(*found) : Keys().Substitute(name);

@@ -38,7 +38,7 @@ TEST(ScriptSelectorTable, FindsEachRowByItsExactSelector) {
                                           "Clone Batch", "Transform Art", "Text Operations", "Find Text",
                                           "Replace Text", "Text Search", "Show Overlay", "Clear Overlay",
                                           "Raster Levels", "Crop Masked Images", "Smart Group", "Release Masks",
-                                          "VD Fill Batch"}));
+                                          "VD Fill Batch", "OCR Text"}));
 
   for (const char* unknown : {"get version", "Get Version ", "", "Get"})
     EXPECT_EQ(FindScriptSelector(unknown), nullptr);

@@ -163,6 +163,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Find Text", R"({"type":"error","msg":"缺少查找内容 findString"})"},
       {"Replace Text", R"({"type":"error","msg":"请先执行查找"})"},
       {"Text Search", R"({"type":"error","msg":"Missing JSON value"})"},
+      {"OCR Text", R"({"type":"error","msg":"RUR 文字处理失败：Missing JSON value"})"},
       {"Release Masks", R"({"type":"error","msg":"RUR释放蒙版：Missing JSON value"})"},
       {"Smart Group", R"({"type":"error","msg":"Please select at least two objects"})"},
       {"Crop Masked Images", R"({"type":"error","msg":"按蒙版裁切失败：Missing JSON value"})"},

@@ -126,10 +126,13 @@ TEST_F(FontSuiteTest, NamesAreCutToTheBufferAndBadArgumentsRefused) {
   EXPECT_EQ(fonts->GetFontName(key, name, 0), kBadParameterCode);
   EXPECT_EQ(fonts->GetFontName(static_cast<AIFontKey>(static_cast<void*>(name)), name, sizeof name), kBadParameterCode);
   AIFontKey none = nullptr;
-  EXPECT_EQ(fonts->FindFont("DejaVuSans", 0, 0, 0, &none), kBadParameterCode);
+  EXPECT_EQ(fonts->FindFont("DejaVuSans", 2, 0, 0, &none), kBadParameterCode);
   EXPECT_EQ(fonts->FindFont("DejaVuSans", 1, 1, 0, &none), kBadParameterCode);
   EXPECT_EQ(fonts->FindFont("", 1, 0, 0, &none), kBadParameterCode);
   EXPECT_EQ(none, nullptr);
+  // Option 0 (not by PostScript name) resolves the same way.
+  ASSERT_EQ(fonts->FindFont("DejaVu Sans", 0, 0, 0, &none), kNoErr);
+  EXPECT_EQ(none, key);
 }
 
 TEST_F(FontSuiteTest, FaultsChangeTheCountAndTheEngineFont) {
