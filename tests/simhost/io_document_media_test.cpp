@@ -34,7 +34,7 @@ std::unique_ptr<Document> Sample() {
 
   ArtId placed = doc->NewArt(ArtKind::Placed, Place::InsideTop);
   doc->art(placed)->placed().file = "/images/logo.png";
-  doc->art(placed)->placed().image = {1, 1, 17, 32, 255, 0, false, {}, {10, 20, 30, 40}};
+  doc->art(placed)->placed().image = {1, 1, 17, 32, 255, 0, false, {}, {10, 20, 30, 40}, std::nullopt};
 
   // A threaded story whose second frame lies in front of (and is written before) its first.
   ArtId first = doc->NewTextFrame(TextType::InPath, Place::InsideTop, ArtId::None);
