@@ -216,7 +216,9 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
     revision = doc->Revision();
   }
   silentUndo_ = false;
+  ++messageDepth_;
   ASErr code = pluginMain_(caller, selector, message);
+  --messageDepth_;
   if (doc != nullptr && HasDocument() && doc == &CurrentDocument()) Finish(*doc, revision);
   silentUndo_ = false;
   // What the message invalidated is drawn once it is over (drawing itself asks for no redraw).
@@ -226,6 +228,15 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
     annotators->redrawPending = false;
     RedrawAnnotations(*this);
   }
+  if (messageDepth_ == 0 && messageEpilogue_) messageEpilogue_();
+  return code;
+}
+
+ASErr Host::SendWithin(const char* caller, const char* selector, void* message) {
+  if (pluginMain_ == nullptr) throw std::logic_error("no plug-in is loaded");
+  ++messageDepth_;
+  ASErr code = pluginMain_(caller, selector, message);
+  --messageDepth_;
   return code;
 }
 

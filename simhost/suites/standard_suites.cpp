@@ -51,6 +51,7 @@ void InstallHitTestSuite(Host& host);
 void InstallLayerSuite(Host& host);
 void InstallGroupSuite(Host& host);
 void InstallMatchingArtSuite(Host& host);
+void InstallPluginGroupSuite(Host& host);
 void InstallMdMemorySuite(Host& host);
 void InstallMaskSuite(Host& host);
 void InstallTransformArtSuite(Host& host);
@@ -92,6 +93,7 @@ void InstallStandardSuites(Host& host) {
   InstallLayerSuite(host);
   InstallGroupSuite(host);
   InstallMatchingArtSuite(host);
+  InstallPluginGroupSuite(host);
   InstallMdMemorySuite(host);
   InstallMaskSuite(host);
   InstallTransformArtSuite(host);
