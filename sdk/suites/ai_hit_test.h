@@ -16,6 +16,18 @@ enum {
   // Request 0: any art, topmost first (a stroke within the tolerance, a filled interior, a text
   // frame's box).
   kAIHitRequestAllArt = 0,
+  // Request 1: the parts of paths, topmost path first: an anchor within the tolerance, else a
+  // direction handle, else the outline; the hit's point is the anchor or handle itself, or the
+  // nearest point of the outline.
+  kAIHitRequestPathParts = 1,
+};
+
+// The hit types of request 1.
+enum {
+  kAIHitAnchorType = 0,
+  kAIHitInHandleType = 1,
+  kAIHitOutHandleType = 2,
+  kAIHitSegmentType = 3,
 };
 
 typedef struct AIHitOpaque* AIHitRef;

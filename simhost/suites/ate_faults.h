@@ -1,6 +1,7 @@
 // Faults of the text engine that a test switches on through host.Service<TextEngineFaults>(), so
 // that the plug-in's rollbacks and read-backs are seen to work: counted failures of the TextRange
-// suite's writes, and a character-feature write that answers success but drops one attribute.
+// suite's writes, a character-feature write that answers success but drops one attribute, and
+// an insertion that answers success but alters the text.
 // A host that never made the service has none.
 #pragma once
 #include <climits>
@@ -33,6 +34,8 @@ struct TextEngineFaults {
   // The CharFeatures member (by name, "tracking", "fontSize", ...) that ReplaceOrAddLocalCharFeatures
   // leaves as it was while answering success; empty: none.
   std::string dropOnReplaceOrAdd;
+  // InsertAfter stores its last unit as U+FFFD while answering success.
+  bool alterInsertAfter = false;
 
   struct Countdown {
     int pass = 0;
@@ -46,6 +49,12 @@ inline ATEErr TextEngineFault(TextEngineFaults::Call call) {
   if (!Host::HasCurrent()) return kATENoError;
   TextEngineFaults* faults = Host::Current().FindService<TextEngineFaults>();
   return faults == nullptr ? kATENoError : faults->Next(call);
+}
+
+inline bool AlterInsertedText() {
+  if (!Host::HasCurrent()) return false;
+  TextEngineFaults* faults = Host::Current().FindService<TextEngineFaults>();
+  return faults != nullptr && faults->alterInsertAfter;
 }
 
 inline const std::string& DroppedCharAttribute() {

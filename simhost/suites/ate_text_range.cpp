@@ -104,6 +104,7 @@ ATEErr Insert(ATETextRangeRef ref, const ATEUnicode* text, int32_t length, bool 
   if (o == nullptr || length < 0 || (text == nullptr && length > 0)) return kATEBadParameter;
   size_t at = static_cast<size_t>(after ? o->span.end : o->span.start);
   std::u16string units(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length));
+  if (after && !units.empty() && AlterInsertedText()) units.back() = u'\uFFFD';
   s->Insert(at, units, FeaturesAt(*s, at));
   o->span.end += length;
   return kATENoError;

@@ -2,11 +2,15 @@
 // finds it: a path whose outline passes within the tolerance (plus half a painted stroke), or
 // whose filled interior holds the point; a text frame, image or placed file whose box does.
 // Hidden and locked art, art of hidden or locked layers, guides and clipping paths are passed
-// over. Each answer is a counted reference until released.
+// over. Request 1 finds the parts of paths instead: the topmost path with an anchor, else a
+// direction handle, else its outline within the tolerance, with that point. Each answer is a
+// counted reference until released.
 #include "sdk/suites/ai_hit_test.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "simhost/document/bounds.h"
 #include "simhost/suites/handles.h"
@@ -94,6 +98,67 @@ ArtId HitIn(const Document& doc, ArtId id, Point p, double tolerance, const Art*
   }
 }
 
+double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The nearest point of the outline, and its distance.
+std::pair<Point, double> NearestOnOutline(const std::vector<Point>& line, Point p) {
+  std::pair<Point, double> best{line.front(), Distance(line.front(), p)};
+  for (size_t i = 1; i < line.size(); ++i) {
+    const Point a = line[i - 1], b = line[i];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0;
+    const Point q{a.x + t * dx, a.y + t * dy};
+    if (Distance(q, p) < best.second) best = {q, Distance(q, p)};
+  }
+  return best;
+}
+
+// Request 1 within one path: its nearest anchor, else its nearest handle, else its outline.
+bool PathPartHit(const Art& path, Point p, double tolerance, AIToolHitData* data) {
+  const Segment* nearest = nullptr;
+  for (const Segment& s : path.segments)
+    if (Distance(s.p, p) <= tolerance && (nearest == nullptr || Distance(s.p, p) < Distance(nearest->p, p))) nearest = &s;
+  if (nearest != nullptr) {
+    data->type = kAIHitAnchorType;
+    data->point = {nearest->p.x, nearest->p.y};
+    return true;
+  }
+  double handleDistance = tolerance;
+  bool handle = false;
+  for (const Segment& s : path.segments) {
+    for (const auto& [point, type] : {std::pair{s.in, kAIHitInHandleType}, std::pair{s.out, kAIHitOutHandleType}}) {
+      if (point == s.p || Distance(point, p) > handleDistance) continue;
+      handleDistance = Distance(point, p);
+      data->type = type;
+      data->point = {point.x, point.y};
+      handle = true;
+    }
+  }
+  if (handle) return true;
+  const std::vector<Point> line = Flatten(path);
+  if (line.empty()) return false;
+  const auto [q, distance] = NearestOnOutline(line, p);
+  if (distance > tolerance) return false;
+  data->type = kAIHitSegmentType;
+  data->point = {q.x, q.y};
+  return true;
+}
+
+// The topmost path of this subtree with a part under p.
+ArtId PartHitIn(const Document& doc, ArtId id, Point p, double tolerance, AIToolHitData* data) {
+  const Art* art = doc.art(id);
+  if (art == nullptr || art->hidden || art->locked || art->guide || art->clip) return ArtId::None;
+  if (art->kind() == ArtKind::Group || art->kind() == ArtKind::CompoundPath) {
+    for (ArtId child : art->children()) {
+      const ArtId hit = PartHitIn(doc, child, p, tolerance, data);
+      if (hit != ArtId::None) return hit;
+    }
+    return ArtId::None;
+  }
+  return art->kind() == ArtKind::Path && PathPartHit(*art, p, tolerance, data) ? id : ArtId::None;
+}
+
 bool LayerOpen(const Document& doc, LayerId id) {
   for (const Layer* l = doc.layer(id); l != nullptr; l = doc.layer(l->parent))
     if (l->hidden || l->locked) return false;
@@ -102,24 +167,31 @@ bool LayerOpen(const Document& doc, LayerId id) {
 
 ASErr HitTestEx(AIArtHandle art, const AIRealPoint* point, int32_t request, double tolerance, AIHitRef* hit) {
   Document* doc = CurrentDocument();
-  if (doc == nullptr || point == nullptr || hit == nullptr || request != kAIHitRequestAllArt || !(tolerance >= 0))
+  if (doc == nullptr || point == nullptr || hit == nullptr ||
+      (request != kAIHitRequestAllArt && request != kAIHitRequestPathParts) || !(tolerance >= 0))
     return kBadParameterCode;
   const Point p{point->h, point->v};
+  AIToolHitData data{};
+  data.point = *point;
+  const auto test = [&](ArtId id) {
+    return request == kAIHitRequestPathParts ? PartHitIn(*doc, id, p, tolerance, &data) : HitIn(*doc, id, p, tolerance, nullptr);
+  };
   ArtId found = ArtId::None;
   if (art != nullptr) {
     if (LiveArt(art) == nullptr) return kBadParameterCode;
-    found = HitIn(*doc, ArtIdOf(art), p, tolerance, nullptr);
+    found = test(ArtIdOf(art));
   } else {
     for (const Layer& layer : doc->layers()) {
       if (layer.parent != LayerId::None || !LayerOpen(*doc, layer.id)) continue;
-      found = HitIn(*doc, layer.group, p, tolerance, nullptr);
+      found = test(layer.group);
       if (found != ArtId::None) break;
     }
   }
   auto ref = std::make_unique<AIHitOpaque>();
+  ref->data = data;
   ref->data.hit = found != ArtId::None;
   ref->data.object = found != ArtId::None ? ArtHandle(found) : nullptr;
-  ref->data.point = *point;
+  if (found == ArtId::None) ref->data.point = *point;
   *hit = ref.get();
   Refs().live.push_back(std::move(ref));
   return kNoErr;

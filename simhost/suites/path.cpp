@@ -61,7 +61,7 @@ ASErr SetSegments(AIArtHandle path, uint16_t first, uint16_t count, const AIPath
     s = SegmentOf(segments[i]);
     s.selection = selection;
     if (const PathWriteFaults* faults = CurrentPathWriteFaults()) {
-      for (Point* q : {&s.p, &s.in, &s.out}) *q = {faults->Round(q->x), faults->Round(q->y)};
+      for (Point* q : {&s.p, &s.in, &s.out}) *q = {faults->Round(q->x) + faults->shiftX, faults->Round(q->y)};
     }
   }
   return kNoErr;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "artwork/art/documents.h"
@@ -25,6 +26,7 @@
 #include "sdk/suites/ai_annotator.h"
 #include "sdk/suites/ai_hit_test.h"
 #include "sdk/suites/ai_timer.h"
+#include "tools/interactive/interaction_input.h"
 #include "tools/interactive/interaction_session.h"
 #include "tools/services.h"
 #include "tools/tools_run.h"
@@ -75,7 +77,9 @@ JsonValue Capabilities(const JsonValue& request) {
   reply.members["leaseMs"] = MakeJsonNumber(kMinLeaseMs);
   reply.members["toolSuiteVersion"] = MakeJsonNumber(run.toolSuiteVersion);
   reply.members["startupError"] = MakeJsonString(run.startupError);
-  reply.members["features"] = MakeJsonString(kFeatures);
+  std::string features = kFeatures;
+  if (ToolsRun().liveObjectCreationHook != nullptr) features += ",liveObject";
+  reply.members["features"] = MakeJsonString(features);
   if (OptionalBool(request, "diagnostics", false)) {
     reply.members["suites"] = ProbeInteractiveSceneSuites(Basic(), run.toolSuiteVersion);
   }
@@ -93,8 +97,10 @@ JsonValue Begin(const JsonValue& request, const std::string& sessionId) {
   JsonValue liveObject;
   if (HasMember(request, "liveObject")) liveObject = RequireMember(request, "liveObject");
   if (liveObject.kind != JsonKind::kNull) {
-    // Live objects are created through a hook that no part installs yet.
-    RequireOrThrow(false, "Invalid or unsupported editable scene");
+    // An editable model is committed as a live object, through the hook installed while they exist.
+    RequireOrThrow(ToolsRun().liveObjectCreationHook != nullptr && scene.mode == "artwork" &&
+                       liveObject.kind == JsonKind::kObject && SerializeJson(liveObject, 12).size() <= kModelBytes,
+                   "Invalid or unsupported editable scene");
   }
   const double lease = OptionalNumber(request, "leaseMs", 0);
   const int leaseMs = ToIntegerInRange(lease, 0, static_cast<int>(kMaxLeaseMs));
@@ -208,13 +214,15 @@ JsonValue Update(const JsonValue& request) {
   }
   SceneDefinition scene = ParseSceneDefinition(source);
   ScenePoints points = s.points;
+  bool snapped = false;
   if (scene.snap.enabled) ProbeHitTest();
-  // Until the tool's input is built the effective cursor is the raw one: no constraint, no snap.
-  if (s.cursorKnown) points.cursor = s.rawCursor;
+  if (s.cursorKnown) {
+    std::tie(points.cursor, snapped) = SnapCursorToAnchor(Basic(), scene, points, s.step, s.rawCursor, s.shiftHeld);
+  }
   std::vector<SceneItem> items = BuildSceneItems(scene, points, s.step, false);
   s.scene = std::move(scene);
   s.points = std::move(points);
-  s.snapped = false;
+  s.snapped = snapped;
   s.items = std::move(items);
   s.lastSeen = GetTickCount();
   ++s.revision;
@@ -369,25 +377,5 @@ ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* messa
 }
 
 JsonValue HandleLiveObject(const JsonValue&) { throw std::runtime_error(kNotImplementedText); }
-
-// Only the ends are built here: a pending drawing failure, and another tool chosen. Mouse input
-// (cursor, confirmed points, commit) is not taken yet.
-ASErr HandleInteractiveToolEvent(SPBasicSuite* basic, const char* selector, AIToolMessage* message) {
-  InteractionRunState& run = Interaction();
-  InteractionSession& s = run.session;
-  if (message == nullptr || selector == nullptr || run.tool == nullptr || message->tool != run.tool ||
-      !IsLiveState(s.state))
-    return kNoErr;
-  if (!s.pendingError.empty()) {
-    const std::string error = s.pendingError;
-    EndInteraction(basic, "failed", error.c_str(), true);
-    return kNoErr;
-  }
-  if (std::string_view(selector) == "AI Deselect" && !run.restoringTool) {
-    EndInteraction(basic, "cancelled", "Tool changed", false);
-  }
-  return kNoErr;
-}
-ASErr DrawInteractionAnnotation(SPBasicSuite*, AIAnnotatorMessage*) { return kNoErr; }
 
 }  // namespace pexa
