@@ -12,8 +12,15 @@
 namespace pexa {
 namespace {
 // The tools as the native services reach them: host_services/ may not include tools/.
+// The live-scene group registers with the native services' start-up; an Interactive Scene commit
+// can create live objects from then on.
+void RegisterLiveSceneGroupAndHook() {
+  RegisterLiveSceneGroup();
+  if (LiveObjectsAvailable()) SetLiveObjectCreationHook(CreateLiveObjectHook);
+}
+
 constexpr ToolHooks kToolHooks{
-    .registerLiveSceneGroup = RegisterLiveSceneGroup,
+    .registerLiveSceneGroup = RegisterLiveSceneGroupAndHook,
     .registerDirectMarquee = RegisterDirectMarquee,
     .resetDirectMarquee = ResetDirectMarquee,
     .clearSelectionBatchSnapshots = ClearSelectionBatchSnapshots,
@@ -38,6 +45,7 @@ void StartNativeServices(SPBasicSuite* basic, SPPluginRef plugin) {
 }
 
 void StopNativeServices() {
+  SetLiveObjectCreationHook(nullptr);
   StopNativeHostServices();
   ClearToolHooks();
 }

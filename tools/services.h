@@ -138,5 +138,8 @@ SceneDefinition ParseSceneDefinition(const JsonValue& definition);
 using LiveObjectCreationHook = int (*)(SPBasicSuite* basic, const SceneDefinition& definition,
                                        const ScenePoints& points, const JsonValue& model);
 void SetLiveObjectCreationHook(LiveObjectCreationHook hook);  // null removes it
+// The live-scene group's creator: a new live object of the scene, points and model.
+int CreateLiveObjectHook(SPBasicSuite* basic, const SceneDefinition& definition, const ScenePoints& points,
+                         const JsonValue& model);
 
 }  // namespace pexa
