@@ -3,6 +3,7 @@
 #include "sdk/suites/ai_plugin_group.h"
 
 #include <cstring>
+#include <utility>
 
 #include "simhost/document/plugin_arts.h"
 #include "simhost/host.h"
@@ -30,10 +31,12 @@ void PluginGroups::Watch(Host& host, Document& doc) {
   doc.SetArtEditObserver([this, watched](ArtId id) {
     const ArtId owner = PluginArtAround(*watched, id);
     if (owner == ArtId::None || watched->art(owner)->plugin().group.empty()) return;
-    if (userEditing)
+    if (userEditing) {
       marked.insert(owner);
-    else
-      touched_.insert(owner);
+      return;
+    }
+    const Art* before = std::as_const(*watched).art(id);
+    touched_[owner].try_emplace(id, before != nullptr ? std::optional<Art>(*before) : std::nullopt);
   });
   host.Service<SuiteCallEpilogue>().run = [this, &host] { SendNotices(host); };
   host.SetMessageEpilogue([this, &host] { SendUpdates(host); });
@@ -41,11 +44,18 @@ void PluginGroups::Watch(Host& host, Document& doc) {
 
 void PluginGroups::SendNotices(Host& host) {
   if (touched_.empty() || !host.HasDocument()) return;
-  const std::set<ArtId> arts = std::move(touched_);
+  const auto arts = std::move(touched_);
   touched_.clear();
-  for (ArtId id : arts) {
-    const Art* a = std::as_const(host.CurrentDocument()).art(id);
+  const Document& doc = host.CurrentDocument();
+  for (const auto& [id, seen] : arts) {
+    const Art* a = doc.art(id);
     if (a == nullptr) continue;
+    bool changed = false;
+    for (const auto& [part, before] : seen) {
+      const Art* now = doc.art(part);
+      changed = changed || before.has_value() != (now != nullptr) || (now != nullptr && !(*before == *now));
+    }
+    if (!changed) continue;
     PluginGroupNotice notice{HandleOf(a->plugin().group), ArtHandle(id), kAIEditOperationCode, kAIAfterOperationTime};
     AIPluginGroupMessage message{};
     message.d = host.Header();

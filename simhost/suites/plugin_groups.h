@@ -7,6 +7,8 @@
 // edit), and is unmarked by MarkPluginArtClean.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +60,9 @@ class PluginGroups {
   bool userEditing = false;
 
  private:
-  std::set<ArtId> touched_;
+  // Per plugin art, its art as it was before the suite call looked at it for changing: lookups
+  // for changing do not always change, so only art that differs afterwards counts as edited.
+  std::map<ArtId, std::map<ArtId, std::optional<Art>>> touched_;
   bool updating_ = false;
 };
 
