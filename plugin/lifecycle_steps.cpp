@@ -27,7 +27,7 @@ constexpr ToolHooks kToolHooks{
     .directMarqueeReady = DirectMarqueeReady,
     .directMarqueeFailureText = DirectMarqueeFailureText,
     .liveObjectsAvailable = LiveObjectsAvailable,
-    .liveObjectFailureText = LiveObjectFailureText,
+    .liveObjectFailureText = LiveObjectStartupError,
     .interactiveScenesAvailable = InteractiveScenesAvailable,
     .interactiveSceneFailureText = InteractiveSceneFailureText,
     .isInteractionCollecting = IsInteractionCollecting,

@@ -82,7 +82,7 @@ ASErr HandleLiveSceneGroupMessage(const char* selector, AIPluginGroupMessage* me
 void RegisterLiveSceneGroup();
 bool LiveObjectsAvailable();
 // Why the group did not register; empty when it did or never ran.
-const std::string& LiveObjectFailureText();
+const std::string& LiveObjectStartupError();
 
 // The overlay: adds its annotator once (the first nonzero host code, else 0), draws and
 // invalidates it.

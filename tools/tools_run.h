@@ -20,7 +20,7 @@ namespace pexa {
 
 struct ToolsRunRecord {
   std::string interactiveSceneFailure;
-  std::string liveObjectFailure;
+  std::string liveObjectStartupError;  // why the live-scene group did not register
   LiveObjectCreationHook liveObjectCreationHook = nullptr;  // set while live objects are available
   // The live-scene plugin group once registered, and the live objects being built now.
   AIPluginGroupHandle liveSceneGroup = nullptr;

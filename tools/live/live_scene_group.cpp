@@ -29,15 +29,15 @@ void RegisterLiveSceneGroup() {
                     "Register live scene manager");
     run.liveSceneGroup = entry;
     run.liveObjectsAvailable = true;
-    run.liveObjectFailure.clear();
+    run.liveObjectStartupError.clear();
   } catch (const std::exception& e) {
-    run.liveObjectFailure = e.what();
+    run.liveObjectStartupError = e.what();
     WriteLogLine(e.what());
   }
 }
 
 bool LiveObjectsAvailable() { return ToolsRun().liveObjectsAvailable; }
-const std::string& LiveObjectFailureText() { return ToolsRun().liveObjectFailure; }
+const std::string& LiveObjectStartupError() { return ToolsRun().liveObjectStartupError; }
 void SetLiveObjectCreationHook(LiveObjectCreationHook hook) { ToolsRun().liveObjectCreationHook = hook; }
 
 LiveRebuildGuard::LiveRebuildGuard(AIArtHandle art) : art_(art) {
