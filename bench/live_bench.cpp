@@ -1,6 +1,7 @@
 // "Live Object" "selected" through PluginMain on documents of 1,250 to 10,000 live objects: the
-// control path of one selected with a plain path, so that the plug-in walks the parents and then
-// maps every live object's edit group once. Must grow linearly with the live objects.
+// control path of the last one selected, whose parents end at its edit group, so that the plug-in
+// maps every live object's edit group once to find its owner. Must grow linearly with the live
+// objects.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,12 +38,10 @@ void BM_FindSelectedLiveObject(benchmark::State& state) {
       const double x = static_cast<double>(i);
       doc.art(control)->segments = {simhost::Segment::Corner({x, 0}), simhost::Segment::Corner({x, 10})};
     }
-    const simhost::ArtId plain = doc.NewArt(simhost::ArtKind::Path, simhost::Place::InsideTop);
     doc.SetSelected(control, true);
-    doc.SetSelected(plain, true);
     for (auto _ : state) {
       const simhost::ScriptReply reply = host.Script("Live Object", R"({"action":"selected"})");
-      if (reply.reply.find(R"("object":null)") == std::string::npos) state.SkipWithError(reply.reply.c_str());
+      if (reply.reply.find(R"("name":"Span")") == std::string::npos) state.SkipWithError(reply.reply.c_str());
     }
     host.Shutdown();
   }

@@ -124,7 +124,9 @@ ASErr SetArtUserAttr(AIArtHandle art, int32_t mask, int32_t attributes) {
 ASErr GetArtParent(AIArtHandle art, AIArtHandle* parent) {
   const Art* a = LiveArt(art);
   if (a == nullptr || parent == nullptr) return kBadParameterCode;
-  *parent = ArtHandle(a->parent());
+  // A plugin art's edit and result groups hang below it, but have no parent of their own.
+  const Art* up = LiveArt(ArtHandle(a->parent()));
+  *parent = up != nullptr && up->IsPluginArt() ? nullptr : ArtHandle(a->parent());
   return kNoErr;
 }
 
