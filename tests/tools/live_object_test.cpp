@@ -261,6 +261,29 @@ TEST_F(LiveObjectTest, TheSelectionDesignatesOneLiveObjectOrNone) {
   EXPECT_EQ(Refusal("Live Object", R"({"action":"selected","x":1})"), "Unknown field: x");
 }
 
+// A selection inside an edit group is found through the edit groups of every plugin art, at most
+// 10,000 of them.
+TEST_F(LiveObjectTest, TheEditGroupTableHoldsAtMostTenThousandPluginArts) {
+  Start();
+  Create();
+  const ArtId first = OnlyLiveArt();
+  const ArtId control = Art(simhost::PluginEditGroup(doc(), first)).children()[0];
+  for (int i = 1; i < 10000; ++i) {
+    const ArtId made = doc().NewPluginArt(simhost::Place::InsideBottom);
+    doc().art(made)->plugin() = {"Pexa Live Scene", StoredData(kScene)};
+  }
+  doc().DeselectAll();
+  doc().SetSelected(control, true);
+  EXPECT_EQ(Data("Live Object", R"({"action":"selected"})").Find("object")->Find("name")->AsString(), "Measure");
+  doc().NewPluginArt(simhost::Place::InsideBottom);  // of no group, but still plugin art
+  EXPECT_EQ(Refusal("Live Object", R"({"action":"selected"})"),
+            "Too many plugin objects; select the top-level Pexa object");
+  // The live object itself needs no table.
+  doc().DeselectAll();
+  doc().SetSelected(first, true);
+  EXPECT_EQ(Data("Live Object", R"({"action":"selected"})").Find("object")->Find("name")->AsString(), "Measure");
+}
+
 TEST_F(LiveObjectTest, ReadAndUpdateNameTheObjectByItsCurrentReference) {
   Start();
   Create();
