@@ -42,6 +42,7 @@ demo: release
 	@$(RELEASE)/pexa-host --steps examples/tool-settings-steps.jsonl --out out/demo-tool-settings >/dev/null && echo "tool settings dialog (no desktop here: the error event): $(CURDIR)/out/demo-tool-settings (events.jsonl, PexaRur.log)"
 	@rm -rf out/demo-scene && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/scene-steps.jsonl --out out/demo-scene >/dev/null && echo "interactive scene: $(CURDIR)/out/demo-scene (replies.jsonl, events.jsonl)"
 	@rm -rf out/demo-scene-commit && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/scene-commit-steps.jsonl --out out/demo-scene-commit >/dev/null && echo "a measuring scene clicked and committed: $(CURDIR)/out/demo-scene-commit (replies.jsonl, preview.png, committed.png, document.json)"
+	@rm -rf out/demo-live && $(RELEASE)/pexa-host --doc examples/sample-document.json --steps examples/live-steps.jsonl --out out/demo-live >/dev/null && echo "live object: $(CURDIR)/out/demo-live (before.png, after.png, replies.jsonl)"
 	@echo "results: $(CURDIR)/out/demo (replies.jsonl, PexaRur.log, document.json, document.png)"
 	@echo "panel events: $(CURDIR)/out/demo-events (replies.jsonl, events.jsonl, PexaRur.log)"
 	@echo "native menu command: $(CURDIR)/out/demo-ui (replies.jsonl, events.jsonl, PexaRur.log)"

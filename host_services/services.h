@@ -72,6 +72,13 @@ void BumpContextRevision();
 void TrackCurrentDocument();
 // Raises the selection revision and schedules one selection-state push while a panel watches.
 void BumpSelectionRevision();
+// Object references of the current context (host_services/document/object_references.h): the
+// art a request's "documentId", "revision" and "reference" name; {"reference","artType","name",
+// "bounds","documentId","revision"} of an art; and the check that the art, its containers and
+// their layers are visible and unlocked. Each throws the user-visible refusal.
+AIArtHandle ResolveObjectReference(const JsonValue& request);
+JsonValue DescribeObjectInContext(AIArtHandle art);
+void RequireObjectEditable(AIArtHandle art);
 // Activates the dispatch timer; throws "Schedule native host event (SDK <code>)" when the
 // host refuses. Does nothing before the timer registered or once the services stopped.
 void ScheduleNativeHostDispatch();

@@ -12,15 +12,22 @@
 namespace pexa {
 namespace {
 // The tools as the native services reach them: host_services/ may not include tools/.
+// The live-scene group registers with the native services' start-up; an Interactive Scene commit
+// can create live objects from then on.
+void RegisterLiveSceneGroupAndHook() {
+  RegisterLiveSceneGroup();
+  if (LiveObjectsAvailable()) SetLiveObjectCreationHook(CreateLiveObjectHook);
+}
+
 constexpr ToolHooks kToolHooks{
-    .registerLiveSceneGroup = RegisterLiveSceneGroup,
+    .registerLiveSceneGroup = RegisterLiveSceneGroupAndHook,
     .registerDirectMarquee = RegisterDirectMarquee,
     .resetDirectMarquee = ResetDirectMarquee,
     .clearSelectionBatchSnapshots = ClearSelectionBatchSnapshots,
     .directMarqueeReady = DirectMarqueeReady,
     .directMarqueeFailureText = DirectMarqueeFailureText,
     .liveObjectsAvailable = LiveObjectsAvailable,
-    .liveObjectFailureText = LiveObjectFailureText,
+    .liveObjectFailureText = LiveObjectStartupError,
     .interactiveScenesAvailable = InteractiveScenesAvailable,
     .interactiveSceneFailureText = InteractiveSceneFailureText,
     .isInteractionCollecting = IsInteractionCollecting,
@@ -38,6 +45,7 @@ void StartNativeServices(SPBasicSuite* basic, SPPluginRef plugin) {
 }
 
 void StopNativeServices() {
+  SetLiveObjectCreationHook(nullptr);
   StopNativeHostServices();
   ClearToolHooks();
 }

@@ -237,6 +237,15 @@ ASErr Host::Send(const char* caller, const char* selector, void* message) {
     annotators->redrawPending = false;
     RedrawAnnotations(*this);
   }
+  if (outermost && messageEpilogue_) messageEpilogue_();
+  return code;
+}
+
+ASErr Host::SendWithin(const char* caller, const char* selector, void* message) {
+  if (pluginMain_ == nullptr) throw std::logic_error("no plug-in is loaded");
+  ++messageDepth_;
+  ASErr code = pluginMain_(caller, selector, message);
+  --messageDepth_;
   return code;
 }
 

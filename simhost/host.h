@@ -45,6 +45,11 @@ class Host {
   ASErr Startup();
   ASErr Shutdown();
   ASErr Send(const char* caller, const char* selector, void* message);
+  // A message sent while the plug-in is inside a suite call of another one: no transaction of its
+  // own, its changes belong to the message under way.
+  ASErr SendWithin(const char* caller, const char* selector, void* message);
+  // Runs after each message of Send (not one sent within another message) once it is over.
+  void SetMessageEpilogue(std::function<void()> run) { messageEpilogue_ = std::move(run); }
   ScriptReply Script(const std::string& selector, const std::string& request);
 
   // A message header as the host fills it; without the basic suite when asked.
@@ -168,6 +173,7 @@ class Host {
   void* library_ = nullptr;
   std::vector<std::shared_ptr<void>> services_;  // by SlotOf
   std::unique_ptr<HostWindows> windows_;
+  std::function<void()> messageEpilogue_;
 };
 
 // Installs every suite the simulated host offers (simhost/suites/).

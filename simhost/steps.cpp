@@ -37,14 +37,14 @@ void StepRunner::Run(const std::string& line, int lineNumber) {
       {"tool", &StepRunner::RunTool},               {"toolOptions", &StepRunner::RunTool},
       {"mouse", &StepRunner::RunMouse},             {"key", &StepRunner::RunKey},
       {"view", &StepRunner::RunView},               {"writeView", &StepRunner::RunWriteView},
-      {"rulerOrigin", &StepRunner::RunRulerOrigin},
+      {"rulerOrigin", &StepRunner::RunRulerOrigin}, {"liveEdit", &StepRunner::RunLiveEdit},
   };
   Runner chosen = nullptr;
   for (const auto& [kind, runner] : kKinds) {
     if (step.Find(kind) == nullptr) continue;
     if (chosen != nullptr)
       Malformed(lineNumber, "a step has one kind: script, select, notify, tick, advanceClock, document, undo, redo, "
-                "writeDocument, menu, menuUpdate, controlBar, tool, toolOptions, mouse, key, view, writeView or rulerOrigin");
+                "writeDocument, menu, menuUpdate, controlBar, tool, toolOptions, mouse, key, view, writeView, rulerOrigin or liveEdit");
     chosen = runner;
   }
   if (chosen == nullptr) Malformed(lineNumber, "unknown step kind");

@@ -16,7 +16,7 @@ struct StepError : std::runtime_error {
 // Runs steps and collects what they produced. A step is one JSON object with one kind: "script"
 // (with "request" or "requestText"), "select", "notify", "tick", "advanceClock", "document",
 // "undo", "redo", "writeDocument", "menu", "menuUpdate", "controlBar", "tool", "toolOptions",
-// "mouse", "key", "view", "writeView" or "rulerOrigin".
+// "mouse", "key", "view", "writeView", "rulerOrigin" or "liveEdit".
 class StepRunner {
  public:
   explicit StepRunner(Host& host) : host_(host) {}
@@ -75,6 +75,11 @@ class StepRunner {
   // {"rulerOrigin": [x, y]}: the user moves the current document's ruler origin; the host sends
   // "AI Document Ruler Origin Changed Notifier".
   void RunRulerOrigin(const Json& step, int lineNumber);
+  // {"liveEdit": NAME, ...}: the user edits the plugin art of that name: "moveAnchor": INDEX with
+  // "to": [x, y] moves an anchor of its control path, "addAnchor": [x, y] adds one,
+  // "addEditChild": [x, y] draws a second path into its edit group, "delete": true deletes it
+  // (simhost/ui/plugin_art_edits.h).
+  void RunLiveEdit(const Json& step, int lineNumber);
   Host& host_;
   std::vector<std::string> replies_;
   std::string hostSession_;

@@ -82,7 +82,7 @@ ASErr HandleLiveSceneGroupMessage(const char* selector, AIPluginGroupMessage* me
 void RegisterLiveSceneGroup();
 bool LiveObjectsAvailable();
 // Why the group did not register; empty when it did or never ran.
-const std::string& LiveObjectFailureText();
+const std::string& LiveObjectStartupError();
 
 // The overlay: adds its annotator once (the first nonzero host code, else 0), draws and
 // invalidates it.
@@ -138,5 +138,8 @@ SceneDefinition ParseSceneDefinition(const JsonValue& definition);
 using LiveObjectCreationHook = int (*)(SPBasicSuite* basic, const SceneDefinition& definition,
                                        const ScenePoints& points, const JsonValue& model);
 void SetLiveObjectCreationHook(LiveObjectCreationHook hook);  // null removes it
+// The live-scene group's creator: a new live object of the scene, points and model.
+int CreateLiveObjectHook(SPBasicSuite* basic, const SceneDefinition& definition, const ScenePoints& points,
+                         const JsonValue& model);
 
 }  // namespace pexa

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ namespace pexa {
 
 struct ToolsRunRecord {
   std::string interactiveSceneFailure;
-  std::string liveObjectFailure;
+  std::string liveObjectStartupError;  // why the live-scene group did not register
   LiveObjectCreationHook liveObjectCreationHook = nullptr;  // set while live objects are available
+  // The live-scene plugin group once registered, and the live objects being built now.
+  AIPluginGroupHandle liveSceneGroup = nullptr;
+  bool liveObjectsAvailable = false;
+  std::set<AIArtHandle> rebuildingLiveObjects;
   InteractionRunState interaction;
   ToolSettings currentToolSettings;        // what the selection tools copy at a press
   DirectMarqueeState marquee;

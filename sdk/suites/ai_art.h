@@ -83,7 +83,7 @@ typedef struct AIArtSuite {
   AIArtTypeFn GetArtType;  // 6
   AIArtGetUserAttrFn GetArtUserAttr;  // 7
   AIArtSetUserAttrFn SetArtUserAttr;  // 8
-  AIArtRelativeFn GetArtParent;  // 9: null for a layer's own group
+  AIArtRelativeFn GetArtParent;  // 9: null for a layer's own group and a plugin art's edit and result groups
   AIArtRelativeFn GetArtFirstChild;  // 10: the frontmost child
   AIArtRelativeFn GetArtSibling;  // 11: the next one behind
   AIArtRelativeFn Function12;  // 12: the prior sibling (the next one in front)

@@ -13,7 +13,7 @@ enum {
   kAIExpandSuiteCount = 4,
 };
 
-// What Expand expands. Plug-in art is a group of the plug-in's own and stays as it is here.
+// What Expand expands. Plugin art is replaced by its result group.
 enum {
   kExpandPluginArt = 0x1,
   kExpandText = 0x2,

@@ -13,6 +13,7 @@
 #include "simhost/document/geometry.h"
 #include "simhost/document/path_style.h"
 #include "simhost/document/placed.h"
+#include "simhost/document/plugin_art.h"
 #include "simhost/document/raster.h"
 #include "simhost/document/text.h"
 
@@ -175,6 +176,11 @@ class Art {
   // Placed art: the linked or embedded file and its place on the page.
   const PlacedImage& placed() const { return *placed_; }
   PlacedImage& placed() { return placed_.Edit(); }
+  // Plugin art: a group of a plug-in's plugin group whose two children are its edit group (first)
+  // and its result group; the group's name and the data block (simhost/document/plugin_art.h).
+  bool IsPluginArt() const { return pluginArt_; }
+  const PluginArtData& plugin() const { return *plugin_; }
+  PluginArtData& plugin() { return plugin_.Edit(); }
 
   bool operator==(const Art&) const = default;
 
@@ -189,6 +195,8 @@ class Art {
   SharedValue<TextFrame> text_;
   SharedValue<RasterImage> raster_;
   SharedValue<PlacedImage> placed_;
+  SharedValue<PluginArtData> plugin_;
+  bool pluginArt_ = false;
 };
 
 }  // namespace simhost

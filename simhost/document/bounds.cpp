@@ -60,6 +60,11 @@ std::optional<Rect> Measure(const Document& doc, const Art& a, const BoundsOptio
   if (o.skipGuides && a.kind() == ArtKind::Path && a.guide) return std::nullopt;
   switch (a.kind()) {
     case ArtKind::Group:
+      // Plugin art shows its result group; the edit group is for editing only.
+      if (a.IsPluginArt()) {
+        const Art* result = a.children().size() > 1 ? doc.art(a.children()[1]) : nullptr;
+        return result != nullptr ? Measure(doc, *result, o, nullptr) : std::nullopt;
+      }
       return Children(doc, a, o, ClipsContents(doc, a), nullptr);
     case ArtKind::CompoundPath:
       return Children(doc, a, o, false, a.clip ? &kUnpainted : PaintStyle(doc, a));

@@ -207,6 +207,16 @@ ArtId Document::NewArt(ArtKind kind, Place place, ArtId target) {
   return id;
 }
 
+ArtId Document::NewPluginArt(Place place, ArtId target) {
+  ArtId id = NewArt(ArtKind::Group, place, target);
+  if (id == ArtId::None) return id;
+  Edit(id).pluginArt_ = true;
+  const ArtId result = NewArt(ArtKind::Group, Place::InsideTop, id);
+  const ArtId edit = NewArt(ArtKind::Group, Place::InsideTop, id);
+  if (result == ArtId::None || edit == ArtId::None) return ArtId::None;
+  return id;
+}
+
 bool Document::Contains(ArtId outer, ArtId inner) const {
   for (const Art* a = art(inner); a != nullptr; a = art(a->parent()))
     if (a->id() == outer) return true;

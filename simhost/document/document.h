@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +80,8 @@ class Document {
   // layer's group. Compound paths hold only paths; a layer's group has no sibling. Answers None
   // when the place is not possible.
   ArtId NewArt(ArtKind kind, Place place, ArtId target = ArtId::None);
+  // Plugin art: a group holding its edit group and its result group, both empty.
+  ArtId NewPluginArt(Place place, ArtId target = ArtId::None);
   // Moves art (with its contents) to `place` relative to `target`, which must not lie inside it.
   [[nodiscard]] bool Move(ArtId id, Place place, ArtId target);
   // A deep copy, dictionary included, with ids of its own; None when the place is not possible.
@@ -157,6 +160,8 @@ class Document {
   bool Undo();
   bool Redo();
   const UndoHistory& history() const { return history_; }
+  // Told of every art about to change, before the change (the host's plugin-group notices).
+  void SetArtEditObserver(std::function<void(ArtId)> observer) { artEditObserver_ = std::move(observer); }
   // What the open transaction changed so far (nothing when none is open).
   Changes TransactionChanges() const { return Compare(history_.Pending(), state_); }
 
@@ -170,6 +175,8 @@ class Document {
   template <class Id>
   void Keep(Id id) {
     ++revision_;
+    if constexpr (std::is_same_v<Id, ArtId>)
+      if (artEditObserver_) artEditObserver_(id);
     history_.Keep(state_, id);
   }
   Art& Create(ArtKind kind);
@@ -195,6 +202,7 @@ class Document {
   // every layer handle a suite is given).
   mutable std::unordered_map<LayerId, size_t> layerIndex_;
   UndoHistory history_;
+  std::function<void(ArtId)> artEditObserver_;
 };
 
 }  // namespace simhost

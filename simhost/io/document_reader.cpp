@@ -245,7 +245,7 @@ class Reader {
     std::vector<std::string_view> known = {"kind", "name",       "hidden",   "locked", "selected",   "opacity",
                                            "clip", "dictionary", "blendMode", "note",  "attributes", "key",
                                            "mask", "isolatedBlending", "knockout", "effects", "tags"};
-    if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock"});
+    if (k == ArtKind::Group) known.insert(known.end(), {"clipped", "children", "maskLock", "plugin"});
     if (k == ArtKind::Path) known.insert(known.end(), {"closed", "segments", "style", "guide"});
     if (k == ArtKind::CompoundPath) known.push_back("children");
     if (k == ArtKind::TextFrame)
@@ -253,7 +253,9 @@ class Reader {
     if (k == ArtKind::Raster) known.insert(known.end(), {"image", "matrix", "overprint", "colorize"});
     if (k == ArtKind::Placed) known.insert(known.end(), {"file", "embedded", "matrix", "image"});
     Fields f(j, where, known);
-    ArtId id = k == ArtKind::TextFrame
+    const Value plugin = f.Find("plugin");  // known only for groups
+    ArtId id = plugin ? ReadPluginArt(plugin, f.At("plugin"), container)
+             : k == ArtKind::TextFrame
                    ? doc_->NewTextFrame(static_cast<TextType>(f.Choice("type", {"point", "area", "path"})),
                                         Place::InsideBottom, container)
                    : doc_->NewArt(k, Place::InsideBottom, container);
@@ -311,6 +313,25 @@ class Reader {
       a.maskLock = f.Bool("maskLock", false);
     }
     ReadChildren(f, id, depth + 1);
+    if (plugin) {
+      const Art& p = *doc_->art(id);
+      if (p.children().size() != 2 || doc_->art(p.children()[0])->kind() != ArtKind::Group ||
+          doc_->art(p.children()[1])->kind() != ArtKind::Group)
+        Fields::Fail(where, "plugin art holds its edit group and its result group");
+    }
+  }
+
+  // {"group": NAME, "data": TEXT}: plugin art, its two groups read as its children.
+  ArtId ReadPluginArt(Value j, const std::string& where, ArtId container) {
+    Fields f(j, where, {"group", "data"});
+    ArtId id = doc_->NewPluginArt(Place::InsideBottom, container);
+    if (id == ArtId::None) Fields::Fail(where, "no plugin art here");
+    const std::vector<ArtId> made = doc_->art(id)->children();
+    for (ArtId child : made)
+      if (!doc_->Delete(child)) Fields::Fail(where, "no plugin art here");
+    doc_->art(id)->plugin().group = f.String("group", "");
+    doc_->art(id)->plugin().data = f.String("data", "");
+    return id;
   }
 
   // {"name": "text", ...}: the art's text tags.

@@ -326,6 +326,13 @@ class Writer {
     }
     switch (a.kind()) {
       case ArtKind::Group:
+        if (a.IsPluginArt()) {
+          out_.Key("plugin");
+          out_.Open('{');
+          out_.Member("group", a.plugin().group);
+          out_.Member("data", a.plugin().data);
+          out_.Close('}');
+        }
         if (a.clipped) out_.Member("clipped", true);
         if (a.maskLock) out_.Member("maskLock", true);
         out_.Key("children");

@@ -522,7 +522,9 @@ void DrawArt(cairo_t* cr, const Document& doc, ArtId id) {
   if (!effects.empty()) cairo_push_group(cr);
   switch (a->kind()) {
     case ArtKind::Group:
-      if (ClipsContents(doc, *a))
+      if (a->IsPluginArt()) {
+        if (a->children().size() > 1) DrawArt(cr, doc, a->children()[1]);  // the result group alone
+      } else if (ClipsContents(doc, *a))
         DrawClipGroup(cr, doc, *a);
       else
         DrawChildren(cr, doc, *a);

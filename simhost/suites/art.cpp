@@ -34,11 +34,12 @@ ASErr NewArt(int16_t type, int16_t paintOrder, AIArtHandle prep, AIArtHandle* ne
   else if (type == kAICompoundPathArt) kind = ArtKind::CompoundPath;
   else if (type == kAIRasterArt) kind = ArtKind::Raster;
   else if (type == kAIPlacedArt) kind = ArtKind::Placed;
+  else if (type == kAIPluginArt) kind = ArtKind::Group;
   else return kBadParameterCode;
   Place place;
   ArtId target;
   if (!PaintTarget(*doc, paintOrder, prep, &place, &target)) return kBadParameterCode;
-  ArtId id = doc->NewArt(kind, place, target);
+  ArtId id = type == kAIPluginArt ? doc->NewPluginArt(place, target) : doc->NewArt(kind, place, target);
   if (id == ArtId::None) return kBadParameterCode;
   *newArt = ArtHandle(id);
   return kNoErr;
@@ -93,7 +94,7 @@ ASErr GetArtType(AIArtHandle art, int16_t* type) {
   const Art* a = LiveArt(art);
   if (a == nullptr || type == nullptr) return kBadParameterCode;
   switch (a->kind()) {
-    case ArtKind::Group: *type = kAIGroupArt; break;
+    case ArtKind::Group: *type = a->IsPluginArt() ? kAIPluginArt : kAIGroupArt; break;
     case ArtKind::Path: *type = kAIPathArt; break;
     case ArtKind::CompoundPath: *type = kAICompoundPathArt; break;
     case ArtKind::TextFrame: *type = kAITextFrameArt; break;
@@ -123,7 +124,9 @@ ASErr SetArtUserAttr(AIArtHandle art, int32_t mask, int32_t attributes) {
 ASErr GetArtParent(AIArtHandle art, AIArtHandle* parent) {
   const Art* a = LiveArt(art);
   if (a == nullptr || parent == nullptr) return kBadParameterCode;
-  *parent = ArtHandle(a->parent());
+  // A plugin art's edit and result groups hang below it, but have no parent of their own.
+  const Art* up = LiveArt(ArtHandle(a->parent()));
+  *parent = up != nullptr && up->IsPluginArt() ? nullptr : ArtHandle(a->parent());
   return kNoErr;
 }
 

@@ -17,7 +17,7 @@ constexpr int32_t kVersion = kAIMatchingArtSuiteVersion;
 
 int16_t TypeOf(const Art& a) {
   switch (a.kind()) {
-    case ArtKind::Group: return kAIGroupArt;
+    case ArtKind::Group: return a.IsPluginArt() ? kAIPluginArt : kAIGroupArt;
     case ArtKind::Path: return kAIPathArt;
     case ArtKind::CompoundPath: return kAICompoundPathArt;
     case ArtKind::TextFrame: return kAITextFrameArt;

@@ -10,6 +10,7 @@
 #include "sdk/sp_basic.h"
 #include "simhost/host.h"
 #include "simhost/suites/slots.h"
+#include "simhost/suites/suite_call_epilogue.h"
 #include "simhost/suites/suite_calls.h"
 #include "simhost/suites/unimplemented.h"
 
@@ -74,6 +75,13 @@ struct Served<Suite, Version, Where, Impl, R (*)(A...)> {
         return;
       }
     }
+    // What the call changed may have to be told to the plug-in before it goes on.
+    struct AfterCall {
+      Host& host;
+      ~AfterCall() {
+        if (SuiteCallEpilogue* epilogue = host.FindService<SuiteCallEpilogue>()) epilogue->Run();
+      }
+    } after{host};
     return Impl(a...);
   }
 };

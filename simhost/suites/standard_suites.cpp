@@ -52,6 +52,7 @@ void InstallHitTestSuite(Host& host);
 void InstallLayerSuite(Host& host);
 void InstallGroupSuite(Host& host);
 void InstallMatchingArtSuite(Host& host);
+void InstallPluginGroupSuite(Host& host);
 void InstallMdMemorySuite(Host& host);
 void InstallMaskSuite(Host& host);
 void InstallTransformArtSuite(Host& host);
@@ -93,6 +94,7 @@ void InstallStandardSuites(Host& host) {
   InstallLayerSuite(host);
   InstallGroupSuite(host);
   InstallMatchingArtSuite(host);
+  InstallPluginGroupSuite(host);
   InstallMdMemorySuite(host);
   InstallMaskSuite(host);
   InstallTransformArtSuite(host);

@@ -200,7 +200,7 @@ TEST_F(HostUiTest, WithoutTheToolHooksTheToolsAreNotThere) {
   Data("Host Events", EventsRequest("release", "p1"));
 
   pexa::SetToolHooks(pexa::PluginToolHooks());
-  EXPECT_EQ(Refusal("Live Object", "{}"), "Not implemented");
+  EXPECT_EQ(Refusal("Live Object", "{}"), "Missing field: action");
 }
 
 TEST_F(HostUiTest, AFailedConfigureLeavesStateAndMenuItemsAsTheyWere) {

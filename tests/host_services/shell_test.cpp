@@ -94,9 +94,9 @@ TEST_F(ShellTest, AFailureOutsideTheStandardExceptionsGetsTheGenericEnvelope) {
   EXPECT_TRUE(contexts().stack.empty());
 }
 
-TEST_F(ShellTest, ServicesStillToComeAnswerNotImplemented) {
+TEST_F(ShellTest, TheLiveObjectServiceChecksItsOwnRequest) {
   Start();
-  EXPECT_EQ(Refusal("Live Object", "{}"), "Not implemented");
+  EXPECT_EQ(Refusal("Live Object", "{}"), "Missing field: action");
 }
 
 }  // namespace

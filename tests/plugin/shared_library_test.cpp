@@ -114,7 +114,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
        R"("directMarquee":{"available":true,"reason":""},)"
        R"("events":{"available":true,"reason":""},)"
        R"("interactiveScene":{"available":true,"reason":""},)"
-       R"("liveObject":{"available":false,"reason":"Not available"},)"
+       R"("liveObject":{"available":true,"reason":""},)"
        R"("menus":{"available":true,"reason":""},)"
        R"("objectData":{"available":true,"reason":""},"objectReference":{"available":true,"reason":""},)"
        R"("tools":{"available":true,"reason":""}},)"
@@ -134,7 +134,7 @@ TEST(SharedLibrary, EverySelectorAnswersAsBuilt) {
       {"Host UI", kNativeMissingAction},
       {"Object Reference", kNativeMissingAction},
       {"Object Data", kNativeMissingAction},
-      {"Live Object", kNativeNotImplemented},
+      {"Live Object", kNativeMissingAction},
       {"Interactive Scene", R"({"msg":"Missing JSON value","type":"error"})"},
       {"Prepress Capabilities",
        R"({"data":{"available":true,"bleedOutline":1,"imageBackground":1,"trapping":3,"underbase":6,"uv":3,)"

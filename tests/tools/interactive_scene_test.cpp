@@ -108,6 +108,7 @@ TEST_F(InteractiveSceneTest, BeginSelectsTheToolAndCancelRestoresThePreviousOne)
 }
 
 TEST_F(InteractiveSceneTest, RequestsAreCheckedInOrder) {
+  host().Suites().SetMissingAll("AI Plugin Group Suite");  // no live objects, so no editable scenes
   Start();
   struct Case {
     std::string request;
@@ -292,6 +293,7 @@ TEST_F(InteractiveSceneTest, WithoutTheToolSuiteOnlyCapabilitiesAnswer) {
 
 TEST_F(InteractiveSceneTest, CapabilitiesNameTheFeaturesAndProbeEighteenSuites) {
   host().Suites().SetMissingAll("AI Hit Test Suite");
+  host().Suites().SetMissingAll("AI Plugin Group Suite");  // no live objects, so no editable scenes
   Start();
   const simhost::Json capabilities = Data(R"({"action":"capabilities","diagnostics":true})");
   EXPECT_TRUE(capabilities.Find("ready")->AsBool());

@@ -297,6 +297,7 @@ int RecordingHook(SPBasicSuite*, const SceneDefinition& definition, const SceneP
 // An editable model is accepted only while the live-object creator is installed, and the
 // commit then goes through it alone.
 TEST_F(SceneCommitTest, AModelCommitsThroughTheLiveObjectCreatorOnly) {
+  host().Suites().SetMissingAll("AI Plugin Group Suite");  // no live objects: the creator is not installed
   Start();
   const std::string live = R"(,"liveObject":{"k":1})";
   EXPECT_EQ(Reply(R"({"action":"begin","sessionId":"s","scene":)" + std::string(kMeasure) + live + "}").Dump(),

@@ -376,6 +376,4 @@ ASErr HandleInteractiveSceneSelector(SPBasicSuite* basic, AIScriptMessage* messa
   return kNoErr;
 }
 
-JsonValue HandleLiveObject(const JsonValue&) { throw std::runtime_error(kNotImplementedText); }
-
 }  // namespace pexa
