@@ -17,7 +17,11 @@ void RedrawView(Host& host, AIDocumentViewHandle view) {
   Annotators& annotators = host.Service<Annotators>();
   for (size_t i = 0; i < annotators.all.size(); ++i) {
     AIAnnotatorOpaque* annotator = annotators.all[i].get();
-    if (!annotator->active) continue;
+    // The view is drawn afresh: an inactive annotator's earlier drawing is gone from it.
+    if (!annotator->active) {
+      annotators.lastDrawing.erase({view, annotator});
+      continue;
+    }
     AnnotationRequest request;
     request.annotator = annotator;
     request.view = view;

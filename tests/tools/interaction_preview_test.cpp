@@ -144,6 +144,15 @@ TEST_F(InteractionPreviewTest, APreviewIsWrittenIntoTheViewPng) {
   EXPECT_FALSE(blue(200, 650));
   EXPECT_FALSE(blue(320, 480));  // beyond the cursor
   cairo_surface_destroy(image);
+
+  // Once the interaction ends, the view is drawn without it.
+  Data(R"({"action":"cancel","sessionId":"s"})");
+  ASSERT_TRUE(simhost::WriteViewPng(host(), png.string()));
+  image = cairo_image_surface_create_from_png(png.string().c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  data = cairo_image_surface_get_data(image);
+  EXPECT_FALSE(blue(200, 600));
+  cairo_surface_destroy(image);
 }
 
 // A drawing failure is kept and ends the interaction at the next tool event, with its text.
