@@ -58,7 +58,27 @@ class Passages {
     // before it runs along the horizontal edges there; those take every other edge they meet
     // across.
     const auto horizontal = [&](const Passage& p) { return p.towards[0].y == at.y || p.towards[1].y == at.y; };
-    const bool level = std::any_of(first, last, horizontal);
+    const auto through = [&](const Passage& p) { return (p.towards[0].y > at.y) != (p.towards[1].y > at.y) && !horizontal(p); };
+    const auto begins = [&](const Passage& p) { return p.towards[0].y < at.y && p.towards[1].y < at.y; };
+    const auto straight = [&](const Passage& p) {
+      return p.towards[0].y == at.y && p.towards[1].y == at.y && (p.towards[0].x < at.x) != (p.towards[1].x < at.x);
+    };
+    const bool straight_level = std::any_of(first, last, straight);
+    const bool late_level = std::any_of(first, last, [](const Passage& p) { return p.run == Run::kLate; });
+    const bool any_through = std::any_of(first, last, through);
+    const bool any_begins = std::any_of(first, last, begins);
+    // Which passages carry: a path ending there (both neighbours of larger y) always, as the
+    // sweep ends it first; one going on through the point only where no horizontal run lies
+    // there; one beginning there unless a run beginning there too is swept after it; a run
+    // straight through the point unless an edge it is swept across is there.
+    const auto carries = [&](const Passage& p) {
+      if (p.towards[0].y > at.y && p.towards[1].y > at.y) return true;
+      if (through(p)) return !straight_level;
+      if (begins(p)) return !late_level;
+      if (straight(p))
+        return !any_through && !(p.run == Run::kLate && any_begins);
+      return false;
+    };
     // A path turning back at the point around another one there: the sweep takes the inner
     // one's edges across the outer one's, which swaps what they carry.
     for (auto p = first; p != last; ++p)
@@ -71,7 +91,7 @@ class Passages {
     std::optional<size_t> found;
     for (; it != last; ++it)
       for (int side = 0; side < 2; ++side) {
-        if (level && (horizontal(*it) || it->towards[0].y < at.y || it->towards[1].y < at.y)) continue;
+        if (!carries(*it)) continue;
         if (!Along(at, it->towards[side], in.other)) continue;
         // Another path crossing this one at the point swaps what the edges carry there.
         if (std::any_of(first, last, [&](const Passage& other) { return Cross(at, *it, other); })) return std::nullopt;
@@ -85,9 +105,14 @@ class Passages {
   }
 
  private:
+  // Where the sweep meets a horizontal run of a path: before the ends of other paths there
+  // (the path comes from below and goes on up, or ends there), or after them (it begins there,
+  // both its ends going up).
+  enum class Run { kNone, kEarly, kLate };
   struct Passage {
     Point64 at;
     Point64 towards[2];
+    Run run = Run::kNone;
   };
   std::vector<Point64> points_;  // the crossings, in x, y order
   std::vector<Passage> passages_;
@@ -143,15 +168,27 @@ class Passages {
         if (p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y) || p == b) continue;
         if (static_cast<Wide>(b.x - a.x) * (p.y - a.y) != static_cast<Wide>(b.y - a.y) * (p.x - a.x)) continue;
         if (p != a) {
-          passages_.push_back({p, {a, b}});
+          passages_.push_back({p, {a, b}, a.y == b.y ? RunAt(path, i) : Run::kNone});
           continue;
         }
         // At a vertex: from the last distinct point before it to the next one after it.
         size_t before = (i + n - 1) % n;
         while (before != i && path[before] == a) before = (before + n - 1) % n;
-        if (before != i) passages_.push_back({p, {path[before], b}});
+        if (before != i) passages_.push_back({p, {path[before], b}, path[before].y == a.y && a.y == b.y ? RunAt(path, i) : Run::kNone});
       }
     }
+  }
+
+  // How the sweep meets the horizontal run holding edge i of the path, from the heights the
+  // path comes from and goes to.
+  static Run RunAt(const Path64& path, size_t i) {
+    const size_t n = path.size();
+    const int64_t y = path[i].y;
+    size_t before = i, after = (i + 1) % n;
+    for (size_t k = 0; k < n && path[before].y == y; ++k) before = (before + n - 1) % n;
+    for (size_t k = 0; k < n && path[after].y == y; ++k) after = (after + 1) % n;
+    if (path[before].y == y) return Run::kEarly;  // flat: no sweep crosses it
+    return path[before].y < y && path[after].y < y ? Run::kLate : Run::kEarly;
   }
 };
 
