@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -48,8 +49,7 @@ class Passages {
 
   // The outgoing spoke the ring coming in along `in` goes on to along the operand it came by,
   // or nothing when no operand tells or they tell differently.
-  template <size_t N>
-  std::optional<size_t> After(const Point64& at, const Spoke& in, const std::array<Spoke, N>& spokes) const {
+  std::optional<size_t> After(const Point64& at, const Spoke& in, std::span<const Spoke> spokes) const {
     auto it = std::lower_bound(passages_.begin(), passages_.end(), at, [](const Passage& p, const Point64& q) { return std::tie(p.at.x, p.at.y) < std::tie(q.x, q.y); });
     const auto first = it;
     auto last = it;
@@ -85,8 +85,8 @@ class Passages {
       for (auto q = first; q != last; ++q)
         if (p != q && Holds(at, *p, *q)) return std::nullopt;
     // Two edges running along each other from the point leave the pairing open.
-    for (size_t m = 0; m < N; ++m)
-      for (size_t k = m + 1; k < N; ++k)
+    for (size_t m = 0; m < spokes.size(); ++m)
+      for (size_t k = m + 1; k < spokes.size(); ++k)
         if (Along(at, spokes[m].other, spokes[k].other) && Along(at, spokes[k].other, spokes[m].other)) return std::nullopt;
     std::optional<size_t> found;
     for (; it != last; ++it)
