@@ -42,6 +42,7 @@ class Passages {
     std::sort(points_.begin(), points_.end(), [](const Point64& a, const Point64& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     if (points_.empty()) return;
+    BuildGrid();
     for (const Paths64* paths : inputs)
       for (const Path64& path : *paths) Add(path);
     std::sort(passages_.begin(), passages_.end(), [](const Passage& a, const Passage& b) { return std::tie(a.at.x, a.at.y) < std::tie(b.at.x, b.at.y); });
@@ -115,6 +116,55 @@ class Passages {
     Run run = Run::kNone;
   };
   std::vector<Point64> points_;  // the crossings, in x, y order
+  // The crossings by square cells of a grid over them, about one to a cell, so that a long
+  // operand edge looks only at those near it.
+  int64_t left_ = 0, top_ = 0, cell_ = 1;
+  size_t columns_ = 1, rows_ = 1;
+  std::vector<uint32_t> cell_start_, in_cell_;
+
+  size_t Column(int64_t x) const { return static_cast<size_t>(std::clamp<int64_t>((x - left_) / cell_, 0, static_cast<int64_t>(columns_) - 1)); }
+  size_t Row(int64_t y) const { return static_cast<size_t>(std::clamp<int64_t>((y - top_) / cell_, 0, static_cast<int64_t>(rows_) - 1)); }
+
+  void BuildGrid() {
+    int64_t right = points_.front().x, bottom = points_.front().y;
+    left_ = right, top_ = bottom;
+    for (const Point64& p : points_) {
+      left_ = std::min(left_, p.x), right = std::max(right, p.x);
+      top_ = std::min(top_, p.y), bottom = std::max(bottom, p.y);
+    }
+    const double width = static_cast<double>(right - left_) + 1, height = static_cast<double>(bottom - top_) + 1;
+    const double side = std::max({1.0, std::sqrt(width * height / static_cast<double>(points_.size())), std::max(width, height) / 4096});
+    cell_ = static_cast<int64_t>(std::ceil(side));
+    columns_ = static_cast<size_t>((right - left_) / cell_ + 1);
+    rows_ = static_cast<size_t>((bottom - top_) / cell_ + 1);
+    cell_start_.assign(columns_ * rows_ + 1, 0);
+    for (const Point64& p : points_) ++cell_start_[Row(p.y) * columns_ + Column(p.x) + 1];
+    for (size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
+    in_cell_.resize(points_.size());
+    std::vector<uint32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (uint32_t i = 0; i < points_.size(); ++i) in_cell_[fill[Row(points_[i].y) * columns_ + Column(points_[i].x)]++] = i;
+  }
+
+  // Calls f with every crossing in the cells the edge from a to b passes through.
+  template <typename F>
+  void NearEdge(const Point64& a, const Point64& b, F&& f) const {
+    const int64_t lo_y = std::min(a.y, b.y), hi_y = std::max(a.y, b.y);
+    if (hi_y < top_ || lo_y > top_ + static_cast<int64_t>(rows_) * cell_) return;
+    for (size_t r = Row(lo_y), last_row = Row(hi_y); r <= last_row; ++r) {
+      // The edge's x over the band of this row.
+      const int64_t band_lo = std::max(lo_y, top_ + static_cast<int64_t>(r) * cell_);
+      const int64_t band_hi = std::min(hi_y, top_ + static_cast<int64_t>(r + 1) * cell_);
+      int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+      if (a.y != b.y) {
+        const double slope = static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
+        const double xa = a.x + (band_lo - a.y) * slope, xb = a.x + (band_hi - a.y) * slope;
+        x0 = std::max(x0, static_cast<int64_t>(std::floor(std::min(xa, xb))) - 1);
+        x1 = std::min(x1, static_cast<int64_t>(std::ceil(std::max(xa, xb))) + 1);
+      }
+      for (size_t c = Column(x0), last_column = Column(x1); c <= last_column; ++c)
+        for (uint32_t k = cell_start_[r * columns_ + c]; k < cell_start_[r * columns_ + c + 1]; ++k) f(points_[in_cell_[k]]);
+    }
+  }
   std::vector<Passage> passages_;
 
   // Whether b passes through a at their point from one side of a to the other.
@@ -150,8 +200,8 @@ class Passages {
   // vertex may lie off the edge it follows.
   static bool Along(const Point64& at, const Point64& towards, const Point64& end) {
     const PointD ray(towards - at), d(end - at);
-    const double length = ray.Length();
-    return length > 0 && ray.Dot(d) > 0 && std::fabs(ray.Cross(d)) <= length;
+    const double cross = ray.Cross(d);
+    return ray.Dot(d) > 0 && cross * cross <= ray.LengthSquared();
   }
 
   void Add(const Path64& path) {
@@ -162,20 +212,18 @@ class Passages {
       const Point64& a = path[i];
       const Point64& b = path[(i + 1) % n];
       if (a == b) continue;
-      auto lo = std::lower_bound(points_.begin(), points_.end(), std::min(a.x, b.x), [](const Point64& p, int64_t x) { return p.x < x; });
-      for (; lo != points_.end() && lo->x <= std::max(a.x, b.x); ++lo) {
-        const Point64& p = *lo;
-        if (p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y) || p == b) continue;
-        if (static_cast<Wide>(b.x - a.x) * (p.y - a.y) != static_cast<Wide>(b.y - a.y) * (p.x - a.x)) continue;
+      NearEdge(a, b, [&](const Point64& p) {
+        if (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x) || p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y) || p == b) return;
+        if (static_cast<Wide>(b.x - a.x) * (p.y - a.y) != static_cast<Wide>(b.y - a.y) * (p.x - a.x)) return;
         if (p != a) {
           passages_.push_back({p, {a, b}, a.y == b.y ? RunAt(path, i) : Run::kNone});
-          continue;
+          return;
         }
         // At a vertex: from the last distinct point before it to the next one after it.
         size_t before = (i + n - 1) % n;
         while (before != i && path[before] == a) before = (before + n - 1) % n;
         if (before != i) passages_.push_back({p, {path[before], b}, path[before].y == a.y && a.y == b.y ? RunAt(path, i) : Run::kNone});
-      }
+      });
     }
   }
 
