@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +22,222 @@ struct Spoke {
   size_t edge;
   bool incoming;
   bool below;  // its other end has the larger y: the sweep meets it before the crossing
+  Point64 other;  // its other end
+};
+
+// Rises with the angle of d counter-clockwise from +x, as atan2 does, from 0 to 4.
+double PseudoAngle(const PointD& d) {
+  const double t = d.y / (std::fabs(d.x) + std::fabs(d.y));
+  return d.x >= 0 ? (d.y >= 0 ? t : 4 + t) : 2 - t;
+}
+
+// Where the operands pass through the crossings: each passage a pair of directions along which
+// a path arrives at the point and leaves it (the ends of an edge the point lies inside, or the
+// neighbours of a vertex at the point). A ring that comes in along an operand's edge goes on
+// along the same path where it can, as a sweep carries one edge on through a point it merely
+// touches.
+class Passages {
+ public:
+  Passages(const std::vector<const Paths64*>& inputs, std::vector<Point64> points) : points_(std::move(points)) {
+    std::sort(points_.begin(), points_.end(), [](const Point64& a, const Point64& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    if (points_.empty()) return;
+    BuildGrid();
+    for (const Paths64* paths : inputs)
+      for (const Path64& path : *paths) Add(path);
+    std::sort(passages_.begin(), passages_.end(), [](const Passage& a, const Passage& b) { return std::tie(a.at.x, a.at.y) < std::tie(b.at.x, b.at.y); });
+  }
+
+  // The outgoing spoke the ring coming in along `in` goes on to along the operand it came by,
+  // or nothing when no operand tells or they tell differently.
+  std::optional<size_t> After(const Point64& at, const Spoke& in, std::span<const Spoke> spokes) const {
+    auto it = std::lower_bound(passages_.begin(), passages_.end(), at, [](const Passage& p, const Point64& q) { return std::tie(p.at.x, p.at.y) < std::tie(q.x, q.y); });
+    const auto first = it;
+    auto last = it;
+    while (last != passages_.end() && last->at == at) ++last;
+    // The sweep ends the paths that turn back below the point (both neighbours of larger y)
+    // before it runs along the horizontal edges there; those take every other edge they meet
+    // across.
+    const auto horizontal = [&](const Passage& p) { return p.towards[0].y == at.y || p.towards[1].y == at.y; };
+    const auto through = [&](const Passage& p) { return (p.towards[0].y > at.y) != (p.towards[1].y > at.y) && !horizontal(p); };
+    const auto begins = [&](const Passage& p) { return p.towards[0].y < at.y && p.towards[1].y < at.y; };
+    const auto straight = [&](const Passage& p) {
+      return p.towards[0].y == at.y && p.towards[1].y == at.y && (p.towards[0].x < at.x) != (p.towards[1].x < at.x);
+    };
+    const bool straight_level = std::any_of(first, last, straight);
+    const bool late_level = std::any_of(first, last, [](const Passage& p) { return p.run == Run::kLate; });
+    const bool any_through = std::any_of(first, last, through);
+    const bool any_begins = std::any_of(first, last, begins);
+    // Which passages carry: a path ending there (both neighbours of larger y) always, as the
+    // sweep ends it first; one going on through the point only where no horizontal run lies
+    // there; one beginning there unless a run beginning there too is swept after it; a run
+    // straight through the point unless an edge it is swept across is there.
+    const auto carries = [&](const Passage& p) {
+      if (p.towards[0].y > at.y && p.towards[1].y > at.y) return true;
+      if (through(p)) return !straight_level;
+      if (begins(p)) return !late_level;
+      if (straight(p))
+        return !any_through && !(p.run == Run::kLate && any_begins);
+      return false;
+    };
+    // A path turning back at the point around another one there: the sweep takes the inner
+    // one's edges across the outer one's, which swaps what they carry.
+    for (auto p = first; p != last; ++p)
+      for (auto q = first; q != last; ++q)
+        if (p != q && Holds(at, *p, *q)) return std::nullopt;
+    // Two edges running along each other from the point leave the pairing open.
+    for (size_t m = 0; m < spokes.size(); ++m)
+      for (size_t k = m + 1; k < spokes.size(); ++k)
+        if (Along(at, spokes[m].other, spokes[k].other) && Along(at, spokes[k].other, spokes[m].other)) return std::nullopt;
+    std::optional<size_t> found;
+    for (; it != last; ++it)
+      for (int side = 0; side < 2; ++side) {
+        if (!carries(*it)) continue;
+        if (!Along(at, it->towards[side], in.other)) continue;
+        // Another path crossing this one at the point swaps what the edges carry there.
+        if (std::any_of(first, last, [&](const Passage& other) { return Cross(at, *it, other); })) return std::nullopt;
+        for (size_t m = 0; m < spokes.size(); ++m) {
+          if (spokes[m].incoming || !Along(at, it->towards[!side], spokes[m].other)) continue;
+          if (found && *found != m) return std::nullopt;
+          found = m;
+        }
+      }
+    return found;
+  }
+
+ private:
+  // Where the sweep meets a horizontal run of a path: before the ends of other paths there
+  // (the path comes from below and goes on up, or ends there), or after them (it begins there,
+  // both its ends going up).
+  enum class Run { kNone, kEarly, kLate };
+  struct Passage {
+    Point64 at;
+    Point64 towards[2];
+    Run run = Run::kNone;
+  };
+  std::vector<Point64> points_;  // the crossings, in x, y order
+  // The crossings by square cells of a grid over them, about one to a cell, so that a long
+  // operand edge looks only at those near it.
+  int64_t left_ = 0, top_ = 0, cell_ = 1;
+  size_t columns_ = 1, rows_ = 1;
+  std::vector<uint32_t> cell_start_, in_cell_;
+
+  size_t Column(int64_t x) const { return static_cast<size_t>(std::clamp<int64_t>((x - left_) / cell_, 0, static_cast<int64_t>(columns_) - 1)); }
+  size_t Row(int64_t y) const { return static_cast<size_t>(std::clamp<int64_t>((y - top_) / cell_, 0, static_cast<int64_t>(rows_) - 1)); }
+
+  void BuildGrid() {
+    int64_t right = points_.front().x, bottom = points_.front().y;
+    left_ = right, top_ = bottom;
+    for (const Point64& p : points_) {
+      left_ = std::min(left_, p.x), right = std::max(right, p.x);
+      top_ = std::min(top_, p.y), bottom = std::max(bottom, p.y);
+    }
+    const double width = static_cast<double>(right - left_) + 1, height = static_cast<double>(bottom - top_) + 1;
+    const double side = std::max({1.0, std::sqrt(width * height / static_cast<double>(points_.size())), std::max(width, height) / 4096});
+    cell_ = static_cast<int64_t>(std::ceil(side));
+    columns_ = static_cast<size_t>((right - left_) / cell_ + 1);
+    rows_ = static_cast<size_t>((bottom - top_) / cell_ + 1);
+    cell_start_.assign(columns_ * rows_ + 1, 0);
+    for (const Point64& p : points_) ++cell_start_[Row(p.y) * columns_ + Column(p.x) + 1];
+    for (size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
+    in_cell_.resize(points_.size());
+    std::vector<uint32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (uint32_t i = 0; i < points_.size(); ++i) in_cell_[fill[Row(points_[i].y) * columns_ + Column(points_[i].x)]++] = i;
+  }
+
+  // Calls f with every crossing in the cells the edge from a to b passes through.
+  template <typename F>
+  void NearEdge(const Point64& a, const Point64& b, F&& f) const {
+    const int64_t lo_y = std::min(a.y, b.y), hi_y = std::max(a.y, b.y);
+    if (hi_y < top_ || lo_y > top_ + static_cast<int64_t>(rows_) * cell_) return;
+    for (size_t r = Row(lo_y), last_row = Row(hi_y); r <= last_row; ++r) {
+      // The edge's x over the band of this row.
+      const int64_t band_lo = std::max(lo_y, top_ + static_cast<int64_t>(r) * cell_);
+      const int64_t band_hi = std::min(hi_y, top_ + static_cast<int64_t>(r + 1) * cell_);
+      int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+      if (a.y != b.y) {
+        const double slope = static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
+        const double xa = a.x + (band_lo - a.y) * slope, xb = a.x + (band_hi - a.y) * slope;
+        x0 = std::max(x0, static_cast<int64_t>(std::floor(std::min(xa, xb))) - 1);
+        x1 = std::min(x1, static_cast<int64_t>(std::ceil(std::max(xa, xb))) + 1);
+      }
+      for (size_t c = Column(x0), last_column = Column(x1); c <= last_column; ++c)
+        for (uint32_t k = cell_start_[r * columns_ + c]; k < cell_start_[r * columns_ + c + 1]; ++k) f(points_[in_cell_[k]]);
+    }
+  }
+  std::vector<Passage> passages_;
+
+  // Whether b passes through a at their point from one side of a to the other.
+  static bool Cross(const Point64& at, const Passage& a, const Passage& b) {
+    const auto angle = [&](const Point64& p) { return PseudoAngle(PointD(p - at)); };
+    double a0 = angle(a.towards[0]), a1 = angle(a.towards[1]);
+    if (a0 > a1) std::swap(a0, a1);
+    const auto side = [&](const Point64& p) {
+      const double t = angle(p);
+      return t == a0 || t == a1 ? 0 : (t > a0 && t < a1 ? 1 : -1);
+    };
+    return side(b.towards[0]) * side(b.towards[1]) < 0;
+  }
+
+  // Whether a turns back at the point (both its neighbours on one side of the point's
+  // horizontal) with one of b's directions strictly between its own, on the side they go to.
+  static bool Holds(const Point64& at, const Passage& a, const Passage& b) {
+    const int64_t dy0 = a.towards[0].y - at.y, dy1 = a.towards[1].y - at.y;
+    if (dy0 == 0 || dy1 == 0 || (dy0 > 0) != (dy1 > 0)) return false;
+    const auto angle = [&](const Point64& p) { return PseudoAngle(PointD(p - at)); };
+    double a0 = angle(a.towards[0]), a1 = angle(a.towards[1]);
+    if (a0 > a1) std::swap(a0, a1);
+    // Both directions lie in one half turn (0 to 2 below the point, 2 to 4 above it), so the
+    // side they go to is the angle between them.
+    for (const Point64& p : b.towards) {
+      const double t = angle(p);
+      if (a0 < t && t < a1) return true;
+    }
+    return false;
+  }
+
+  // Whether `end` lies on the ray from `at` through `towards`, within the unit a result's rounded
+  // vertex may lie off the edge it follows.
+  static bool Along(const Point64& at, const Point64& towards, const Point64& end) {
+    const PointD ray(towards - at), d(end - at);
+    const double cross = ray.Cross(d);
+    return ray.Dot(d) > 0 && cross * cross <= ray.LengthSquared();
+  }
+
+  void Add(const Path64& path) {
+    const size_t n = path.size();
+    if (n < 2) return;
+    using Wide = __int128;
+    for (size_t i = 0; i < n; ++i) {
+      const Point64& a = path[i];
+      const Point64& b = path[(i + 1) % n];
+      if (a == b) continue;
+      NearEdge(a, b, [&](const Point64& p) {
+        if (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x) || p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y) || p == b) return;
+        if (static_cast<Wide>(b.x - a.x) * (p.y - a.y) != static_cast<Wide>(b.y - a.y) * (p.x - a.x)) return;
+        if (p != a) {
+          passages_.push_back({p, {a, b}, a.y == b.y ? RunAt(path, i) : Run::kNone});
+          return;
+        }
+        // At a vertex: from the last distinct point before it to the next one after it.
+        size_t before = (i + n - 1) % n;
+        while (before != i && path[before] == a) before = (before + n - 1) % n;
+        if (before != i) passages_.push_back({p, {path[before], b}, path[before].y == a.y && a.y == b.y ? RunAt(path, i) : Run::kNone});
+      });
+    }
+  }
+
+  // How the sweep meets the horizontal run holding edge i of the path, from the heights the
+  // path comes from and goes to.
+  static Run RunAt(const Path64& path, size_t i) {
+    const size_t n = path.size();
+    const int64_t y = path[i].y;
+    size_t before = i, after = (i + 1) % n;
+    for (size_t k = 0; k < n && path[before].y == y; ++k) before = (before + n - 1) % n;
+    for (size_t k = 0; k < n && path[after].y == y; ++k) after = (after + 1) % n;
+    if (path[before].y == y) return Run::kEarly;  // flat: no sweep crosses it
+    return path[before].y < y && path[after].y < y ? Run::kLate : Run::kEarly;
+  }
 };
 
 // The inputs' horizontal edges, each with the way the sweep runs along it: from the end where
@@ -73,11 +291,7 @@ class Horizontals {
   }
 };
 
-// Rises with the angle of d counter-clockwise from +x, as atan2 does, from 0 to 4.
-double PseudoAngle(const PointD& d) {
-  const double t = d.y / (std::fabs(d.x) + std::fabs(d.y));
-  return d.x >= 0 ? (d.y >= 0 ? t : 4 + t) : 2 - t;
-}
+
 
 class Rings {
  public:
@@ -127,25 +341,27 @@ class Rings {
         const Point64& other = incoming ? edges_[edges[m]].from : edges_[edges[m]].to;
         const bool below = other.y == at.y ? horizontals.PointsToStart(at, other.x > at.x) : other.y > at.y;
         const PointD d(other - at);
-        spokes[m] = {PseudoAngle(d), edges[m], incoming, below};
+        spokes[m] = {PseudoAngle(d), edges[m], incoming, below, other};
       }
       std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
       if (spokes[0].incoming == spokes[1].incoming || spokes[1].incoming == spokes[2].incoming) continue;
       crossings.push_back(spokes);
     }
-    const auto point = [&](const std::array<Spoke, 4>& spokes) -> const Point64& {
-      const Edge& e = edges_[spokes[0].edge];
-      return spokes[0].incoming ? e.to : e.from;
-    };
     // Sorted by their points, through an order of indices.
     std::vector<std::pair<Point64, size_t>> order(crossings.size());
-    for (size_t i = 0; i < crossings.size(); ++i) order[i] = {point(crossings[i]), i};
+    for (size_t i = 0; i < crossings.size(); ++i) order[i] = {At(crossings[i]), i};
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
       return a.first.y > b.first.y || (a.first.y == b.first.y && a.first.x < b.first.x);
     });
     std::vector<std::array<Spoke, 4>> sorted(crossings.size());
     for (size_t i = 0; i < order.size(); ++i) sorted[i] = crossings[order[i].second];
     return sorted;
+  }
+
+  // The point of a crossing.
+  const Point64& At(const std::array<Spoke, 4>& spokes) const {
+    const Edge& e = edges_[spokes[0].edge];
+    return spokes[0].incoming ? e.to : e.from;
   }
 
   // Joins the rings on the two sides of every edge that two rings run along both ways: both
@@ -395,7 +611,23 @@ Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& op
       if (ring.size() >= 3) kept.push_back(ring);
     return kept;
   }
+  std::vector<Point64> points;
+  points.reserve(crossings.size());
+  for (const std::array<Spoke, 4>& spokes : crossings) points.push_back(graph.At(spokes));
+  const Passages passages(operands, std::move(points));
   for (const std::array<Spoke, 4>& spokes : crossings) {
+    const Point64& at = graph.At(spokes);
+    // An operand carrying a ring on through the point decides the pairing.
+    std::optional<bool> carried;
+    bool conflict = false;
+    for (size_t m = 0; m < 4; ++m) {
+      if (!spokes[m].incoming) continue;
+      const std::optional<size_t> after = passages.After(at, spokes[m], spokes);
+      if (!after) continue;
+      const bool filled = *after == (m + 3) % 4;
+      if (carried && *carried != filled) conflict = true;
+      carried = filled;
+    }
     bool round_filled = true;
     // The wedge between the two edges the sweep meets first: unfilled when, counter-clockwise,
     // it runs from an incoming edge to an outgoing one.
@@ -406,6 +638,7 @@ Paths64 ArrangeRings(const Paths64& input, const std::vector<const Paths64*>& op
       if (!a.below || !b.below || !a.incoming) continue;
       if (graph.ClosedBelow(a.edge, b.edge)) round_filled = false;
     }
+    if (carried && !conflict) round_filled = *carried;
     graph.Pair(spokes, round_filled);
   }
   return graph.Traced();

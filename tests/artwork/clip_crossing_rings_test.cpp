@@ -75,3 +75,33 @@ TEST(ClipCrossingRings, HorizontalEdgesAreSweptFromTheirStart) {
 }
 
 }  // namespace
+
+// A hole touching its outer at a point of the outer's edge. Where the operands pass on through
+// the point, from below it to above it, a ring coming in along one goes on along it, as a sweep
+// carries an edge on through a point it only touches: the hole stays a ring of its own. Where
+// nothing tells (no operands, or a horizontal edge of theirs there, along which the sweep takes
+// every edge it meets across) the filled wedges are kept apart: one ring.
+TEST(ClipCrossingRings, ARingGoesOnAlongTheOperandItCameBy) {
+  const Paths64 rings = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 10}}, {{0, 10}, {5, 14}, {6, 10}, {5, 6}}};
+  const Path64 square{{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  const Path64 notch{{0, 10}, {5, 14}, {6, 10}, {5, 6}};
+  struct Case {
+    const char* name;
+    Paths64 operands;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"no operands", {}, 1},
+      {"both paths go on through the point", {square, notch}, 2},
+      // Only the outer's edge tells: the other operand turns back at the point, along neither
+      // of the hole's edges.
+      {"the outer's edge goes on", {square, {{0, 10}, {8, 20}, {2, 20}}}, 2},
+      {"a horizontal edge through the point", {square, notch, {{-5, 10}, {10, 10}, {10, 12}, {-5, 12}}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Paths64 result = clip::bridge::ArrangeRings(rings, {&c.operands});
+    EXPECT_EQ(result.size(), c.expected);
+    EXPECT_EQ(clip_test::TotalArea(result), clip_test::TotalArea(rings));
+  }
+}

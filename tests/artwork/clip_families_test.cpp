@@ -2,11 +2,13 @@
 // (tests/fixtures/clip/clipper2-families.json): offsets of paths that overlap each other or
 // themselves, booleans of random self-intersecting and overlapping paths, unions of paths with
 // repeated vertices and doubled edges. Every union is also checked point by point against the
-// fill of its input, so that the file's areas are not taken on trust.
+// fill of its input, so that the file's areas are not taken on trust. Ring counts are Clipper2's
+// but for a listed few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -79,7 +81,26 @@ int Spikes(const PathsD& rings) {
   return spikes;
 }
 
-TEST(ClipFamilies, EveryCaseGivesClipper2sAreaWithoutDegenerateRings) {
+// Cases whose rings Clipper2 arranges otherwise (the same area, another split into rings),
+// where rings touch at points that more than two rings meet at, or where two operand edges cross
+// at a touching point and which rings are one there depends on how the sweep joined them lower
+// down. The offset's touching points lie in its cleaning union.
+constexpr const char* kOtherRingSplit[] = {
+    "off-overlap-self-1000-Round-d-5",    "bool-rand-09-union-EvenOdd",
+    "bool-gridself-04-union-EvenOdd",     "bool-gridself-06-union-EvenOdd",
+    "bool-gridself-06-union-NonZero",     "bool-gridself-11-union-EvenOdd",
+    "bool-gridself-11-union-NonZero",     "bool-gridself-12-union-EvenOdd",
+    "bool-gridself-15-union-EvenOdd",     "bool-gridself-15-union-NonZero",
+    "bool-gridpair-01-union-EvenOdd",     "bool-gridpair-01-difference-EvenOdd",
+    "bool-gridpair-04-union-EvenOdd",     "bool-gridpair-04-union-NonZero",
+    "bool-gridpair-04-difference-EvenOdd", "bool-gridpair-04-difference-NonZero",
+    "bool-gridpair-05-union-EvenOdd",     "bool-gridpair-06-union-EvenOdd",
+    "bool-gridpair-06-union-NonZero",     "bool-gridpair-06-intersect-NonZero",
+    "bool-gridpair-06-difference-NonZero", "bool-gridpair-08-intersect-NonZero",
+    "bool-eo-pair-union-EvenOdd-p6",      "bool-eo-pair-union-EvenOdd-p2",
+};
+
+TEST(ClipFamilies, EveryCaseGivesClipper2sAreaAndRingsWithoutDegenerateOnes) {
   const std::optional<std::string> text =
       clip_test::ReadFile(std::string(PEXA_SOURCE_DIR) + "/tests/fixtures/clip/clipper2-families.json");
   ASSERT_TRUE(text);
@@ -101,6 +122,10 @@ TEST(ClipFamilies, EveryCaseGivesClipper2sAreaWithoutDegenerateRings) {
     const double step = boolean ? 1 / clip::BooleanScaleForPrecision(precision) : std::pow(10.0, -precision);
     if (boolean && precision <= 3) tolerance = 1e-6 * std::fabs(expected) + step * clip_test::TotalPerimeter(result);
     EXPECT_NEAR(clip_test::TotalArea(result), expected, tolerance);
+    const std::string& id = c.members.at("id").text;
+    if (std::find(std::begin(kOtherRingSplit), std::end(kOtherRingSplit), id) == std::end(kOtherRingSplit)) {
+      EXPECT_EQ(result.size(), static_cast<size_t>(c.members.at("paths").number));
+    }
     if (op != "union") continue;
     const PathsD subjects = clip_test::ReadPaths(c.members.at("subjects"));
     const PathsD clips = clip_test::ReadPaths(c.members.at("clips"));
