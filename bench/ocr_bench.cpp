@@ -4,20 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "simhost/folders.h"
+#include "bench/started_host.h"
 #include "simhost/host.h"
 #include "simhost/io/document_json.h"
-#include "simhost/suites/suite_calls.h"
-
-extern "C" ASErr PluginMain(const char* caller, const char* selector, void* message);
 
 namespace {
-namespace fs = std::filesystem;
 
 const std::string kToken = "__pexa_ocr_bench";
 
@@ -46,33 +40,22 @@ std::string Request(int items) {
   return R"({"protocol":3,"token":")" + kToken + R"(","mode":"prepareBatch","items":[)" + list + "]}";
 }
 
-class StartedHost {
+// The batch's document opened in a started host.
+class OcrBenchHost : public StartedHost {
  public:
-  explicit StartedHost(const std::string& document) {
-    const fs::path root = fs::temp_directory_path() / ("pexa-ocr-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "docs");
-    simhost::SetPluginFolders(root.string(), (root / "temp").string(), (root / "docs").string());
-    host_.Link(PluginMain);
-    host_.Service<simhost::SuiteCalls>().SetEnabled(false);
-    host_.Startup();
-    host_.OpenDocument(simhost::ReadDocumentJson(document));
+  explicit OcrBenchHost(const std::string& document) : StartedHost("pexa-ocr-bench-") {
+    host().OpenDocument(simhost::ReadDocumentJson(document));
   }
-  ~StartedHost() { host_.Shutdown(); }
-  simhost::Host& host() { return host_; }
-
- private:
-  simhost::Host host_;
 };
 
 void BM_OcrPrepareBatch(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const std::string document = Document(items), request = Request(items);
-  std::unique_ptr<StartedHost> h;
+  std::unique_ptr<OcrBenchHost> h;
   for (auto _ : state) {
     state.PauseTiming();
     h.reset();
-    h = std::make_unique<StartedHost>(document);
+    h = std::make_unique<OcrBenchHost>(document);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const std::string reply = h->host().Script("OCR Text", request).reply;

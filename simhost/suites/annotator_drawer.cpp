@@ -145,8 +145,11 @@ ASErr SetFontByName(AIAnnotatorDrawer* drawer, AIUnicodeStringHandle name) {
   AIAnnotatorDrawer* d = Note<V, kAIAnnotatorDrawerSetFontByNamePosition>(drawer, name);
   if (d == nullptr || !ValidText(name)) return kBadParameterCode;
   std::string font = Host::Current().Service<UnicodeStrings>().Text(name);
-  // The host draws only with fonts the machine has; it does not fall back here.
+#ifndef _WIN32
+  // The host draws only with fonts the machine has; it does not fall back here. (The Windows
+  // build has no font library and takes any name.)
   if (MachineFonts().Installed(font) == nullptr) return kBadParameterCode;
+#endif
   d->fontName = std::move(font);
   return kNoErr;
 }

@@ -202,7 +202,9 @@ TEST_F(SettingsDialogTest, TheEnglishDialogHasTheTemplatesControlsTextsAndOwner)
       ASSERT_NE(control, nullptr);
       EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), c.className), 0) << ClassOf(control).c_str();
       // Template order is the windows' order.
-      if (previous != nullptr) EXPECT_EQ(GetWindow(previous, GW_HWNDNEXT), control);
+      if (previous != nullptr) {
+        EXPECT_EQ(GetWindow(previous, GW_HWNDNEXT), control);
+      }
       previous = control;
       // The dialog manager maps the position and the size each on its own.
       RECT expected = c.units;

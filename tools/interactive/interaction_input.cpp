@@ -15,6 +15,7 @@
 #include "core/suites/scoped_suite.h"
 #include "platform/win32.h"
 #include "sdk/suites/ai_hit_test.h"
+#include "tools/hit_reference.h"
 #include "tools/interactive/interaction_preview.h"
 #include "tools/interactive/interaction_session.h"
 #include "tools/interactive/scene_commit.h"
@@ -26,21 +27,6 @@ namespace pexa {
 namespace {
 
 constexpr double kOnConstraint = 1e-5;
-
-// A hit reference given back however the snap ends.
-class HitReference {
- public:
-  explicit HitReference(const AIHitTestSuite* suite) : suite_(suite) {}
-  ~HitReference() {
-    if (hit != nullptr) (void)HostCall(suite_, &AIHitTestSuite::ReleaseHit, hit);  // nothing to do if refused
-  }
-  HitReference(const HitReference&) = delete;
-  HitReference& operator=(const HitReference&) = delete;
-  AIHitRef hit = nullptr;
-
- private:
-  const AIHitTestSuite* suite_;
-};
 
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 

@@ -17,6 +17,7 @@
 #include "sdk/suites/ai_isolation_mode.h"
 #include "sdk/suites/ai_layer.h"
 #include "sdk/suites/ai_matching_art.h"
+#include "tools/hit_reference.h"
 #include "tools/marquee/direct_marquee.h"
 
 namespace pexa {
@@ -156,24 +157,6 @@ bool LayerCounts(const AILayerSuite* layers, AILayerHandle layer) {
   return true;
 }
 
-// Gives the host's hit reference back on every path.
-class HitReference {
- public:
-  explicit HitReference(const AIHitTestSuite* suite) : suite_(suite) {}
-  ~HitReference() {
-    if (hit != nullptr) (void)HostCall(suite_, &AIHitTestSuite::ReleaseHit, hit);  // nothing to do if refused
-  }
-  HitReference(const HitReference&) = delete;
-  HitReference& operator=(const HitReference&) = delete;
-  AIHitRef hit = nullptr;
-
- private:
-  const AIHitTestSuite* suite_;
-};
-
-}  // namespace
-
-namespace {
 void PathOutline(const PathSuiteRef& paths_, AIArtHandle art, std::vector<CubicBezierVec2>& out) {
   uint16_t count = 0;
   ThrowIfSdkError(HostCall(paths_.As<AIPathSuite>(), &AIPathSuite::GetPathSegmentCount, art, &count),
