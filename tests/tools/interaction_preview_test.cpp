@@ -17,6 +17,7 @@
 #include "simhost/suites/drawings.h"
 #include "simhost/suites/views.h"
 #include "simhost/ui/annotators.h"
+#include "tests/support/annotation_draw.h"
 #include "tests/tools/interaction_fixture.h"
 
 namespace pexa {
@@ -41,16 +42,7 @@ class InteractionPreviewTest : public InteractionTest {
   AIDocumentViewHandle View(int32_t index) { return host().Service<simhost::Views>().Nth(index); }
   // The calls of one "AI Draw" to the interactive annotator in `view`, as "position: words".
   std::vector<std::string> Draw(AIDocumentViewHandle view) {
-    simhost::AnnotationRequest request;
-    request.annotator = InteractiveAnnotator();
-    request.view = view;
-    AIAnnotatorDrawer* drawer = host().Service<simhost::Drawings>().NewDrawer();
-    request.drawer = drawer;
-    EXPECT_EQ(simhost::SendAnnotationMessage(host(), "AI Draw", request), kNoErr);
-    std::vector<std::string> calls;
-    for (const simhost::SuiteCall& call : drawer->calls)
-      calls.push_back(std::to_string(call.position) + ": " + call.arguments);
-    return calls;
+    return pexa_test::RecordDraw(host(), InteractiveAnnotator(), view);
   }
   // The host's own conversion of an artwork point to view pixels, as "(h,v)".
   std::string Pixel(double x, double y, int32_t view = 0) {

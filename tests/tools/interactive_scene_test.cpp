@@ -14,6 +14,7 @@
 #include "simhost/ui/timers.h"
 #include "simhost/ui/tool_events.h"
 #include "tests/support/test_env.h"
+#include "tests/tools/interaction_fixture.h"
 #include "tools/services.h"
 
 namespace pexa {
@@ -26,36 +27,18 @@ constexpr char kScene[] =
     R"({"id":"t","type":"text","at":{"op":"mix","a":"a","b":"b","t":0.5},)"
     R"("text":{"value":{"op":"distance","a":"a","b":"b"},"suffix":" pt"}}]})";
 
-class InteractiveSceneTest : public pexa_test::HostTest {
+// The session's own requests, with the panel-event library, the tools and the lifecycle timer.
+class InteractiveSceneTest : public InteractionTest {
  protected:
-  InteractiveSceneTest() : HostTest(PluginMain) {}
   void Start(bool withLibrary = false) {
     if (withLibrary) panel().Install(host());
-    ASSERT_EQ(host().Startup(), kNoErr);
-    started_ = true;
-  }
-  void TearDown() override {
-    if (started_) host().Shutdown();
-    EXPECT_EQ(host().Outstanding(), std::vector<std::string>{});
-    EXPECT_EQ(win32sim::InstalledMessageHooks(), 0);
+    InteractionTest::Start();
   }
   simhost::PanelEventsLibrary& panel() { return host().Service<simhost::PanelEventsLibrary>(); }
   simhost::Tools& tools() { return host().Service<simhost::Tools>(); }
-  std::string SelectedTool() { return tools().selected()->name; }
   simhost::HostTimer& timer() { return *host().Service<simhost::Timers>().Named("Pexa interaction lifecycle"); }
   void Tick() { EXPECT_EQ(simhost::SendTimerMessage(host(), timer().handle()), kNoErr); }
 
-  simhost::Json Reply(const std::string& request) {
-    const simhost::ScriptReply reply = host().Script("Interactive Scene", request);
-    EXPECT_EQ(reply.code, kNoErr);
-    return simhost::Json::Parse(reply.reply);
-  }
-  simhost::Json Data(const std::string& request) {
-    simhost::Json reply = Reply(request);
-    EXPECT_EQ(reply.Find("type")->AsString(), "success") << request << ": " << reply.Dump();
-    const simhost::Json* data = reply.Find("data");
-    return data != nullptr ? *data : simhost::Json();
-  }
   std::string Refusal(const std::string& request) {
     simhost::Json reply = Reply(request);
     EXPECT_EQ(reply.Find("type")->AsString(), "error") << request;
@@ -70,7 +53,6 @@ class InteractiveSceneTest : public pexa_test::HostTest {
   std::string State(const std::string& id) { return Data(Request("status", id)).Find("state")->AsString(); }
   std::string Reason(const std::string& id) { return Data(Request("status", id)).Find("reason")->AsString(); }
   void RunLease(uint64_t start);
-  bool started_ = false;
 };
 
 TEST_F(InteractiveSceneTest, BeginSelectsTheToolAndCancelRestoresThePreviousOne) {

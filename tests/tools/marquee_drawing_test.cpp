@@ -16,6 +16,7 @@
 #include "simhost/suites/views.h"
 #include "simhost/ui/annotators.h"
 #include "simhost/ui/tool_events.h"
+#include "tests/support/annotation_draw.h"
 #include "tests/artwork/art_host_test.h"
 #include "tests/support/test_env.h"
 #include "tools/marquee/direct_marquee.h"
@@ -79,16 +80,7 @@ class MarqueeDrawingTest : public pexa_test::HostTest {
   }
   // The drawing calls of one "AI Draw" to the marquee annotator in `view`, as "position: words".
   std::vector<std::string> Draw(AIDocumentViewHandle view) {
-    simhost::AnnotationRequest request;
-    request.annotator = DirectMarqueeAnnotator();
-    request.view = view;
-    AIAnnotatorDrawer* drawer = host().Service<simhost::Drawings>().NewDrawer();
-    request.drawer = drawer;
-    EXPECT_EQ(simhost::SendAnnotationMessage(host(), "AI Draw", request), kNoErr);
-    std::vector<std::string> calls;
-    for (const simhost::SuiteCall& call : drawer->calls)
-      calls.push_back(std::to_string(call.position) + ": " + call.arguments);
-    return calls;
+    return pexa_test::RecordDraw(host(), DirectMarqueeAnnotator(), view);
   }
   static int CountAt(const std::vector<std::string>& calls, size_t position) {
     int n = 0;

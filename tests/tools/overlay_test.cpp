@@ -17,6 +17,7 @@
 #include "simhost/suites/views.h"
 #include "simhost/text/annotation_text.h"
 #include "simhost/ui/annotators.h"
+#include "tests/support/annotation_draw.h"
 #include "tests/support/test_env.h"
 #include "simhost/render/view_png.h"
 #include "tools/overlay/overlay_state.h"
@@ -52,15 +53,7 @@ class OverlayTest : public pexa_test::HostTest {
   AIAnnotatorOpaque* annotator() { return host().Service<simhost::Annotators>().Named("Pexa Overlay"); }
   // The drawing calls of one redraw of the overlay, as "position: words".
   std::vector<std::string> Draw() {
-    simhost::AnnotationRequest request;
-    request.annotator = annotator();
-    AIAnnotatorDrawer* drawer = host().Service<simhost::Drawings>().NewDrawer();
-    request.drawer = drawer;
-    EXPECT_EQ(simhost::SendAnnotationMessage(host(), "AI Draw", request), kNoErr);
-    std::vector<std::string> calls;
-    for (const simhost::SuiteCall& call : drawer->calls)
-      calls.push_back(std::to_string(call.position) + ": " + call.arguments);
-    return calls;
+    return pexa_test::RecordDraw(host(), annotator());
   }
   static std::vector<std::string> Only(const std::vector<std::string>& calls, std::initializer_list<int> positions) {
     std::vector<std::string> kept;
