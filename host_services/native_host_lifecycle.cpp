@@ -147,7 +147,7 @@ void StartNativeHostServices(SPBasicSuite* basic, SPPluginRef plugin) {
     WriteLogLine(e.what());
   }
   tool_hooks::RegisterLiveSceneGroup();
-  // The live-object creation hook is installed here once live objects exist.
+  // Registering the group also installs the live-object creator, once the group exists.
   tool_hooks::RegisterDirectMarquee();
   RegisterSelectionToolsAndMenus();
   WriteLogLine(
