@@ -49,7 +49,7 @@ demo: release
 	@echo "imported SVG: $(CURDIR)/out/demo-svg (replies.jsonl, document.json, document.png, host.log)"
 	@$(RELEASE)/pexa-host --doc examples/trap-document.json --steps examples/trap-steps.jsonl --out out/demo-trap >/dev/null && echo "trapped cards: $(CURDIR)/out/demo-trap (replies.jsonl, document.json, document.png)"
 	@$(RELEASE)/pexa-host --doc examples/batch-document.json --steps examples/batch-steps.jsonl --out out/demo-batch >/dev/null && echo "batch commands (query, bounds, snapshot redrawn, palette colour, quick clone, transform): $(CURDIR)/out/demo-batch (replies.jsonl, document.png)"
-	@$(RELEASE)/pexa-host --doc examples/text3-document.json --steps examples/text3-steps.jsonl --out out/demo-text3 >/dev/null && echo "variable-data cards with barcodes: $(CURDIR)/out/demo-text3 (replies.jsonl, document.png)"
+	@$(RELEASE)/pexa-host --doc examples/text3-document.json --steps examples/text3-steps.jsonl --out out/demo-text3 >/dev/null && echo "variable-data cards with barcodes and QR codes: $(CURDIR)/out/demo-text3 (replies.jsonl, document.png)"
 	@$(RELEASE)/pexa-host --doc examples/ocr-document.json --steps examples/ocr-steps.jsonl --out out/demo-ocr >/dev/null && echo "OCR text placed in exact fonts: $(CURDIR)/out/demo-ocr (replies.jsonl, document.png)"
 
 # Before anything is built: every include line follows the layer order (sdk, platform, core,
