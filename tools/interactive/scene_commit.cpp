@@ -43,9 +43,7 @@ int CommitSceneToArtwork(SPBasicSuite* basic) {
     return hook(basic, s.scene, s.points, s.liveObject);
   }
   RequireEditableLayer(basic);
-  bool committable = false;
-  for (const SceneItem& item : s.items) committable = committable || item.IsCommittable();
-  RequireOrThrow(committable, "No visible items selected for commit");
+  RequireOrThrow(AnyCommittable(s.items), "No visible items selected for commit");
 
   ScopedArtSuite arts(basic, kAIArtSuite, kAIArtSuiteVersion);
   ScopedPathSuite paths(basic, kAIPathSuite, kAIPathSuiteVersion12);

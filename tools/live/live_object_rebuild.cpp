@@ -26,9 +26,7 @@ int RebuildLiveObject(AIArtHandle art, const JsonValue& data, const ScenePoints&
   const SceneDefinition scene = ParseSceneDefinition(RequireMember(data, "scene"));
   const std::vector<SceneItem> items =
       BuildSceneItems(scene, points, static_cast<int>(scene.steps.size()), false);
-  bool visible = false;
-  for (const SceneItem& item : items) visible = visible || item.IsCommittable();
-  RequireOrThrow(visible, "Live object has no visible output");
+  RequireOrThrow(AnyCommittable(items), "Live object has no visible output");
 
   SPBasicSuite* basic = NativeHostBasicSuite();
   ScopedArtSuite arts(basic, kAIArtSuite, kAIArtSuiteVersion19);

@@ -1,5 +1,6 @@
 #include "tools/scene/scene_items.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -94,13 +95,12 @@ JsonValue StyleJson(const ItemStyle& style) {
 
 bool SceneItem::IsCommittable() const {
   if (!commit || type == "hidden") return false;
-  if (type == "group") {
-    for (const SceneItem& child : children) {
-      if (child.IsCommittable()) return true;
-    }
-    return false;
-  }
+  if (type == "group") return AnyCommittable(children);
   return style.stroke != "none" || style.fill != "none";
+}
+
+bool AnyCommittable(const std::vector<SceneItem>& items) {
+  return std::any_of(items.begin(), items.end(), [](const SceneItem& item) { return item.IsCommittable(); });
 }
 
 std::string ValidateHexColor(const std::string& text) {

@@ -48,6 +48,8 @@ struct SceneItem {
   // Whether a commit would make at least one piece of artwork of it.
   bool IsCommittable() const;
 };
+// Whether a commit would make at least one piece of artwork of any of the items.
+bool AnyCommittable(const std::vector<SceneItem>& items);
 
 // step is the number of points confirmed so far; validation keeps every item visible whatever
 // its step range (the test build of a definition).
