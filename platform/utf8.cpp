@@ -44,7 +44,7 @@ bool EachUnit(View units, Each each) {
 }  // namespace
 
 DecodedUtf8 DecodeUtf8(std::string_view text, std::size_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());  // bytes read as unsigned
   const unsigned char lead = p[at];
   if (lead < 0x80) return {lead, 1, Utf8Fault::kNone};
   std::size_t continuations;

@@ -32,7 +32,7 @@ std::string ReadFrameText(const AITextFrameSuite* textFrames, AIArtHandle art) {
   std::vector<ATEUnicode> buffer(static_cast<size_t>(size) + 1);
   const int32_t count = range.GetContents(buffer.data(), size);
   RequireOrThrow(count == size, "Text contents changed");
-  return pexa_utf8::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), size));
+  return pexa_utf8::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), size));  // the engine's UTF-16 units
 }
 
 TextBounds ReadTextBounds(const AIArtSuite* art, AIArtHandle handle) {

@@ -93,7 +93,7 @@ std::u16string ReadStoryText(const ATE::IStory& story, int32_t* size) {
   if (size != nullptr) *size = n;
   if (n <= 0) return {};
   std::u16string buffer(static_cast<size_t>(n) + 1, u'\0');
-  int32_t count = range.GetContents(reinterpret_cast<ATEUnicode*>(buffer.data()), n);
+  int32_t count = range.GetContents(reinterpret_cast<ATEUnicode*>(buffer.data()), n);  // UTF-16 units as the engine's
   if (count < 0) count = 0;
   buffer.resize(static_cast<size_t>(count));
   return buffer;

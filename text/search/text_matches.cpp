@@ -60,7 +60,7 @@ std::u16string Rewrite(const std::u16string& p) {
   return out;
 }
 
-PCRE2_SPTR16 Units(const std::u16string& s) { return reinterpret_cast<PCRE2_SPTR16>(s.data()); }
+PCRE2_SPTR16 Units(const std::u16string& s) { return reinterpret_cast<PCRE2_SPTR16>(s.data()); }  // UTF-16 units as PCRE2's
 
 struct CodeFree {
   void operator()(pcre2_code_16* c) const { pcre2_code_free_16(c); }

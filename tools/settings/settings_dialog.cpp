@@ -75,9 +75,9 @@ void InitialiseDialog(HWND dialog, ToolSettingsDialogState& state) {
   SetToolSettingsTexts(dialog);
   for (const wchar_t* mode : {PickUiText(L"全部对象", L"All objects"), PickUiText(L"忽略细碎对象", L"Ignore small objects"),
                               PickUiText(L"仅选择细碎对象", L"Only small objects")})
-    SendDlgItemMessageW(dialog, kModeListId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+    SendDlgItemMessageW(dialog, kModeListId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));  // the item text as the message parameter
   for (const wchar_t* unit : {L"pt", L"px", L"mm"})
-    SendDlgItemMessageW(dialog, kUnitListId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(unit));
+    SendDlgItemMessageW(dialog, kUnitListId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(unit));  // the item text as the message parameter
   SendDlgItemMessageW(dialog, kSizeEditId, EM_LIMITTEXT, 64, 0);
   StyleSettingsControls(dialog, state);
   SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
@@ -240,7 +240,7 @@ INT_PTR WINAPI ToolSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, 
       case WM_CTLCOLORBTN:
       case WM_CTLCOLORDLG:
       case WM_CTLCOLORSTATIC:
-        return ControlColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), message, *state);
+        return ControlColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), message, *state);  // WM_CTLCOLOR* carries the control and its DC
       default:
         return FALSE;
     }

@@ -115,7 +115,7 @@ void PaintComboBox(HWND control, HDC dc, const RECT& client, const ToolSettingsD
     const LRESULT length = SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
     if (length >= 0 && length < 64) {
       wchar_t text[64] = {};
-      SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
+      SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));  // the buffer as the message parameter
       RECT area = field;
       area.left += pad;
       DrawTextW(dc, text, static_cast<int>(length), &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
@@ -195,7 +195,7 @@ void StyleSettingsControls(HWND dialog, ToolSettingsDialogState& state) {
   GetClientRect(edit, &rect);
   int textHeight = 0;
   if (HDC dc = GetDC(edit)) {
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));  // WM_GETFONT answers the font handle
     TEXTMETRICW metrics{};
     if (GetTextMetricsW(dc, &metrics)) textHeight = metrics.tmHeight;
     SelectObject(dc, old);
@@ -205,7 +205,7 @@ void StyleSettingsControls(HWND dialog, ToolSettingsDialogState& state) {
   rect.left += pad;
   rect.right -= pad;
   rect.top = (rect.bottom - textHeight) / 2;
-  SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+  SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));  // the rectangle as the message parameter
 }
 
 LRESULT WINAPI StyledControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -219,7 +219,7 @@ LRESULT WINAPI StyledControlProc(HWND control, UINT message, WPARAM wParam, LPAR
   if (message == WM_PAINT || print) {
     if (IsCheckBox(GetDlgCtrlID(control))) {
       if (print) {
-        PaintStyledControl(control, reinterpret_cast<HDC>(wParam), *state);
+        PaintStyledControl(control, reinterpret_cast<HDC>(wParam), *state);  // the paint message carries the DC
         return 0;
       }
       PAINTSTRUCT paint{};
@@ -230,7 +230,7 @@ LRESULT WINAPI StyledControlProc(HWND control, UINT message, WPARAM wParam, LPAR
     }
     const LRESULT result = CallWindowProcW(entry->previous, control, message, wParam, lParam);
     if (print) {
-      PaintStyledControl(control, reinterpret_cast<HDC>(wParam), *state);
+      PaintStyledControl(control, reinterpret_cast<HDC>(wParam), *state);  // the paint message carries the DC
       return 0;
     }
     if (HDC dc = GetDC(control)) {
@@ -258,7 +258,7 @@ LRESULT WINAPI StyledControlProc(HWND control, UINT message, WPARAM wParam, LPAR
 void PaintStyledControl(HWND control, HDC dc, const ToolSettingsDialogState& state) {
   HWND dialog = GetParent(control);
   const int saved = SaveDC(dc);
-  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));  // WM_GETFONT answers the font handle
   SetBkMode(dc, TRANSPARENT);
   const bool enabled = IsWindowEnabled(control);
   SetTextColor(dc, enabled ? state.text : state.disabledText);
@@ -323,7 +323,7 @@ void DrawSettingsComboItem(const DRAWITEMSTRUCT& item, const ToolSettingsDialogS
   const LRESULT length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
   if (length < 0 || length >= 64) return;
   wchar_t text[64] = {};
-  SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+  SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));  // the buffer as the message parameter
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, !enabled ? state.disabledText : highlighted ? kWhite : state.text);
   RECT area = item.rcItem;
